@@ -1,0 +1,268 @@
+#include "core/database.h"
+
+#include <QAtomicInt>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QUrl>
+
+#include "core/schema.h"
+
+namespace mixdesk {
+
+namespace {
+QAtomicInt connectionCounter;
+
+QString errorText(const QSqlError& e)
+{
+    QString t = e.databaseText().trimmed();
+    if (t.isEmpty()) t = e.driverText().trimmed();
+    return t;
+}
+}  // namespace
+
+bool DbUrl::parse(const QString& text, DbUrl* out, QString* error)
+{
+    DbUrl u;
+    if (text.startsWith("sqlite:")) {
+        u.backend = Backend::Sqlite;
+        u.path = text.mid(7);
+        if (u.path.startsWith("//")) u.path = u.path.mid(2);
+        if (u.path.isEmpty()) {
+            *error = "SQLite 파일 경로가 없습니다: " + text;
+            return false;
+        }
+    } else if (text.startsWith("postgresql://") || text.startsWith("postgres://")) {
+        const QUrl q(text);
+        if (!q.isValid() || q.path().size() < 2) {
+            *error = "데이터베이스 주소가 잘못되었습니다: " + text;
+            return false;
+        }
+        u.backend = Backend::Postgres;
+        u.user = q.userName();
+        u.host = q.host().isEmpty() ? QStringLiteral("localhost") : q.host();
+        u.port = q.port(5432);
+        u.dbname = q.path().mid(1);
+    } else {
+        *error = "데이터베이스 주소는 sqlite:경로 또는 postgresql://사용자@호스트:포트/이름 "
+                 "형식이어야 합니다: " +
+                 text;
+        return false;
+    }
+    *out = u;
+    return true;
+}
+
+QString DbUrl::toString() const
+{
+    if (backend == Backend::Sqlite) return "sqlite:" + path;
+    return QString("postgresql://%1@%2:%3/%4").arg(user, host).arg(port).arg(dbname);
+}
+
+DbError::DbError(const QString& statement, const QString& dbMessage)
+    : std::runtime_error((dbMessage + " [" + statement.simplified() + "]").toStdString()),
+      statement_(statement),
+      dbMessage_(dbMessage)
+{
+}
+
+QString DbError::userMessage() const
+{
+    if (statement_.isEmpty()) return dbMessage_;
+    return dbMessage_ + "\n(" + statement_.simplified().left(200) + ")";
+}
+
+ValueTooLong::ValueTooLong(const QString& table, const QString& column, int width, int length)
+    : DbError({}, QString("%1.%2: 입력한 값이 너무 깁니다 (%3자, 최대 %4자).")
+                      .arg(table, column)
+                      .arg(length)
+                      .arg(width)),
+      column_(column)
+{
+}
+
+Database::Database(Backend backend, QString connectionName, QString url)
+    : backend_(backend), connection_(std::move(connectionName)), url_(std::move(url))
+{
+}
+
+std::unique_ptr<Database> Database::open(const QString& url, const QString& password)
+{
+    DbUrl u;
+    QString error;
+    if (!DbUrl::parse(url, &u, &error)) throw DbError({}, error);
+    const QString name = QString("mixdesk-%1").arg(connectionCounter.fetchAndAddRelaxed(1));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(
+            u.backend == Backend::Sqlite ? "QSQLITE" : "QPSQL", name);
+        if (u.backend == Backend::Sqlite) {
+            db.setDatabaseName(u.path);
+            db.setConnectOptions("QSQLITE_BUSY_TIMEOUT=5000");
+        } else {
+            db.setHostName(u.host);
+            db.setPort(u.port);
+            db.setUserName(u.user);
+            db.setPassword(password);
+            db.setDatabaseName(u.dbname);
+        }
+        if (!db.open()) {
+            const QString msg = "데이터베이스에 연결할 수 없습니다: " + errorText(db.lastError());
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(name);
+            throw DbError({}, msg);
+        }
+    }
+    std::unique_ptr<Database> d(new Database(u.backend, name, u.toString()));
+    if (u.backend == Backend::Sqlite) {
+        d->query("PRAGMA journal_mode=WAL");
+        d->exec("PRAGMA foreign_keys=OFF");
+        d->exec("PRAGMA synchronous=NORMAL");
+    } else {
+        d->exec("SET client_min_messages TO warning");
+    }
+    return d;
+}
+
+Database::~Database()
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(connection_, false);
+        if (db.isOpen()) {
+            if (depth_ > 0) db.rollback();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(connection_);
+}
+
+QSqlDatabase Database::handle() const { return QSqlDatabase::database(connection_, false); }
+
+QSqlQuery Database::run(const QString& sql, const QVariantList& params, bool forwardOnly)
+{
+    QSqlQuery q(handle());
+    q.setForwardOnly(forwardOnly);
+    bool ok;
+    if (params.isEmpty()) {
+        ok = q.exec(sql);
+    } else {
+        ok = q.prepare(sql);
+        if (ok) {
+            for (const QVariant& p : params) q.addBindValue(p);
+            ok = q.exec();
+        }
+    }
+    if (!ok) throw DbError(sql, errorText(q.lastError()));
+    return q;
+}
+
+int Database::exec(const QString& sql, const QVariantList& params)
+{
+    return run(sql, params, true).numRowsAffected();
+}
+
+Query Database::query(const QString& sql, const QVariantList& params)
+{
+    return Query(run(sql, params, true));
+}
+
+QVariant Database::scalar(const QString& sql, const QVariantList& params)
+{
+    QSqlQuery q = run(sql, params, true);
+    return q.next() ? q.value(0) : QVariant();
+}
+
+bool Database::exists(const QString& sql, const QVariantList& params)
+{
+    QSqlQuery q = run(sql, params, true);
+    return q.next();
+}
+
+namespace {
+void checkWidths(const QString& table, const RowValues& values)
+{
+    for (const auto& [column, value] : values) {
+        const int width = schema::textWidth(table, column);
+        if (width <= 0 || value.isNull()) continue;
+        const int length = value.toString().size();
+        if (length > width) throw ValueTooLong(table, column, width, length);
+    }
+}
+}  // namespace
+
+void Database::insert(const QString& table, const RowValues& values)
+{
+    checkWidths(table, values);
+    QStringList cols, marks;
+    QVariantList params;
+    for (const auto& [column, value] : values) {
+        cols << column;
+        marks << "?";
+        params << value;
+    }
+    exec("insert into " + table + " (" + cols.join(", ") + ") values (" + marks.join(", ") + ")",
+         params);
+}
+
+int Database::update(const QString& table, const RowValues& values, const QString& where,
+                     const QVariantList& whereParams)
+{
+    checkWidths(table, values);
+    QStringList sets;
+    QVariantList params;
+    for (const auto& [column, value] : values) {
+        sets << column + " = ?";
+        params << value;
+    }
+    params << whereParams;
+    return exec("update " + table + " set " + sets.join(", ") + " where " + where, params);
+}
+
+void Database::begin()
+{
+    if (depth_++ > 0) return;
+    rollbackOnly_ = false;
+    if (!handle().transaction()) {
+        depth_ = 0;
+        throw DbError("begin", errorText(handle().lastError()));
+    }
+}
+
+void Database::commit()
+{
+    if (depth_ <= 0) return;
+    if (--depth_ > 0) return;
+    if (rollbackOnly_) {
+        handle().rollback();
+        throw DbError("commit", "작업 중 오류가 있어 저장하지 않았습니다.");
+    }
+    if (!handle().commit()) {
+        const QString msg = errorText(handle().lastError());
+        handle().rollback();
+        throw DbError("commit", msg);
+    }
+}
+
+void Database::rollback()
+{
+    if (depth_ <= 0) return;
+    if (--depth_ > 0) {
+        rollbackOnly_ = true;
+        return;
+    }
+    handle().rollback();
+}
+
+Transaction::Transaction(Database& db) : db_(db) { db_.begin(); }
+
+Transaction::~Transaction()
+{
+    if (!done_) db_.rollback();
+}
+
+void Transaction::commit()
+{
+    done_ = true;
+    db_.commit();
+}
+
+}  // namespace mixdesk

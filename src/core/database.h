@@ -1,0 +1,133 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <memory>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+namespace mixdesk {
+
+enum class Backend { Sqlite, Postgres };
+
+// A parsed database URL: sqlite:PATH or postgresql://user@host:port/dbname.
+struct DbUrl {
+    Backend backend = Backend::Sqlite;
+    QString path;  // SQLite file
+    QString user, host, dbname;
+    int port = 5432;
+
+    // Returns false and sets error on a malformed URL.
+    static bool parse(const QString& text, DbUrl* out, QString* error);
+    QString toString() const;
+};
+
+// A failed statement. Carries the statement text (never the bound values, so no password ever
+// shows) and the database's own message.
+class DbError : public std::runtime_error {
+public:
+    DbError(const QString& statement, const QString& dbMessage);
+    const QString& statement() const { return statement_; }
+    const QString& dbMessage() const { return dbMessage_; }
+    // One text for a message box or the CLI.
+    QString userMessage() const;
+
+private:
+    QString statement_;
+    QString dbMessage_;
+};
+
+// A value that does not fit its column, refused before it reaches the database.
+class ValueTooLong : public DbError {
+public:
+    ValueTooLong(const QString& table, const QString& column, int width, int length);
+    const QString& column() const { return column_; }
+
+private:
+    QString column_;
+};
+
+// Column name and value pairs of one row, in insert order.
+using RowValues = std::vector<std::pair<QString, QVariant>>;
+
+// An executed query; rows are read with next() and value(). Lives only inside services.
+class Query {
+public:
+    explicit Query(QSqlQuery q) : q_(std::move(q)) {}
+    bool next() { return q_.next(); }
+    QVariant value(int i) const { return q_.value(i); }
+    QVariant value(const QString& name) const { return q_.value(name); }
+    QString text(int i) const { return q_.value(i).toString(); }
+    QString text(const QString& name) const { return q_.value(name).toString(); }
+    double number(int i) const { return q_.value(i).toDouble(); }
+    double number(const QString& name) const { return q_.value(name).toDouble(); }
+    qint64 integer(int i) const { return q_.value(i).toLongLong(); }
+
+private:
+    QSqlQuery q_;
+};
+
+// The one connection of the program (or of a tool), over Qt SQL for both backends. Every value
+// goes in as a bound parameter; the only text spliced into statements is a table name taken from
+// fixed tables of the code.
+class Database {
+public:
+    // Opens a connection. SQLite: WAL, foreign keys off, 5 s busy timeout. Throws DbError.
+    static std::unique_ptr<Database> open(const QString& url, const QString& password = {});
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    Backend backend() const { return backend_; }
+    const QString& url() const { return url_; }
+    QSqlDatabase handle() const;
+
+    // Runs one statement with positional (?) parameters; returns the rows affected.
+    int exec(const QString& sql, const QVariantList& params = {});
+    // Runs a query; the result is read forward only.
+    Query query(const QString& sql, const QVariantList& params = {});
+    // First column of the first row, or an invalid QVariant when there is no row.
+    QVariant scalar(const QString& sql, const QVariantList& params = {});
+    bool exists(const QString& sql, const QVariantList& params = {});
+
+    // Inserts one row, refusing values wider than their columns (ValueTooLong).
+    void insert(const QString& table, const RowValues& values);
+    // Updates the rows matching `where` (with its own parameters), widths checked as in insert.
+    int update(const QString& table, const RowValues& values, const QString& where,
+               const QVariantList& whereParams);
+
+    // Nested calls join the outermost transaction. Prefer Transaction.
+    void begin();
+    void commit();
+    void rollback();
+    bool inTransaction() const { return depth_ > 0; }
+
+private:
+    Database(Backend backend, QString connectionName, QString url);
+    QSqlQuery run(const QString& sql, const QVariantList& params, bool forwardOnly);
+
+    Backend backend_;
+    QString connection_;
+    QString url_;
+    int depth_ = 0;
+    bool rollbackOnly_ = false;
+};
+
+// One unit of work: commits on commit(), rolls back when it leaves scope without it (an error).
+class Transaction {
+public:
+    explicit Transaction(Database& db);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+
+private:
+    Database& db_;
+    bool done_ = false;
+};
+
+}  // namespace mixdesk

@@ -1,0 +1,351 @@
+#include "core/schema.h"
+
+#include <QDateTime>
+#include <QHash>
+
+#include "core/database.h"
+
+namespace mixdesk::schema {
+
+namespace {
+
+Column T(const char* name, int width = 0) { return {name, Type::Text, width}; }
+Column N(const char* name) { return {name, Type::Number}; }
+Column I(const char* name) { return {name, Type::Integer}; }
+
+// Sales rows: the same columns in all four books.
+std::vector<Column> salesColumns(bool withMarks)
+{
+    std::vector<Column> c = {T("saup", 2),      T("ilja", 10),     T("ul", 7),
+                             T("yun", 4),       T("seq", 2),       T("grcd", 4),
+                             T("grcd_name", 30), T("code", 3),     T("code_name", 40),
+                             T("remi_code", 4), T("kind", 10),     T("standard", 10),
+                             N("m3"),           N("danga"),        N("yul"),
+                             T("vat", 1),       N("kum"),          N("vatkum"),
+                             N("hap"),          T("man_code", 3),  T("man_name", 15),
+                             T("misu", 1),      T("kawn_sa", 1),   T("memo", 30)};
+    if (withMarks) {
+        c.push_back(T("tax_ilja", 10));
+        c.push_back(T("tax_seq", 7));
+        c.push_back(T("okno", 10));
+    }
+    return c;
+}
+
+std::vector<Column> receiptColumns(bool full)
+{
+    std::vector<Column> c = {T("saup", 2),  T("ilja", 10),      T("ul", 7),   T("yun", 4),
+                             T("grcd", 4),  T("grcd_name", 30), T("code", 3), T("code_name", 40),
+                             T("jun", 3),   N("hyun"),          N("au"),      N("gi"),
+                             N("hal"),      N("dea"),           N("lee"),     N("hap_kum")};
+    if (full) {
+        for (const Column& x : {T("card_num", 15), T("last_date", 10), T("bank"), T("memo", 30),
+                                T("kawn_sa", 1), T("misu", 1), T("man_code", 3),
+                                T("man_name", 15), T("okno", 10)})
+            c.push_back(x);
+    }
+    return c;
+}
+
+Table salesBook(const char* name)
+{
+    const QString n = name;
+    return {n,
+            salesColumns(true),
+            {"ilja", "seq"},
+            {{n + "_site", {"grcd", "code", "yun", "ilja"}}, {n + "_whole", {"grcd", "misu", "yun"}}}};
+}
+
+Table receiptBook(const char* name)
+{
+    const QString n = name;
+    return {n, receiptColumns(true), {"ilja", "jun"}, {{n + "_site", {"grcd", "code", "yun"}}}};
+}
+
+Table closingBook(const char* name)
+{
+    return {name,
+            {T("saup", 2), T("grcd", 4), T("code", 3), T("ilja", 7), N("m3"), N("kum"),
+             N("vatkum"), N("hap"), N("hyun"), N("au"), N("gi"), N("hal"), N("dea"), N("lee"),
+             N("misu")},
+            {"grcd", "code", "ilja"}};
+}
+
+Table invoiceBook(const char* name)
+{
+    const QString n = name;
+    std::vector<Column> c = {T("ilja", 10), T("kawn", 2),         T("ho", 2),    T("seq", 7),
+                             T("grcd", 4),  T("grcd_name", 30),   T("code", 3),  T("code_name", 40)};
+    for (int i = 1; i <= 4; ++i) {
+        const QString s = QString::number(i);
+        c.push_back({"ul_" + s, Type::Text, 5});
+        c.push_back({"japum_" + s, Type::Text, 0});
+        c.push_back({"m3_" + s, Type::Number});
+        c.push_back({"danga_" + s, Type::Number});
+        c.push_back({"kum_" + s, Type::Number});
+        c.push_back({"vatkum_" + s, Type::Number});
+    }
+    for (const Column& x : {N("hap_kum"), N("hap_vatkum"), N("hap"), T("youngsu", 1),
+                            T("jungsang", 1), T("bigo")})
+        c.push_back(x);
+    return {n, c, {}, {{n + "_number", {"kawn", "ho", "ilja"}}, {n + "_site", {"grcd", "code"}}}};
+}
+
+std::vector<Column> mixColumns()
+{
+    std::vector<Column> c;
+    for (const char* m : {"cement", "sand", "gravel", "ad"})
+        for (int i = 1; i <= 6; ++i)
+            c.push_back({QString("%1_%2").arg(m).arg(i),
+                         (QString(m) == "cement" && i <= 3) ? Type::Integer : Type::Number});
+    c.push_back(N("water_1"));
+    c.push_back(N("water_2"));
+    return c;
+}
+
+std::vector<Table> buildTables()
+{
+    std::vector<Table> t;
+    t.push_back({"enrol",
+                 {T("saup", 2), T("name", 30), T("daepyo", 15), T("uptae", 30), T("jongmok", 30),
+                  T("saupja", 20), T("gaeyak", 20), T("post", 7), T("address", 50), T("tel", 14),
+                  T("fax", 14), T("japum", 20)},
+                 {"saup"}});
+    // pass holds an Argon2id hash, hence the width.
+    t.push_back({"youngup",
+                 {T("saup", 2), T("code", 3), T("man", 10), T("pass", 128), T("man_status", 10)},
+                 {"code"}});
+    t.push_back({"iso", {T("code", 10), T("name", 50), T("num", 50)}, {"code"}});
+    t.push_back({"zipcode",
+                 {T("post", 7), T("dong", 100), T("juso", 200), T("ddd", 4)},
+                 {},
+                 {{"zipcode_post", {"post"}}}});
+    t.push_back({"customer",
+                 {T("saup", 2), T("cust_set", 1), T("cust_seq", 3), T("grcd", 4), T("name", 30),
+                  T("daepyo", 15), T("saupja", 30), T("uptae", 30), T("jongmok", 30), T("post", 7),
+                  T("address1", 50), T("address2", 20), T("tel", 20), T("fax", 20),
+                  T("kawn_sa", 1), T("misu", 1), T("vat", 1), T("ilja", 10), T("memo", 30),
+                  T("post_yn", 1), T("rank", 1), T("enable", 1), T("julsa", 3)},
+                 {"grcd"}});
+    t.push_back({"r_hyunjang",
+                 {T("saup", 2),         T("grcd", 4),          T("grcd_name", 30),
+                  T("code", 3),         T("name", 40),         T("grcode", 7),
+                  T("man_code", 3),     T("man_name", 10),     T("office_tel", 20),
+                  T("ground_tel", 35),  T("build", 30),        N("order_nul"),
+                  T("gover", 50),       T("gover_num", 15),    T("ilja", 10),
+                  T("gita", 50),        T("memo", 30),         T("misu", 1),
+                  T("kawn_sa", 1),      N("misu_kum"),         N("sil_misukum"),
+                  T("first_sale_date", 10), T("last_sale_date", 10), T("last_sukum_date", 10),
+                  N("oemae_receive"),   N("sil_receive"),      N("year_maechul"),
+                  N("year_sukum"),      N("mido_au"),          N("jun_year_misu"),
+                  N("pan_bu"),          N("sukum_bu"),         T("job_date", 10)},
+                 {"grcd", "code"},
+                 {{"r_hyunjang_man", {"man_code"}}}});
+    t.push_back({"hyun_status",
+                 {T("saup", 2), T("ilja", 10), T("grcd", 4), T("code", 3), T("man_code", 3),
+                  T("man_name", 10)},
+                 {},
+                 {{"hyun_status_site", {"grcd", "code", "ilja"}}}});
+    t.push_back({"hyun_damdang",
+                 {T("grcd", 4), T("code", 3), T("ilja", 10), T("man_code", 3), T("man_name", 10)},
+                 {},
+                 {{"hyun_damdang_site", {"grcd", "code", "ilja"}}}});
+    t.push_back({"r_hyun_order",
+                 {T("saup", 2), T("grcd", 4), T("code", 3), T("standard", 10), T("order_num", 20),
+                  T("demand1", 10), T("demand2", 10), N("amount"), N("cost"), T("delivery", 10),
+                  T("memo", 30)},
+                 {"grcd", "code", "standard", "demand1"}});
+    {
+        std::vector<Column> c = {T("saup", 2),      T("remi_code", 4), T("ilja", 10),
+                                 T("kind", 10),     T("remi_code1", 3), T("standard", 10),
+                                 T("gover_num", 15), T("gubun", 1),    T("rul_ks", 4),
+                                 N("kwan_danga"),   N("sa_danga")};
+        for (const Column& x : mixColumns()) c.push_back(x);
+        for (const Column& x : {N("wc"), N("sa"), N("slg"), T("cement1", 30), T("cement2", 30),
+                                T("ad1", 30), T("ad2", 30), T("kong", 20), T("yeom", 20)})
+            c.push_back(x);
+        t.push_back({"r_size", c, {"remi_code", "ilja"}, {{"r_size_standard", {"standard"}}}});
+    }
+    {
+        std::vector<Column> c = {T("saup", 2), T("ilja", 10)};
+        for (const char* m : {"cement", "sand", "gravel", "ad"})
+            for (int i = 1; i <= 3; ++i) c.push_back({QString("%1_%2").arg(m).arg(i), Type::Number});
+        for (const Column& x : {N("water_1"), N("water_2"), N("nomu"), N("kyungbi")}) c.push_back(x);
+        t.push_back({"r_wonga", c, {"ilja"}});
+    }
+    t.push_back({"car_code",
+                 {T("saup", 2), T("code", 9), T("scode", 4), T("name", 10), I("m3"), N("wight"),
+                  T("carco", 2), T("company", 10), T("gubun", 20), T("sudang", 1), T("c_bool", 1),
+                  T("c_otime", 10), T("c_msum", 10), T("c_dsum", 10), T("c_state", 10)},
+                 {"code"}});
+    t.push_back({"car_cust", {T("saup", 2), T("code", 2), T("name", 10)}, {"code"}});
+    t.push_back({"carry", {T("code", 10), N("dis_kum")}, {"code"}});
+    t.push_back({"carprice",
+                 {T("ilja", 10), T("seq", 3), T("car_num", 10), T("car_num_1", 10), T("grcd", 4),
+                  T("grcd_name", 30), T("code", 3), T("code_name", 40), N("ton"), I("ton_dist"),
+                  N("ton_danga"), I("cont"), T("cont_dist", 20), N("cont_danga"), I("ildang"),
+                  N("il_danga"), N("add_kum"), N("carry_kum")},
+                 {"ilja", "seq"}});
+    t.push_back({"cont_carry",
+                 {T("ilja", 10), T("seq", 2), T("gubun", 20), N("danga")},
+                 {"ilja", "seq", "gubun"}});
+    t.push_back({"r_suju",
+                 {T("ilja", 10),     T("seq", 2),       T("saup", 2),      T("grcd", 4),
+                  T("v_inout", 30),  T("code", 3),      T("v_station", 40), T("remi_code", 4),
+                  T("v_rule", 10),   T("kind", 10),     N("order_m3"),     N("danga"),
+                  T("vat", 1),       N("dist"),         I("ondo"),         T("time_", 10),
+                  T("ground", 50),   T("memo", 30),     T("v_okno", 2),    T("cement", 30),
+                  T("gravel", 30),   T("japum", 30),    T("con", 30),      T("v_hon", 30),
+                  N("v_outorder"),   N("v_reorder"),    T("v_ftime", 10),  T("v_ltime", 10),
+                  T("v_ccount", 10), T("v_nocarin", 10), T("v_cincout", 10), T("v_state", 10)},
+                 {"ilja", "seq"},
+                 {{"r_suju_site", {"grcd", "code"}}}});
+    t.push_back({"cholha",
+                 {T("o_ccode", 20), T("o_fdate", 10), T("o_scode", 2), T("o_date", 10),
+                  T("o_otime", 8), N("o_outorder"), T("o_carnum", 10), T("o_hogi", 1),
+                  T("o_count", 3)},
+                 {"o_ccode"},
+                 {{"cholha_order", {"o_fdate", "o_scode"}}, {"cholha_date", {"o_date"}}}});
+    t.push_back({"damdang",
+                 {T("saup", 2), T("ilja", 7), T("man_code", 3), N("m3"), N("kum"), N("pankum")},
+                 {"ilja", "man_code"}});
+    t.push_back({"yejung",
+                 {T("saup", 2), T("ilja", 7), T("gubun", 1), N("m3"), N("kum"), N("pankum")},
+                 {"ilja", "gubun"}});
+    for (const char* b : {"r_mast", "tax_mast", "jo_mast", "in_mast"}) t.push_back(salesBook(b));
+    for (const char* b : {"r_ipkum", "tax_ipkum"}) t.push_back(receiptBook(b));
+    {
+        std::vector<Column> c = salesColumns(false);
+        for (const Column& x : {T("status", 1), T("why", 40), T("dam_code", 3), T("dam_name", 15)})
+            c.push_back(x);
+        t.push_back({"rd_mast", c, {}, {{"rd_mast_day", {"ilja", "seq"}}}});
+    }
+    {
+        std::vector<Column> c = receiptColumns(false);
+        for (const Column& x : {T("status", 1), T("why", 40)}) c.push_back(x);
+        t.push_back({"rd_ipkum", c, {}, {{"rd_ipkum_day", {"ilja", "jun"}}}});
+    }
+    t.push_back({"r_misu",
+                 {T("saup", 2), T("grcd", 4), T("code", 3), T("ilja", 7), N("kum")},
+                 {"grcd", "code"}});
+    for (const char* b : {"makam", "tax_makam"}) t.push_back(closingBook(b));
+    for (const char* b : {"tax", "jo_tax"}) t.push_back(invoiceBook(b));
+    return t;
+}
+
+QString typeName(const Column& c)
+{
+    switch (c.type) {
+    case Type::Number: return "double precision";
+    case Type::Integer: return "integer";
+    case Type::Text: return c.width > 0 ? QString("varchar(%1)").arg(c.width) : "text";
+    }
+    return "text";
+}
+
+// Widths are also checked by the database so that writers outside the program (the dispatching
+// program, hand-made SQL) cannot store what a screen would refuse; SQLite ignores varchar(n).
+QString columnDdl(const QString& table, const Column& c)
+{
+    QString d = c.name + " " + typeName(c);
+    if (c.type == Type::Text && c.width > 0)
+        d += QString(" constraint %1_%2_len check (length(%2) <= %3)")
+                 .arg(table, c.name)
+                 .arg(c.width);
+    return d;
+}
+
+QString indexDdl(const QString& table, const Index& i)
+{
+    return "create index " + i.name + " on " + table + " (" + i.columns.join(", ") + ")";
+}
+
+}  // namespace
+
+const std::vector<Table>& tables()
+{
+    static const std::vector<Table> all = buildTables();
+    return all;
+}
+
+const Table* findTable(const QString& name)
+{
+    for (const Table& t : tables())
+        if (t.name == name) return &t;
+    return nullptr;
+}
+
+int textWidth(const QString& table, const QString& column)
+{
+    static const QHash<QString, int> widths = [] {
+        QHash<QString, int> h;
+        for (const Table& t : tables())
+            for (const Column& c : t.columns)
+                if (c.type == Type::Text && c.width > 0) h.insert(t.name + "." + c.name, c.width);
+        return h;
+    }();
+    return widths.value(table + "." + column, 0);
+}
+
+int latestVersion() { return 1; }
+
+QStringList migrationStatements(int version)
+{
+    QStringList out;
+    if (version == 1)
+        out << "create table schema_version (version integer not null primary key, "
+               "applied varchar(19))";
+    for (const Table& t : tables()) {
+        if (t.since == version) {
+            QStringList cols;
+            for (const Column& c : t.columns)
+                if (c.since <= version) cols << columnDdl(t.name, c);
+            if (!t.key.isEmpty()) cols << "primary key (" + t.key.join(", ") + ")";
+            out << "create table " + t.name + " (\n  " + cols.join(",\n  ") + "\n)";
+        } else if (t.since < version) {
+            for (const Column& c : t.columns)
+                if (c.since == version)
+                    out << "alter table " + t.name + " add column " + columnDdl(t.name, c);
+        }
+        for (const Index& i : t.indexes)
+            if (i.since == version) out << indexDdl(t.name, i);
+    }
+    if (version == 1)
+        // The lookup popup's site search reads this name; it is the site table itself.
+        out << "create view h_hyunjang as select grcd, code, name, man_code, misu from r_hyunjang";
+    return out;
+}
+
+int installedVersion(Database& db)
+{
+    bool present;
+    if (db.backend() == Backend::Sqlite)
+        present = db.exists(
+            "select 1 from sqlite_master where type = 'table' and name = 'schema_version'");
+    else
+        present = db.exists(
+            "select 1 from information_schema.tables where table_schema = current_schema() "
+            "and table_name = 'schema_version'");
+    if (!present) return 0;
+    return db.scalar("select max(version) from schema_version").toInt();
+}
+
+int migrate(Database& db)
+{
+    int v = installedVersion(db);
+    if (v > latestVersion())
+        throw DbError({}, QString("데이터베이스가 이 프로그램보다 새 버전입니다 (스키마 %1, 프로그램 %2).")
+                              .arg(v)
+                              .arg(latestVersion()));
+    while (v < latestVersion()) {
+        ++v;
+        Transaction tx(db);
+        for (const QString& s : migrationStatements(v)) db.exec(s);
+        db.exec("insert into schema_version (version, applied) values (?, ?)",
+                {v, QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss")});
+        tx.commit();
+    }
+    return v;
+}
+
+}  // namespace mixdesk::schema

@@ -1,0 +1,83 @@
+#include "support/test_database.h"
+
+#include <QAtomicInt>
+#include <QCoreApplication>
+#include <QProcessEnvironment>
+
+#include "core/schema.h"
+
+namespace mixdesk::test {
+
+namespace {
+QAtomicInt counter;
+
+QString pgAdminUrl(const QString& dbname)
+{
+    const auto env = QProcessEnvironment::systemEnvironment();
+    QString host = env.value("PGHOST", "localhost");
+    if (host.startsWith('/')) host = "localhost";
+    return QString("postgresql://%1@%2:%3/%4")
+        .arg(env.value("PGUSER", "postgres"), host, env.value("PGPORT", "5432"), dbname);
+}
+}  // namespace
+
+Backend backendUnderTest()
+{
+    return qEnvironmentVariable("MIXDESK_TEST_DB", "sqlite") == "postgresql" ? Backend::Postgres
+                                                                              : Backend::Sqlite;
+}
+
+QString TestDatabase::password() const { return qEnvironmentVariable("PGPASSWORD"); }
+
+TestDatabase::TestDatabase(bool withSchema)
+{
+    if (backendUnderTest() == Backend::Sqlite) {
+        url_ = "sqlite:" + dir_.filePath("test.db");
+    } else {
+        pgName_ = QString("mixdesk_t_%1_%2")
+                      .arg(QCoreApplication::applicationPid())
+                      .arg(counter.fetchAndAddRelaxed(1));
+        auto admin = Database::open(pgAdminUrl(qEnvironmentVariable("PGDATABASE", "postgres")),
+                                    password());
+        admin->exec("drop database if exists " + pgName_);
+        admin->exec("create database " + pgName_);
+        url_ = pgAdminUrl(pgName_);
+    }
+    db_ = Database::open(url_, password());
+    if (withSchema) schema::migrate(*db_);
+}
+
+TestDatabase::~TestDatabase()
+{
+    db_.reset();
+    if (!pgName_.isEmpty()) {
+        try {
+            auto admin = Database::open(
+                pgAdminUrl(qEnvironmentVariable("PGDATABASE", "postgres")), password());
+            admin->exec("drop database if exists " + pgName_ + " with (force)");
+        } catch (const DbError&) {
+            // A leftover test database is harmless in a throwaway cluster.
+        }
+    }
+}
+
+std::unique_ptr<Database> TestDatabase::openAnother() const
+{
+    return Database::open(url_, password());
+}
+
+CliResult runCli(const QString& dbUrl, const QStringList& args, const QString& input)
+{
+    QProcess p;
+    QStringList all = {"--db", dbUrl};
+    all << args;
+    p.start(MIXDESK_CLI_PATH, all);
+    p.waitForStarted();
+    if (!input.isNull()) p.write(input.toUtf8());
+    p.closeWriteChannel();
+    p.waitForFinished(600000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+}  // namespace mixdesk::test

@@ -1,0 +1,142 @@
+#include "cli/cli.h"
+
+#include "core/schema.h"
+
+namespace mixdesk::cli {
+
+QString Args::value(const QString& name, const QString& fallback)
+{
+    known_ << name;
+    const int i = args_.indexOf(name);
+    if (i < 0) return fallback;
+    if (i + 1 >= args_.size()) throw UsageError(name + " needs a value");
+    return args_.at(i + 1);
+}
+
+QString Args::required(const QString& name)
+{
+    const QString v = value(name);
+    if (!args_.contains(name)) throw UsageError("missing " + name);
+    return v;
+}
+
+bool Args::flag(const QString& name)
+{
+    known_ << name;
+    return args_.contains(name);
+}
+
+QString Args::oneOf(const QStringList& names)
+{
+    QString found;
+    for (const QString& n : names) {
+        known_ << n;
+        if (!args_.contains(n)) continue;
+        if (!found.isEmpty()) throw UsageError("give only one of " + names.join(", "));
+        found = n;
+    }
+    if (found.isEmpty()) throw UsageError("give one of " + names.join(", "));
+    return found;
+}
+
+QStringList Args::positionals()
+{
+    QStringList out;
+    for (int i = 0; i < args_.size(); ++i) {
+        if (args_.at(i).startsWith("--")) {
+            // A known option with a value skips that value.
+            if (known_.contains(args_.at(i)) && i + 1 < args_.size() &&
+                !args_.at(i + 1).startsWith("--"))
+                ++i;
+            continue;
+        }
+        out << args_.at(i);
+    }
+    known_ << "#positionals";
+    return out;
+}
+
+void Args::finish() const
+{
+    for (int i = 0; i < args_.size(); ++i) {
+        const QString& a = args_.at(i);
+        if (a.startsWith("--") && !known_.contains(a)) throw UsageError("unknown option " + a);
+        if (!a.startsWith("--") && !known_.contains("#positionals")) {
+            const bool isValue = i > 0 && args_.at(i - 1).startsWith("--");
+            if (!isValue) throw UsageError("unexpected argument " + a);
+        }
+    }
+}
+
+Database& Context::db(bool requireSchema)
+{
+    if (!db_) {
+        db_ = Database::open(dbUrl, settings.databasePassword());
+        if (requireSchema && schema::installedVersion(*db_) != schema::latestVersion())
+            throw UsageError("the database has no current schema; run mixdesk-cli init first");
+    }
+    return *db_;
+}
+
+namespace {
+void printUsage(QTextStream& out, const CommandList& list)
+{
+    out << "usage: mixdesk-cli [--db URL] [--config FILE] COMMAND ...\n";
+    for (const Command& c : list) out << "  " << c.usage << "\n";
+}
+}  // namespace
+
+int run(const QStringList& arguments, QTextStream& out, QTextStream& err)
+{
+    QStringList args = arguments;
+    QString dbUrl, config;
+    while (!args.isEmpty() && args.first().startsWith("--")) {
+        const QString opt = args.takeFirst();
+        if (opt == "--help") {
+            printUsage(out, allCommands());
+            return 0;
+        }
+        if ((opt != "--db" && opt != "--config") || args.isEmpty()) {
+            err << "mixdesk-cli: unknown or incomplete option " << opt << "\n";
+            return 2;
+        }
+        (opt == "--db" ? dbUrl : config) = args.takeFirst();
+    }
+    const CommandList list = allCommands();
+    const Command* chosen = nullptr;
+    int words = 0;
+    for (const Command& c : list) {
+        const QStringList name = c.name.split(' ');
+        if (name.size() > args.size() || name.size() <= words) continue;
+        if (args.mid(0, name.size()) == name) {
+            chosen = &c;
+            words = name.size();
+        }
+    }
+    if (!chosen) {
+        err << "mixdesk-cli: unknown command" << (args.isEmpty() ? "" : " " + args.first())
+            << "\n";
+        printUsage(err, list);
+        return 2;
+    }
+    Settings settings(config);
+    Context ctx{Args(args.mid(words)), settings, dbUrl.isEmpty() ? settings.databaseUrl() : dbUrl,
+                out, err, {}};
+    try {
+        return chosen->run(ctx);
+    } catch (const UsageError& e) {
+        err << "mixdesk-cli " << chosen->name << ": " << QString::fromStdString(e.what()) << "\n";
+        return 2;
+    } catch (const ValueTooLong& e) {
+        err << "mixdesk-cli " << chosen->name << ": " << e.userMessage().simplified() << "\n";
+        return 2;
+    } catch (const DbError& e) {
+        err << "mixdesk-cli " << chosen->name << ": " << e.userMessage().simplified() << "\n";
+        return 1;
+    } catch (const std::exception& e) {
+        err << "mixdesk-cli " << chosen->name << ": " << e.what() << "\n";
+        return 1;
+    }
+}
+
+}  // namespace mixdesk::cli

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+#include "core/database.h"
+#include "core/settings.h"
+
+namespace mixdesk::cli {
+
+// Bad input: the CLI prints the message on one line and exits 2.
+class UsageError : public std::runtime_error {
+public:
+    explicit UsageError(const QString& message) : std::runtime_error(message.toStdString()) {}
+};
+
+// The options of one command: "--name value" pairs and "--flag" switches.
+class Args {
+public:
+    explicit Args(QStringList args) : args_(std::move(args)) {}
+    // Value of --name, or the fallback when absent. Marks the option as known.
+    QString value(const QString& name, const QString& fallback = {});
+    QString required(const QString& name);
+    bool flag(const QString& name);
+    // Exactly one of the given options must be present; returns its name.
+    QString oneOf(const QStringList& names);
+    QStringList positionals();
+    // Refuses options that no accessor asked for.
+    void finish() const;
+
+private:
+    QStringList args_;
+    QStringList known_;
+};
+
+struct Context {
+    Args args;
+    Settings& settings;
+    QString dbUrl;  // from --db or the settings
+    QTextStream& out;
+    QTextStream& err;
+    // Opens the database on first use; commands other than init need the schema in place.
+    Database& db(bool requireSchema = true);
+
+    std::unique_ptr<Database> db_;
+};
+
+struct Command {
+    QString name;  // may hold a space: "user set", "report daily-sales"
+    QString usage;
+    std::function<int(Context&)> run;
+};
+
+using CommandList = std::vector<Command>;
+
+// Registration, one function per area.
+void registerBaseCommands(CommandList& list);
+CommandList allCommands();
+
+// Runs the CLI with its arguments (without the program name); returns the exit code.
+int run(const QStringList& arguments, QTextStream& out, QTextStream& err);
+
+}  // namespace mixdesk::cli
