@@ -79,6 +79,22 @@ Database& Context::db(bool requireSchema)
 }
 
 namespace {
+CommandList& registry()
+{
+    static CommandList list;
+    return list;
+}
+}  // namespace
+
+bool registerCommands(CommandList commands)
+{
+    for (Command& c : commands) registry().push_back(std::move(c));
+    return true;
+}
+
+const CommandList& allCommands() { return registry(); }
+
+namespace {
 void printUsage(QTextStream& out, const CommandList& list)
 {
     out << "usage: mixdesk-cli [--db URL] [--config FILE] COMMAND ...\n";
@@ -102,7 +118,7 @@ int run(const QStringList& arguments, QTextStream& out, QTextStream& err)
         }
         (opt == "--db" ? dbUrl : config) = args.takeFirst();
     }
-    const CommandList list = allCommands();
+    const CommandList& list = allCommands();
     const Command* chosen = nullptr;
     int words = 0;
     for (const Command& c : list) {

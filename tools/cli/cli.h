@@ -58,9 +58,10 @@ struct Command {
 
 using CommandList = std::vector<Command>;
 
-// Registration, one function per area.
-void registerBaseCommands(CommandList& list);
-CommandList allCommands();
+// Adds commands to the CLI; each cmd_*.cpp calls it from a static initialiser:
+//   namespace { const bool registered = registerCommands({{"name", "usage", fn}}); }
+bool registerCommands(CommandList commands);
+const CommandList& allCommands();
 
 // Runs the CLI with its arguments (without the program name); returns the exit code.
 int run(const QStringList& arguments, QTextStream& out, QTextStream& err);

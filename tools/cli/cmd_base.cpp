@@ -85,14 +85,11 @@ int demoData(Context& c)
     return 0;
 }
 
+const bool registered = registerCommands({
+    {"init", "init [--business-code CODE --business-name NAME]", init},
+    {"user set", "user set --code CODE --name NAME [--status 정상|퇴사] < password", userSet},
+    {"demo-data", "demo-data [--seed N] [--scale small|large]", demoData},
+});
+
 }  // namespace
-
-void registerBaseCommands(CommandList& list)
-{
-    list.push_back({"init", "init [--business-code CODE --business-name NAME]", init});
-    list.push_back({"user set", "user set --code CODE --name NAME [--status 정상|퇴사] < password",
-                    userSet});
-    list.push_back({"demo-data", "demo-data [--seed N] [--scale small|large]", demoData});
-}
-
 }  // namespace mixdesk::cli
