@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <map>
+
+class QDialog;
+class QWidget;
+
+namespace mixdesk {
+
+class Database;
+class Prompter;
+class Settings;
+struct Session;
+
+// What a screen gets when a menu command opens it.
+struct ScreenContext {
+    Session& session;
+    Database& db;
+    Prompter& prompter;
+    Settings& settings;
+    QWidget* parent = nullptr;
+};
+
+// Creates the screen of one menu item; the menu shows it modally and frees it afterwards.
+using ScreenFactory = std::function<QDialog*(ScreenContext&)>;
+
+// Menu item object name -> screen. Each subsystem's screen library offers
+// `void registerXxxScreens(ScreenRegistry&)`, which the program calls at start-up; a menu item
+// without a screen stays disabled.
+class ScreenRegistry {
+public:
+    void add(const QString& menuItem, ScreenFactory factory) {
+        factories_[menuItem] = std::move(factory);
+    }
+    const ScreenFactory* find(const QString& menuItem) const {
+        auto it = factories_.find(menuItem);
+        return it == factories_.end() ? nullptr : &it->second;
+    }
+    bool contains(const QString& menuItem) const { return find(menuItem) != nullptr; }
+
+private:
+    std::map<QString, ScreenFactory> factories_;
+};
+
+}  // namespace mixdesk
