@@ -1,0 +1,83 @@
+#include "core/backup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <filesystem>
+#include <system_error>
+
+#include "core/database.h"
+
+namespace mixdesk {
+
+namespace {
+
+void copySqlite(Database& db, const QString& target)
+{
+    db.exec("VACUUM INTO ?", {target});
+}
+
+// Returns an empty text on success, otherwise the reason.
+QString dumpPostgres(Database& db, const QString& target, const BackupOptions& o)
+{
+    const QSqlDatabase h = db.handle();
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("PGPASSWORD", h.password());
+    p.setProcessEnvironment(env);
+    p.start(o.pgDump, {"-Fc", "--no-password", "-h", h.hostName(), "-p", QString::number(h.port()),
+                       "-U", h.userName(), "-f", target, h.databaseName()});
+    if (!p.waitForStarted()) return o.pgDump + ": " + p.errorString();
+    while (!p.waitForFinished(100))
+        if (o.tick) o.tick();
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        const QString err = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
+        return err.isEmpty() ? o.pgDump + QString(" exited with %1").arg(p.exitCode()) : err;
+    }
+    return {};
+}
+
+}  // namespace
+
+QString backupFileName(const Database& db, const QDate& day)
+{
+    return day.toString("yyyyMMdd") + (db.backend() == Backend::Sqlite ? ".db" : ".dump");
+}
+
+BackupResult backupDatabase(Database& db, const BackupOptions& o)
+{
+    BackupResult r;
+    const QDir dir(o.folder);
+    r.file = dir.filePath(backupFileName(db, o.day));
+    if (o.folder.isEmpty() || !QDir().mkpath(o.folder)) {
+        r.reason = "백업 폴더를 만들 수 없습니다: " + o.folder;
+        return r;
+    }
+    const QString partial = dir.filePath("." + QFileInfo(r.file).fileName() + ".partial");
+    QFile::remove(partial);
+    if (o.tick) o.tick();
+    try {
+        if (db.backend() == Backend::Sqlite)
+            copySqlite(db, partial);
+        else
+            r.reason = dumpPostgres(db, partial, o);
+    } catch (const DbError& e) {
+        r.reason = e.dbMessage();
+    }
+    if (r.reason.isEmpty() && !QFileInfo::exists(partial)) r.reason = "백업 파일이 없습니다.";
+    if (r.reason.isEmpty()) {
+        std::error_code ec;
+        std::filesystem::rename(partial.toStdString(), r.file.toStdString(), ec);
+        if (ec) r.reason = QString::fromStdString(ec.message());
+    }
+    if (!r.reason.isEmpty()) {
+        QFile::remove(partial);
+        return r;
+    }
+    r.ok = true;
+    return r;
+}
+
+}  // namespace mixdesk
