@@ -1,0 +1,239 @@
+#include "core/balances.h"
+
+#include <QHash>
+#include <algorithm>
+#include <tuple>
+
+#include "core/database.h"
+#include "core/money.h"
+#include "core/session.h"
+
+namespace mixdesk::balances {
+
+namespace {
+
+using money::Exact;
+
+struct BookTables {
+    const char* sales;
+    const char* receipts;
+    const char* closing;
+};
+
+BookTables tablesOf(Book book) {
+    if (book == Book::Sales) return {"r_mast", "r_ipkum", "makam"};
+    return {"tax_mast", "tax_ipkum", "tax_makam"};
+}
+
+// Where a balance of a period starts.
+enum class Opening {
+    None,     // before the initial balances: the balance is 0, whatever rows exist
+    Initial,  // the initial-balance year: the site's r_misu row
+    Closing,  // later years: the closing row of the year before
+};
+
+Opening openingOf(const QString& periodText, const QString& firstMisuDate) {
+    const QString year = periodText.left(4), firstYear = firstMisuDate.left(4);
+    if (year > firstYear) return Opening::Closing;
+    if (year < firstYear) return Opening::None;
+    return periodText.left(7) < firstMisuDate ? Opening::None : Opening::Initial;
+}
+
+QString previousYear(const QString& periodText) {
+    return QString("%1").arg(periodText.left(4).toInt() - 1, 4, 10, QChar('0'));
+}
+
+QString movementCondition(Span span) {
+    switch (span) {
+        case Span::BeforeDay:
+            return "ilja < ?";
+        case Span::ThroughDay:
+            return "ilja <= ?";
+        case Span::BeforeMonth:
+            return "ul < ?";
+        case Span::ThroughMonth:
+        case Span::CarriedIn:
+            return "ul <= ?";
+    }
+    return {};
+}
+
+// Each kind summed on its own, as an empty sum counts 0; lee is income, not a payment.
+const char* const kReceiptSum =
+    "coalesce(sum(hyun), 0) + coalesce(sum(au), 0) + coalesce(sum(gi), 0) + "
+    "coalesce(sum(hal), 0) + coalesce(sum(dea), 0)";
+
+const char* const kWholeCustomer = "000";
+
+Exact number(const QVariant& v) {
+    return v.isNull() ? Exact() : Exact::fromDouble(v.toDouble());
+}
+
+QString key(const QString& grcd, const QString& code) {
+    return grcd + QChar(0x1f) + code;
+}
+
+// Balances of listed sites at a day or month period, from one grouped query per source.
+void fillMovements(Database& db, const QString& firstMisuDate, std::vector<SiteBalance>& sites,
+                   const Period& period, Book book) {
+    const Opening opening = openingOf(period.text, firstMisuDate);
+    if (opening == Opening::None) {
+        for (SiteBalance& s : sites) s.misu = 0;
+        return;
+    }
+    const BookTables t = tablesOf(book);
+    const QString year = period.text.left(4), condition = movementCondition(period.span);
+    QHash<QString, Exact> sums;
+
+    Query o =
+        opening == Opening::Initial
+            ? db.query("select grcd, code, kum from r_misu")
+            : db.query(QString("select grcd, code, misu from %1 where ilja = ?").arg(t.closing),
+                       {previousYear(period.text) + "-13"});
+    while (o.next()) sums[key(o.text(0), o.text(1))] = number(o.value(2));
+
+    // A line counts for its own site and, when marked G, for its customer's site '000' too.
+    Query s = db.query(QString("select grcd, code, case when misu = 'G' then 1 else 0 end, "
+                               "sum(hap) from %1 where yun = ? and %2 "
+                               "group by grcd, code, case when misu = 'G' then 1 else 0 end")
+                           .arg(t.sales, condition),
+                       {year, period.text});
+    while (s.next()) {
+        const Exact v = number(s.value(3));
+        if (!s.value(1).isNull() && s.text(1) != kWholeCustomer)
+            sums[key(s.text(0), s.text(1))] = sums.value(key(s.text(0), s.text(1))) + v;
+        if (s.integer(2) == 1) {
+            const QString k = key(s.text(0), kWholeCustomer);
+            sums[k] = sums.value(k) + v;
+        }
+    }
+
+    Query r = db.query(QString("select grcd, code, %1 from %2 where yun = ? and %3 "
+                               "group by grcd, code")
+                           .arg(kReceiptSum, t.receipts, condition),
+                       {year, period.text});
+    while (r.next()) {
+        const QString k = key(r.text(0), r.text(1));
+        sums[k] = sums.value(k) - number(r.value(2));
+    }
+
+    for (SiteBalance& site : sites)
+        site.misu = sums.value(key(site.grcd, site.code)).roundHalfEven();
+}
+
+}  // namespace
+
+Balances::Balances(Database& db, QString firstMisuDate)
+    : db_(db), firstMisuDate_(std::move(firstMisuDate)) {}
+
+Balances::Balances(Database& db, const Session& session) : Balances(db, session.first_misu_date) {}
+
+qint64 Balances::misu_before_day(const QString& grcd, const QString& code, const QString& day,
+                                 Book book) const {
+    return site(grcd, code, {Span::BeforeDay, day}, book);
+}
+
+qint64 Balances::misu_through_day(const QString& grcd, const QString& code, const QString& day,
+                                  Book book) const {
+    return site(grcd, code, {Span::ThroughDay, day}, book);
+}
+
+qint64 Balances::misu_before_month(const QString& grcd, const QString& code, const QString& month,
+                                   Book book) const {
+    return site(grcd, code, {Span::BeforeMonth, month}, book);
+}
+
+qint64 Balances::misu_through_month(const QString& grcd, const QString& code, const QString& month,
+                                    Book book) const {
+    return site(grcd, code, {Span::ThroughMonth, month}, book);
+}
+
+qint64 Balances::misu_carried_in(const QString& grcd, const QString& code, const QString& year,
+                                 Book book) const {
+    return site(grcd, code, {Span::CarriedIn, year}, book);
+}
+
+qint64 Balances::site(const QString& grcd, const QString& code, const Period& period,
+                      Book book) const {
+    const BookTables t = tablesOf(book);
+    if (period.span == Span::CarriedIn) {
+        if (period.text.left(4) <= firstMisuDate_.left(4)) return 0;
+        const QString before = previousYear(period.text);
+        Query c = db_.query(
+            QString("select misu from %1 where grcd = ? and code = ? and ilja = ?").arg(t.closing),
+            {grcd, code, before + "-13"});
+        if (c.next()) return number(c.value(0)).roundHalfEven();
+        return site(grcd, code, {Span::ThroughMonth, before + "-12"}, book);
+    }
+
+    const Opening opening = openingOf(period.text, firstMisuDate_);
+    if (opening == Opening::None) return 0;
+    const QString year = period.text.left(4), condition = movementCondition(period.span);
+    QString openingSql;
+    QVariantList params;
+    if (opening == Opening::Initial) {
+        openingSql = "select kum from r_misu where grcd = ? and code = ?";
+        params << grcd << code;
+    } else {
+        openingSql =
+            QString("select misu from %1 where grcd = ? and code = ? and ilja = ?").arg(t.closing);
+        params << grcd << code << previousYear(period.text) + "-13";
+    }
+    const bool wholeCustomer = code == kWholeCustomer;
+    const QString salesSql =
+        QString("select sum(hap) from %1 where grcd = ? and %2 and yun = ? and %3")
+            .arg(t.sales, wholeCustomer ? "misu = 'G'" : "code = ?", condition);
+    params << grcd;
+    if (!wholeCustomer) params << code;
+    params << year << period.text;
+    const QString receiptSql =
+        QString("select %1 from %2 where grcd = ? and code = ? and yun = ? and %3")
+            .arg(kReceiptSum, t.receipts, condition);
+    params << grcd << code << year << period.text;
+
+    // One round trip: the three parts as scalar subqueries.
+    Query q =
+        db_.query("select (" + openingSql + "), (" + salesSql + "), (" + receiptSql + ")", params);
+    q.next();
+    return (number(q.value(0)) + number(q.value(1)) - number(q.value(2))).roundHalfEven();
+}
+
+std::vector<SiteBalance> Balances::allSites(const Period& period, Book book) const {
+    std::vector<SiteBalance> sites;
+    Query q = db_.query("select grcd, code from r_hyunjang where misu is null or misu <> 'G'");
+    while (q.next()) sites.push_back({q.text(0), q.text(1), 0});
+    // Ordered here rather than by the database, whose collation may differ between backends.
+    std::sort(sites.begin(), sites.end(), [](const SiteBalance& a, const SiteBalance& b) {
+        return std::tie(a.grcd, a.code) < std::tie(b.grcd, b.code);
+    });
+
+    if (period.span != Span::CarriedIn) {
+        fillMovements(db_, firstMisuDate_, sites, period, book);
+        return sites;
+    }
+    if (period.text.left(4) <= firstMisuDate_.left(4)) return sites;
+    const QString before = previousYear(period.text);
+    fillMovements(db_, firstMisuDate_, sites, {Span::ThroughMonth, before + "-12"}, book);
+    QHash<QString, qsizetype> index;
+    for (qsizetype i = 0; i < qsizetype(sites.size()); ++i)
+        index.insert(key(sites[i].grcd, sites[i].code), i);
+    Query c = db_.query(
+        QString("select grcd, code, misu from %1 where ilja = ?").arg(tablesOf(book).closing),
+        {before + "-13"});
+    while (c.next()) {
+        const auto found = index.constFind(key(c.text(0), c.text(1)));
+        if (found != index.constEnd()) sites[*found].misu = number(c.value(2)).roundHalfEven();
+    }
+    return sites;
+}
+
+std::optional<qint64> findSite(const std::vector<SiteBalance>& list, const QString& grcd,
+                               const QString& code) {
+    const auto it = std::lower_bound(
+        list.begin(), list.end(), std::tie(grcd, code),
+        [](const SiteBalance& s, const auto& k) { return std::tie(s.grcd, s.code) < k; });
+    if (it == list.end() || it->grcd != grcd || it->code != code) return std::nullopt;
+    return it->misu;
+}
+
+}  // namespace mixdesk::balances
