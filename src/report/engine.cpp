@@ -1,0 +1,322 @@
+#include "report/engine.h"
+
+#include <QHash>
+#include <algorithm>
+
+#include "report/engine_state.h"
+
+namespace mixdesk::report {
+
+namespace {
+
+const char* const kDateTimeFormat = "yyyy-MM-dd hh:mm:ss";
+
+class Engine {
+public:
+    Engine(const Layout& layout, const Rows& rows) : l_(layout), s_(layout, rows), ctx_(s_) {
+        const QSizeF page = l_.pageSize();
+        origin_ = QPointF(l_.margins.left, l_.margins.top) + l_.offset;
+        bodyHeight_ = (page.height() - l_.margins.top - l_.margins.bottom) / l_.scale;
+        footerTop_ = bodyHeight_ - bandHeight(l_.pageFooter);
+        for (size_t i = 0; i < l_.aggregates.size(); ++i)
+            s_.aggregateIndex.insert(l_.aggregates[i].name, int(i));
+        s_.aggregates.resize(l_.aggregates.size());
+        for (size_t i = 0; i < l_.aggregates.size(); ++i)
+            s_.aggregates[i].sum.decimals = l_.aggregates[i].decimals;
+        doc_.title = l_.title;
+        if (l_.collectSheet) prepareSheet();
+    }
+
+    ReportDocument run() {
+        const Rows& rows = s_.rows;
+        const int groupCount = int(l_.groups.size());
+        std::vector<QVariant> keys(static_cast<size_t>(groupCount));
+        std::vector<QVariant> previous(keys.size());
+        groupStartPending_ = true;
+        for (int i = 0; i < rows.size(); ++i) {
+            s_.upcoming = i;
+            s_.record = i;
+            for (int g = 0; g < groupCount; ++g) keys[size_t(g)] = l_.groups[size_t(g)].key(ctx_);
+            int level = 0;
+            if (i > 0) {
+                level = groupCount;
+                for (int g = 0; g < groupCount; ++g)
+                    if (keys[size_t(g)] != previous[size_t(g)]) {
+                        level = g;
+                        break;
+                    }
+                if (level < groupCount) {
+                    if (level == 0) groupStartPending_ = true;
+                    s_.record = i - 1;
+                    printFooters(level);
+                    s_.record = i;
+                }
+            }
+            for (int g = level; g < groupCount; ++g) startGroup(g);
+            previous = keys;
+            accumulate();
+            ++s_.pageLine;
+            printBand(l_.detail, BandKind::Detail);
+            groupStartPending_ = false;
+        }
+        s_.upcoming = -1;
+        s_.record = rows.size() - 1;
+        if (rows.size() > 0) printFooters(0, /*last=*/true);
+        printBand(l_.summary, BandKind::Other);
+        if (!page_) startPage();
+        finishPage();
+        fillPageCounts();
+        return std::move(doc_);
+    }
+
+private:
+    enum class BandKind { Detail, Other };
+
+    double bandHeight(const Band& b) const { return b.height; }
+
+    QPointF toPaper(double x, double y) const {
+        return origin_ + QPointF(x * l_.scale, y * l_.scale);
+    }
+
+    QRectF toPaper(const QRectF& r, double bandTop) const {
+        return QRectF(toPaper(r.left(), bandTop + r.top()),
+                      QSizeF(r.width() * l_.scale, r.height() * l_.scale));
+    }
+
+    void startPage() {
+        doc_.pages.emplace_back();
+        page_ = &doc_.pages.back();
+        page_->size = l_.pageSize();
+        ++s_.page;
+        s_.pageLine = l_.rowRule.start;
+        y_ = 0;
+        lastTexts_.clear();
+        // The page header reads the record about to print.
+        const int saved = s_.record;
+        if (s_.upcoming >= 0) s_.record = s_.upcoming;
+        firstOfGroup_ = groupStartPending_;
+        place(l_.pageHeader);
+        s_.record = saved;
+        place(l_.columnHeader);
+        bodyStart_ = y_;
+    }
+
+    void finishPage() {
+        if (!page_) return;
+        if (!l_.pageFooter.isEmpty()) {
+            y_ = footerTop_;
+            place(l_.pageFooter);
+        }
+    }
+
+    void newPage() {
+        finishPage();
+        startPage();
+    }
+
+    bool printable(const Band& band) const {
+        return !band.isEmpty() && (!band.printIf || band.printIf(ctx_));
+    }
+
+    // Lays a band at the cursor, on a new page when it does not fit below what is there.
+    void printBand(const Band& band, BandKind kind) {
+        if (!page_) startPage();
+        if (!printable(band)) return;
+        if (y_ + band.height > footerTop_ + 1e-9 && y_ > bodyStart_ + 1e-9) newPage();
+        place(band);
+        if (kind == BandKind::Detail) {
+            if (l_.collectSheet) collectRow();
+            const RowRule& r = l_.rowRule;
+            if (r.every > 0 && s_.pageLine % r.every == 0) {
+                const double x2 = r.x2 < 0 ? l_.bodyWidth() : r.x2;
+                page_->lines.push_back({toPaper(r.x1, y_), toPaper(x2, y_), r.width, r.dashed});
+            }
+        }
+    }
+
+    // Puts a band's items at the cursor and moves the cursor below it.
+    void place(const Band& band) {
+        if (!printable(band)) return;
+        for (const Item& item : band.items) placeItem(item);
+        if (band.frame)
+            page_->boxes.push_back(
+                {toPaper(QRectF(0, 0, l_.bodyWidth(), band.height), y_), 0.2, false});
+        y_ += band.height;
+    }
+
+    void addText(const Item& item, const QString& text) {
+        if (item.suppressRepeated) {
+            QString& last = lastTexts_[&item];
+            const bool same = last == text;
+            last = text;
+            if (same) return;
+        }
+        if (text.isEmpty()) return;
+        page_->texts.push_back({toPaper(item.rect, y_), text, scaled(item.font), item.align});
+    }
+
+    Font scaled(Font f) const {
+        f.size *= l_.scale;
+        return f;
+    }
+
+    void placeItem(const Item& item) {
+        if (!l_.columnVisible(item.column)) return;
+        if (item.visible && !item.visible(ctx_)) return;
+        switch (item.kind) {
+            case Item::Kind::Text:
+                addText(item, item.text);
+                break;
+            case Item::Kind::Field:
+                addText(item, formatValue(ctx_.field(item.name), item.format));
+                break;
+            case Item::Kind::Computed:
+                addText(item, formatValue(item.value(ctx_), item.format));
+                break;
+            case Item::Kind::Variable:
+                addText(item, formatValue(l_.variables.value(item.name), item.format));
+                break;
+            case Item::Kind::PageNumber:
+                addText(item, item.text + QString::number(s_.page));
+                break;
+            case Item::Kind::PageCount:
+                // Filled in once the number of pages is known.
+                page_->texts.push_back(
+                    {toPaper(item.rect, y_), item.text, scaled(item.font), item.align});
+                pageCounts_.push_back(
+                    {int(doc_.pages.size()) - 1, int(page_->texts.size()) - 1, item.text});
+                break;
+            case Item::Kind::PrintDateTime:
+                addText(item, item.text + l_.printedAt.toString(kDateTimeFormat));
+                break;
+            case Item::Kind::Line:
+                page_->lines.push_back({toPaper(item.rect.left(), y_ + item.rect.top()),
+                                        toPaper(item.rect.right(), y_ + item.rect.bottom()),
+                                        item.penWidth * l_.scale, item.dashed});
+                break;
+            case Item::Kind::Box:
+            case Item::Kind::Ellipse:
+                page_->boxes.push_back({toPaper(item.rect, y_), item.penWidth * l_.scale,
+                                        item.kind == Item::Kind::Ellipse});
+                break;
+            case Item::Kind::Image:
+                if (item.image.isNull()) break;
+                if (item.when == ImageWhen::FirstPage && s_.page != 1) break;
+                if (item.when == ImageWhen::FirstPageOfGroup && !firstOfGroup_) break;
+                page_->images.push_back({toPaper(item.rect, y_), item.image});
+                break;
+        }
+    }
+
+    void accumulate() {
+        for (size_t i = 0; i < l_.aggregates.size(); ++i) {
+            const Aggregate& a = l_.aggregates[i];
+            AggregateState& st = s_.aggregates[i];
+            ++st.count;
+            if (a.kind == Aggregate::Kind::Sum)
+                st.sum += Decimal::fromDouble(a.value(ctx_).toDouble(), a.decimals);
+            else if (a.kind == Aggregate::Kind::Last)
+                st.last = a.value(ctx_);
+        }
+    }
+
+    void startGroup(int g) {
+        const Group& group = l_.groups[size_t(g)];
+        for (size_t i = 0; i < l_.aggregates.size(); ++i)
+            if (l_.aggregates[i].resetGroup == group.name) {
+                s_.aggregates[i] = AggregateState{};
+                s_.aggregates[i].sum.decimals = l_.aggregates[i].decimals;
+            }
+        lastTexts_.clear();
+        printBand(group.header, BandKind::Other);
+    }
+
+    // Footers from the innermost group out to `level`; a new page after a footer that asks
+    // for it, unless this is the end of the report.
+    void printFooters(int level, bool last = false) {
+        bool breakPage = false;
+        for (int g = int(l_.groups.size()) - 1; g >= level; --g) {
+            printBand(l_.groups[size_t(g)].footer, BandKind::Other);
+            breakPage = breakPage || l_.groups[size_t(g)].newPageAfter;
+        }
+        if (breakPage && !last) newPage();
+    }
+
+    void prepareSheet() {
+        const Band& heads = l_.columnHeader.items.empty() ? l_.pageHeader : l_.columnHeader;
+        for (const Item& item : l_.detail.items) {
+            if (item.kind != Item::Kind::Field && item.kind != Item::Kind::Computed &&
+                item.kind != Item::Kind::Variable)
+                continue;
+            if (!l_.columnVisible(item.column)) continue;
+            sheetItems_.push_back(&item);
+        }
+        std::stable_sort(sheetItems_.begin(), sheetItems_.end(), [](const Item* a, const Item* b) {
+            return a->rect.top() + 0.5 < b->rect.top() ||
+                   (std::abs(a->rect.top() - b->rect.top()) <= 0.5 &&
+                    a->rect.left() < b->rect.left());
+        });
+        for (const Item* item : sheetItems_) {
+            QString heading = item->heading;
+            const double centre = item->rect.center().x();
+            for (const Item& h : heads.items) {
+                if (!heading.isEmpty()) break;
+                if (h.kind == Item::Kind::Text && h.rect.left() <= centre &&
+                    centre <= h.rect.right() && l_.columnVisible(h.column))
+                    heading = h.text.simplified();
+            }
+            if (heading.isEmpty()) heading = item->name;
+            doc_.sheet.headings << heading;
+            doc_.sheet.masks << item->format;
+        }
+    }
+
+    void collectRow() {
+        QVariantList values;
+        values.reserve(qsizetype(sheetItems_.size()));
+        for (const Item* item : sheetItems_) {
+            QVariant v = item->kind == Item::Kind::Field      ? ctx_.field(item->name)
+                         : item->kind == Item::Kind::Variable ? l_.variables.value(item->name)
+                                                              : item->value(ctx_);
+            if (v.metaType() == QMetaType::fromType<Decimal>()) v = v.value<Decimal>().toDouble();
+            values << v;
+        }
+        doc_.sheet.rows.push_back(std::move(values));
+    }
+
+    void fillPageCounts() {
+        const QString total = QString::number(doc_.pages.size());
+        for (const PageCountRef& r : pageCounts_)
+            doc_.pages[size_t(r.page)].texts[size_t(r.text)].text = r.prefix + total;
+    }
+
+    struct PageCountRef {
+        int page;
+        int text;
+        QString prefix;
+    };
+
+    const Layout& l_;
+    EngineState s_;
+    Context ctx_;
+    ReportDocument doc_;
+    Page* page_ = nullptr;
+    QPointF origin_;
+    double bodyHeight_ = 0;
+    double footerTop_ = 0;
+    double bodyStart_ = 0;
+    double y_ = 0;
+    bool groupStartPending_ = true;
+    bool firstOfGroup_ = false;
+    QHash<const Item*, QString> lastTexts_;
+    std::vector<PageCountRef> pageCounts_;
+    std::vector<const Item*> sheetItems_;
+};
+
+}  // namespace
+
+ReportDocument layOut(const Layout& layout, const Rows& rows) {
+    return Engine(layout, rows).run();
+}
+
+}  // namespace mixdesk::report

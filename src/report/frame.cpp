@@ -1,0 +1,42 @@
+#include "report/frame.h"
+
+#include <QDir>
+#include <QFile>
+
+#include "core/database.h"
+
+namespace mixdesk::report {
+
+QString isoNumber(Database& db, int code) {
+    return db.scalar("select num from iso where code = ?", {QString::number(code)}).toString();
+}
+
+QImage approvalPicture(const QString& pictureFolder) {
+    const QString name = QString::fromUtf8("결재.bmp");
+    if (!pictureFolder.isEmpty()) {
+        const QString path = QDir(pictureFolder).filePath(name);
+        if (QFile::exists(path)) {
+            QImage picture(path);
+            if (!picture.isNull()) return picture;
+        }
+    }
+    return QImage(":/pictures/" + name);
+}
+
+void addCommonPageFooter(Layout& layout, const FooterInfo& info) {
+    Band& f = layout.pageFooter;
+    const double w = layout.bodyWidth();
+    f.height = std::max(f.height, 9.0);
+    f.line(0, 1, w, 1);
+    f.printDateTime(0, 3, 60, 5, QString::fromUtf8("출력일자 : ")).size(8);
+    f.text(w / 2 - 50, 3, 100, 5, info.company).bold().size(10).center();
+    if (!info.isoNumber.isEmpty()) f.text(w - 115, 3, 45, 5, info.isoNumber).size(8).right();
+    f.pageNumber(w - 65, 3, 30, 5, QString::fromUtf8("페이지 : ")).size(8);
+    f.text(w - 33, 3, 33, 5, "A4.(210*297)").size(8).right();
+}
+
+void addApprovalPicture(Layout& layout, const QImage& picture, ImageWhen when) {
+    layout.pageHeader.image(layout.bodyWidth() - 60, 0, 60, 20, picture, when);
+}
+
+}  // namespace mixdesk::report

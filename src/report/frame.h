@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+#include "report/layout.h"
+
+namespace mixdesk {
+class Database;
+}
+
+namespace mixdesk::report {
+
+// The ISO document number printed on reports: `num` of the iso row whose code is the code in
+// decimal; empty when there is no such row.
+QString isoNumber(Database& db, int code);
+
+// The approval-box picture "결재.bmp": from the picture folder when it holds one, else the
+// built-in resource; a null image when neither exists (the report then prints no picture).
+QImage approvalPicture(const QString& pictureFolder);
+
+// What the common page footer prints besides the date and page.
+struct FooterInfo {
+    QString company;    // Session::cur_saup_name
+    QString isoNumber;  // isoNumber(db, session.iso_doc_code); empty prints nothing
+};
+
+// The common page footer: "출력일자 :" with the print date and time, the company name (bold,
+// centred), the ISO number, "페이지 :" with the page number and "A4.(210*297)", over a rule.
+// Sized for the layout's body width; call after the orientation and margins are set.
+void addCommonPageFooter(Layout& layout, const FooterInfo& info);
+
+// The approval picture at the top right of the page header, 60 x 20 mm.
+void addApprovalPicture(Layout& layout, const QImage& picture, ImageWhen when);
+
+}  // namespace mixdesk::report

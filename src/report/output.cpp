@@ -1,0 +1,224 @@
+#include "report/output.h"
+
+#include <xlsxwriter.h>
+
+#include <QFile>
+#include <QFontDatabase>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPen>
+#include <QRegularExpression>
+#include <algorithm>
+#include <map>
+
+namespace mixdesk::report {
+
+namespace {
+const char* const kFamily = "NanumGothic";
+const char* const kFontFolder = "/usr/share/fonts/truetype/nanum/";
+
+QPageLayout pageLayoutFor(const Page& page) {
+    const bool landscape = page.size.width() > page.size.height();
+    const QSizeF portrait = landscape ? page.size.transposed() : page.size;
+    return QPageLayout(QPageSize(portrait, QPageSize::Millimeter),
+                       landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+QFont qtFont(const Font& f, const QString& fallbackFamily) {
+    QFont font(f.family.isEmpty() ? fallbackFamily : f.family);
+    font.setPointSizeF(f.size);
+    font.setBold(f.bold);
+    font.setItalic(f.italic);
+    return font;
+}
+}  // namespace
+
+QString reportFontFamily() {
+    static const QString family = [] {
+        if (QFontDatabase::families().contains(kFamily)) return QString(kFamily);
+        QString loaded;
+        for (const char* file : {"NanumGothic.ttf", "NanumGothicBold.ttf"}) {
+            const int id = QFontDatabase::addApplicationFont(QString(kFontFolder) + file);
+            if (id >= 0 && loaded.isEmpty())
+                loaded = QFontDatabase::applicationFontFamilies(id).value(0);
+        }
+        return loaded.isEmpty() ? QString(kFamily) : loaded;
+    }();
+    return family;
+}
+
+void paintPage(QPainter& painter, const Page& page, double dotsPerMm) {
+    const QString family = reportFontFamily();
+    auto px = [dotsPerMm](const QRectF& r) {
+        return QRectF(r.left() * dotsPerMm, r.top() * dotsPerMm, r.width() * dotsPerMm,
+                      r.height() * dotsPerMm);
+    };
+    painter.save();
+    for (const ImageShape& img : page.images) painter.drawImage(px(img.rect), img.image);
+    for (const LineShape& line : page.lines) {
+        QPen pen(Qt::black, std::max(line.width * dotsPerMm, 1.0));
+        pen.setStyle(line.dashed ? Qt::DashLine : Qt::SolidLine);
+        painter.setPen(pen);
+        painter.drawLine(line.from * dotsPerMm, line.to * dotsPerMm);
+    }
+    painter.setBrush(Qt::NoBrush);
+    for (const BoxShape& box : page.boxes) {
+        painter.setPen(QPen(Qt::black, std::max(box.width * dotsPerMm, 1.0)));
+        if (box.ellipse)
+            painter.drawEllipse(px(box.rect));
+        else
+            painter.drawRect(px(box.rect));
+    }
+    painter.setPen(Qt::black);
+    for (const TextCell& cell : page.texts) {
+        painter.setFont(qtFont(cell.font, family));
+        const Qt::Alignment h = cell.align == Align::Left    ? Qt::AlignLeft
+                                : cell.align == Align::Right ? Qt::AlignRight
+                                                             : Qt::AlignHCenter;
+        const QRectF r = px(cell.rect);
+        painter.save();
+        painter.setClipRect(r.adjusted(0, -r.height(), 0, r.height()));
+        painter.drawText(r, int(h | Qt::AlignVCenter | Qt::TextDontClip), cell.text);
+        painter.restore();
+    }
+    painter.restore();
+}
+
+void render(const ReportDocument& doc, QPagedPaintDevice& device, int first, int last) {
+    if (doc.pages.empty()) return;
+    if (last < 0 || last >= doc.pageCount()) last = doc.pageCount() - 1;
+    first = std::clamp(first, 0, last);
+    device.setPageLayout(pageLayoutFor(doc.pages[size_t(first)]));
+    QPainter painter(&device);
+    for (int p = first; p <= last; ++p) {
+        const Page& page = doc.pages[size_t(p)];
+        if (p > first) {
+            device.setPageLayout(pageLayoutFor(page));
+            device.newPage();
+        }
+        const double dotsPerMm = device.logicalDpiX() / 25.4;
+        paintPage(painter, page, dotsPerMm);
+    }
+    painter.end();
+}
+
+bool writePdf(const ReportDocument& doc, const QString& path, QString* error) {
+    QFile probe(path);
+    if (!probe.open(QIODevice::WriteOnly)) {
+        if (error) *error = probe.errorString();
+        return false;
+    }
+    probe.close();
+    QPdfWriter writer(path);
+    writer.setResolution(600);
+    writer.setCreator("Mixdesk");
+    writer.setTitle(doc.title);
+    if (doc.pages.empty()) {
+        // An empty document still makes a valid, blank file.
+        QPainter painter(&writer);
+        return true;
+    }
+    render(doc, writer);
+    return true;
+}
+
+QString pageText(const Page& page) {
+    // Cells whose tops lie within half a millimetre share a line.
+    std::vector<const TextCell*> cells;
+    cells.reserve(page.texts.size());
+    for (const TextCell& c : page.texts) cells.push_back(&c);
+    std::stable_sort(cells.begin(), cells.end(), [](const TextCell* a, const TextCell* b) {
+        return a->rect.top() < b->rect.top();
+    });
+    QStringList lines;
+    size_t i = 0;
+    while (i < cells.size()) {
+        const double top = cells[i]->rect.top();
+        size_t j = i;
+        while (j < cells.size() && cells[j]->rect.top() - top <= 0.5) ++j;
+        std::stable_sort(
+            cells.begin() + long(i), cells.begin() + long(j),
+            [](const TextCell* a, const TextCell* b) { return a->rect.left() < b->rect.left(); });
+        QStringList parts;
+        for (size_t k = i; k < j; ++k) parts << cells[k]->text;
+        lines << parts.join(' ');
+        i = j;
+    }
+    return lines.join('\n');
+}
+
+QString documentText(const ReportDocument& doc) {
+    QStringList pages;
+    for (const Page& p : doc.pages) pages << pageText(p);
+    return pages.join("\n\f\n");
+}
+
+namespace {
+// The spreadsheet's number format for a display mask.
+QString excelFormat(const QString& mask) {
+    if (mask == "%.0n" || mask == "%0.n") return "#,##0";
+    if (mask.startsWith("%.") && mask.endsWith('n')) {
+        const int places = mask.mid(2, mask.size() - 3).toInt();
+        return "#,##0." + QString(places, '0');
+    }
+    return mask;
+}
+}  // namespace
+
+bool writeXlsx(const ReportDocument& doc, const QString& path, QString* error) {
+    const QByteArray file = QFile::encodeName(path);
+    lxw_workbook* book = workbook_new(file.constData());
+    if (!book) {
+        if (error) *error = "cannot create " + path;
+        return false;
+    }
+    const QByteArray sheetName = (doc.title.isEmpty() ? QString("Sheet1") : doc.title.left(31))
+                                     .remove(QRegularExpression(R"([\[\]:*?/\\])"))
+                                     .trimmed()
+                                     .toUtf8();
+    lxw_worksheet* sheet =
+        workbook_add_worksheet(book, sheetName.isEmpty() ? nullptr : sheetName.constData());
+    lxw_format* head = workbook_add_format(book);
+    format_set_bold(head);
+    std::map<QString, lxw_format*> formats;
+    for (const QString& mask : doc.sheet.masks) {
+        if (mask.isEmpty() || formats.count(mask)) continue;
+        lxw_format* f = workbook_add_format(book);
+        format_set_num_format(f, excelFormat(mask).toUtf8().constData());
+        formats[mask] = f;
+    }
+    for (int c = 0; c < doc.sheet.headings.size(); ++c)
+        worksheet_write_string(sheet, 0, lxw_col_t(c), doc.sheet.headings[c].toUtf8().constData(),
+                               head);
+    lxw_row_t r = 1;
+    for (const QVariantList& row : doc.sheet.rows) {
+        for (int c = 0; c < row.size(); ++c) {
+            const QVariant& v = row[c];
+            if (v.isNull()) continue;
+            const QString mask = doc.sheet.masks.value(c);
+            const auto f = formats.find(mask);
+            lxw_format* fmt = f == formats.end() ? nullptr : f->second;
+            const int type = v.metaType().id();
+            const bool number = type == QMetaType::Double || type == QMetaType::Int ||
+                                type == QMetaType::LongLong || type == QMetaType::Float;
+            if (number)
+                worksheet_write_number(sheet, r, lxw_col_t(c), v.toDouble(), fmt);
+            else
+                worksheet_write_string(sheet, r, lxw_col_t(c), v.toString().toUtf8().constData(),
+                                       nullptr);
+        }
+        ++r;
+    }
+    const lxw_error rc = workbook_close(book);
+    if (rc != LXW_NO_ERROR) {
+        if (error) *error = QString::fromUtf8(lxw_strerror(rc));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace mixdesk::report
