@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QDate>
+#include <QDialog>
+#include <optional>
+
+class QCalendarWidget;
+class QSpinBox;
+
+namespace mixdesk {
+
+// The calendar dialog "달력": year `seYear` and month `seMonth` spinners drive `Calendar1`
+// (weeks from Sunday). Page Up / Page Down step months; double click or Enter in the calendar
+// picks the day and closes; Esc closes leaving sel_date() as it was.
+class TCalendarDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit TCalendarDlg(QWidget* parent = nullptr);
+
+    QDate sel_date() const { return selDate_; }
+    QString selectedText() const { return selDate_.toString("yyyy-MM-dd"); }
+    QCalendarWidget* calendar() const { return calendar_; }
+
+    // Shows the dialog modally on today's month; the picked date, or nullopt on Esc.
+    static std::optional<QDate> pick(QWidget* parent = nullptr);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void stepMonth(int delta);
+    void syncCalendar();
+
+    QSpinBox* year_;
+    QSpinBox* month_;
+    QCalendarWidget* calendar_;
+    QDate selDate_;
+};
+
+}  // namespace mixdesk
