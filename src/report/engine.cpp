@@ -55,7 +55,6 @@ public:
             for (int g = level; g < groupCount; ++g) startGroup(g);
             previous = keys;
             accumulate();
-            ++s_.pageLine;
             printBand(l_.detail, BandKind::Detail);
             groupStartPending_ = false;
         }
@@ -123,6 +122,7 @@ private:
         if (!page_) startPage();
         if (!printable(band)) return;
         if (y_ + band.height > footerTop_ + 1e-9 && y_ > bodyStart_ + 1e-9) newPage();
+        if (kind == BandKind::Detail) ++s_.pageLine;  // raised first, on the page it prints on
         place(band);
         if (kind == BandKind::Detail) {
             if (l_.collectSheet) collectRow();

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPagedPaintDevice>
@@ -51,6 +52,33 @@ QString reportFontFamily() {
     return family;
 }
 
+namespace {
+// Draws the words of a text one by one at their places. NanumGothic maps control characters
+// to its space glyph, so a drawn space would read back from a PDF as U+0001; gaps read as spaces.
+void drawWords(QPainter& painter, const QRectF& r, Qt::Alignment h, const QString& text) {
+    const int flags = int(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip);
+    if (!text.contains(' ')) {
+        painter.drawText(r, int(h | Qt::AlignVCenter | Qt::TextDontClip), text);
+        return;
+    }
+    const QFontMetricsF fm(painter.font(), painter.device());
+    const double width = fm.horizontalAdvance(text);
+    double x = h == Qt::AlignLeft    ? r.left()
+               : h == Qt::AlignRight ? r.right() - width
+                                     : r.left() + (r.width() - width) / 2;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        qsizetype j = i;
+        const bool space = text[i] == ' ';
+        while (j < text.size() && (text[j] == ' ') == space) ++j;
+        const QString run = text.mid(i, j - i);
+        if (!space) painter.drawText(QRectF(x, r.top(), width + r.width(), r.height()), flags, run);
+        x += fm.horizontalAdvance(run);
+        i = j;
+    }
+}
+}  // namespace
+
 void paintPage(QPainter& painter, const Page& page, double dotsPerMm) {
     const QString family = reportFontFamily();
     auto px = [dotsPerMm](const QRectF& r) {
@@ -82,7 +110,7 @@ void paintPage(QPainter& painter, const Page& page, double dotsPerMm) {
         const QRectF r = px(cell.rect);
         painter.save();
         painter.setClipRect(r.adjusted(0, -r.height(), 0, r.height()));
-        painter.drawText(r, int(h | Qt::AlignVCenter | Qt::TextDontClip), cell.text);
+        drawWords(painter, r, h, cell.text);
         painter.restore();
     }
     painter.restore();

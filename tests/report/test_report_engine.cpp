@@ -1,0 +1,343 @@
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "core/settings.h"
+#include "report/engine.h"
+#include "report/frame.h"
+#include "report/output.h"
+
+using namespace mixdesk;
+using namespace mixdesk::report;
+
+namespace {
+
+// A small page: 100 x 80 mm, 10 mm margins, a 10 mm header and footer, 5 mm details:
+// eight detail lines per page.
+Layout smallLayout() {
+    Layout l;
+    l.paper = QSizeF(80, 100);
+    l.setLandscape();
+    l.printedAt = QDateTime(QDate(2026, 3, 4), QTime(15, 6, 7));
+    l.pageHeader.height = 10;
+    l.pageHeader.text(0, 0, 40, 5, "HEAD");
+    l.pageFooter.height = 10;
+    l.pageFooter.pageNumber(0, 2, 30, 5, "P");
+    l.pageFooter.pageCount(30, 2, 30, 5, "of ");
+    l.detail.height = 5;
+    l.detail.field(0, 0, 20, 5, "name");
+    return l;
+}
+
+Rows namedRows(int n, const QString& groupEvery = {}) {
+    Rows rows({"name", "grp", "amount"});
+    for (int i = 1; i <= n; ++i) {
+        const QString grp =
+            groupEvery.isEmpty() ? "A" : QString(QChar('A' + (i - 1) / groupEvery.toInt()));
+        rows.append({QString("row %1").arg(i, 2, 10, QChar('0')), grp, i * 1.5});
+    }
+    return rows;
+}
+
+QStringList lineTops(const Page& page) {
+    QStringList tops;
+    for (const LineShape& l : page.lines) tops << QString::number(l.from.y());
+    return tops;
+}
+
+QString runTool(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return "FAILED: " + p.readAllStandardError();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+}  // namespace
+
+class ReportEngineTest : public QObject {
+    Q_OBJECT
+private slots:
+    void displayFormats_data() {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("mask");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("half to even, down") << 445186.5 << "#,##0"
+                                            << "445,186";
+        QTest::newRow("half to even, up") << 445187.5 << "#,##0"
+                                          << "445,188";
+        QTest::newRow("decimal text, not binary") << 2.675 << "#,##0.00"
+                                                  << "2.68";
+        QTest::newRow("tie at places to even") << 0.125 << "#,##0.00"
+                                               << "0.12";
+        QTest::newRow("carry through") << 999.995 << "#,##0.00"
+                                       << "1,000.00";
+        QTest::newRow("optional places kept") << 1234.5 << "#,##0.##"
+                                              << "1,234.5";
+        QTest::newRow("optional places dropped") << 1234.0 << "#,##0.##"
+                                                 << "1,234";
+        QTest::newRow("zero with 0 mask") << 0.0 << "#,##0"
+                                          << "0";
+        QTest::newRow("blank for zero") << 0.0 << "#,###"
+                                        << "";
+        QTest::newRow("blank when it rounds to zero") << 0.4 << "#,###"
+                                                      << "";
+        QTest::newRow("#,### shows others") << 1234567.0 << "#,###"
+                                            << "1,234,567";
+        QTest::newRow("long mask") << 1234567.0 << "#,###,##0"
+                                   << "1,234,567";
+        QTest::newRow("%.2n") << 7.5 << "%.2n"
+                              << "7.50";
+        QTest::newRow("%.2n negative") << -1234.565 << "%.2n"
+                                       << "-1,234.56";
+        QTest::newRow("%.0n negative") << -1234.5 << "%.0n"
+                                       << "-1,234";
+        QTest::newRow("%0.n is whole") << 5678.9 << "%0.n"
+                                       << "5,679";
+        QTest::newRow("negative that rounds to zero") << -0.4 << "#,##0"
+                                                      << "0";
+        QTest::newRow("millions of won") << 489706.0 << "#,##0"
+                                         << "489,706";
+        QTest::newRow("no mask") << 6.25 << ""
+                                 << "6.25";
+    }
+
+    void displayFormats() {
+        QFETCH(double, value);
+        QFETCH(QString, mask);
+        QFETCH(QString, expected);
+        QCOMPARE(formatNumber(value, mask), expected);
+    }
+
+    void exactSums() {
+        Decimal total{0, 2};
+        for (int i = 0; i < 10; ++i) total += Decimal::fromDouble(0.1, 2);
+        QCOMPARE(formatNumber(total, "#,##0.00"), QString("1.00"));
+        QCOMPARE(Decimal::fromDouble(6.25, 1).units, qint64(62));  // half to even
+        QCOMPARE(formatValue(QVariant::fromValue(Decimal{-123456, 2}), "%.2n"),
+                 QString("-1,234.56"));
+        QCOMPARE(formatValue(QString("메모"), "#,##0"), QString("메모"));
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, formatNumber(1.0, "0.0e+00"));
+    }
+
+    void longDateInKorean() {
+        QCOMPARE(longDate("2026-12-12"), QString("2026년 12월 12일 토요일"));
+        QCOMPARE(longDate("nonsense"), QString("nonsense"));
+    }
+
+    void rowRuleRestartsOnEachPage() {
+        Layout l = smallLayout();
+        l.rowRule.every = 3;  // counter starts at 1: the 2nd, 5th, 8th line of a page
+        const ReportDocument doc = layOut(l, namedRows(20));
+        QCOMPARE(doc.pageCount(), 3);
+        // Body starts at 10 (margin) + 10 (header); a rule sits under lines 2, 5, 8.
+        QCOMPARE(lineTops(doc.pages[0]), QStringList({"30", "45", "60"}));
+        QCOMPARE(lineTops(doc.pages[1]), QStringList({"30", "45", "60"}));
+        QCOMPARE(lineTops(doc.pages[2]), QStringList({"30"}));
+        QVERIFY(pageText(doc.pages[1]).startsWith("HEAD\nrow 09\n"));
+        QVERIFY(pageText(doc.pages[2]).contains("row 20\nP3 of 3"));
+        QCOMPARE(doc.pages[0].lines[0].dashed, false);
+    }
+
+    void rowRuleVariants() {
+        Layout l = smallLayout();
+        l.rowRule = RowRule{5, 0, true};  // every fifth line, dashed
+        const ReportDocument doc = layOut(l, namedRows(12));
+        QCOMPARE(lineTops(doc.pages[0]), QStringList({"45"}));
+        QCOMPARE(lineTops(doc.pages[1]), QStringList());
+        QVERIFY(doc.pages[0].lines[0].dashed);
+    }
+
+    void groupsRestartNumbersAndSums() {
+        Layout l = smallLayout();
+        l.detail.items.clear();
+        l.detail.computed(0, 0, 10, 5, [](const Context& c) { return c.count("no"); });
+        l.detail.field(10, 0, 20, 5, "name");
+        l.count("no", "grp");
+        l.sum("grpSum", "amount", 1, "grp");
+        l.sum("runSum", "amount", 1);
+        l.last("lastName", "name", "grp");
+        Group& g = l.addGroup("grp", "grp");
+        g.header.height = 5;
+        g.header.computed(0, 0, 40, 5, [](const Context& c) { return "[" + c.text("grp") + "]"; });
+        g.footer.height = 5;
+        g.footer.computed(0, 0, 80, 5, [](const Context& c) {
+            return QString("sub %1 run %2 last %3")
+                .arg(formatNumber(c.sum("grpSum"), "#,##0.0"),
+                     formatNumber(c.sum("runSum"), "#,##0.0"), c.last("lastName").toString());
+        });
+        g.newPageAfter = true;
+        l.summary.height = 5;
+        l.summary.computed(0, 0, 80, 5, [](const Context& c) {
+            return "total " + formatNumber(c.sum("runSum"), "#,##0.0");
+        });
+        // Groups of three rows: A = rows 1-3, B = 4-6, C = 7.
+        const ReportDocument doc = layOut(l, namedRows(7, "3"));
+        QCOMPARE(doc.pageCount(), 3);
+        QCOMPARE(pageText(doc.pages[0]),
+                 QString("HEAD\n[A]\n1 row 01\n2 row 02\n3 row 03\nsub 9.0 run 9.0 last row 03\n"
+                         "P1 of 3"));
+        QVERIFY(pageText(doc.pages[1])
+                    .contains("[B]\n1 row 04\n2 row 05\n3 row 06\n"
+                              "sub 22.5 run 31.5 last row 06"));
+        // No new page after the last footer: the summary follows on the same page.
+        QVERIFY(pageText(doc.pages[2])
+                    .contains("[C]\n1 row 07\nsub 10.5 run 42.0 last row 07\n"
+                              "total 42.0\nP3 of 3"));
+    }
+
+    void pageHeaderReadsTheUpcomingRecord() {
+        Layout l = smallLayout();
+        l.pageHeader.computed(50, 0, 30, 5,
+                              [](const Context& c) { return "grp " + c.text("grp"); });
+        Group& g = l.addGroup("grp", "grp");
+        g.newPageAfter = true;
+        g.footer.height = 5;
+        g.footer.text(0, 0, 20, 5, "end");
+        const ReportDocument doc = layOut(l, namedRows(4, "2"));
+        QCOMPARE(doc.pageCount(), 2);
+        QVERIFY(pageText(doc.pages[0]).startsWith("HEAD grp A\n"));
+        QVERIFY(pageText(doc.pages[1]).startsWith("HEAD grp B\n"));
+    }
+
+    void imagesByPage_data() {
+        QTest::addColumn<int>("when");
+        QTest::addColumn<bool>("nullPicture");
+        QTest::addColumn<QList<int>>("imagesPerPage");
+        // Rows: group A fills pages 1-2 (10 rows), group B starts page 3 (new page per group).
+        QTest::newRow("first page") << int(ImageWhen::FirstPage) << false << QList<int>{1, 0, 0};
+        QTest::newRow("every page") << int(ImageWhen::EveryPage) << false << QList<int>{1, 1, 1};
+        QTest::newRow("first page of each group")
+            << int(ImageWhen::FirstPageOfGroup) << false << QList<int>{1, 0, 1};
+        QTest::newRow("missing picture")
+            << int(ImageWhen::EveryPage) << true << QList<int>{0, 0, 0};
+    }
+
+    void imagesByPage() {
+        QFETCH(int, when);
+        QFETCH(bool, nullPicture);
+        QFETCH(QList<int>, imagesPerPage);
+        QImage picture(20, 10, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        Layout l = smallLayout();
+        l.pageHeader.image(60, 0, 20, 10, nullPicture ? QImage() : picture, ImageWhen(when));
+        l.addGroup("grp", "grp").newPageAfter = true;
+        const ReportDocument doc = layOut(l, namedRows(12, "10"));
+        QCOMPARE(doc.pageCount(), imagesPerPage.size());
+        for (int p = 0; p < doc.pageCount(); ++p)
+            QCOMPARE(int(doc.pages[size_t(p)].images.size()), imagesPerPage[p]);
+        // Printing goes on without the picture.
+        QVERIFY(pageText(doc.pages[2]).contains("row 12"));
+    }
+
+    void columnsSwitchedPerRun() {
+        Layout l = smallLayout();
+        l.columnHeader.height = 5;
+        l.columnHeader.text(0, 0, 20, 5, "이름");
+        l.columnHeader.text(20, 0, 20, 5, "현    장").inColumn("site");
+        l.detail.field(20, 0, 20, 5, "grp").inColumn("site");
+        Rows rows = namedRows(1);
+        QCOMPARE(pageText(layOut(l, rows).pages[0]),
+                 QString("HEAD\n이름 현    장\nrow 01 A\nP1 of 1"));
+        l.setColumnVisible("site", false);
+        QCOMPARE(pageText(layOut(l, rows).pages[0]), QString("HEAD\n이름\nrow 01\nP1 of 1"));
+    }
+
+    void repeatedValuesSuppressed() {
+        Layout l = smallLayout();
+        l.detail.field(30, 0, 20, 5, "grp").suppressRepeats();
+        const QString text = pageText(layOut(l, namedRows(4, "2")).pages[0]);
+        QCOMPARE(text, QString("HEAD\nrow 01 A\nrow 02\nrow 03 B\nrow 04\nP1 of 1"));
+    }
+
+    void fixedPositionsWithPrinterOffset() {
+        QTemporaryDir dir;
+        Settings settings(dir.filePath("m.ini"));
+        settings.setValue("print/invoice_offset_x", "1.5");
+        settings.setValue("print/invoice_offset_y", "-2");
+        Layout l;
+        l.applyPrintOffset(settings, "invoice");
+        l.pageHeader.height = 100;
+        l.pageHeader.text(111.7, 32.0, 5.6, 5, "1").center();
+        l.pageHeader.ellipse(160.6, 117.2, 6.9, 4.2);
+        const ReportDocument doc = layOut(l, Rows());
+        QCOMPARE(doc.pages[0].texts[0].rect, QRectF(10 + 111.7 + 1.5, 10 + 32.0 - 2, 5.6, 5));
+        QCOMPARE(doc.pages[0].boxes[0].rect, QRectF(10 + 160.6 + 1.5, 10 + 117.2 - 2, 6.9, 4.2));
+        QVERIFY(doc.pages[0].boxes[0].ellipse);
+    }
+
+    void scaleShrinksThePage() {
+        Layout l = smallLayout();
+        l.scale = 0.5;  // twice as many lines fit
+        QCOMPARE(layOut(l, namedRows(20)).pageCount(), 1);
+        QCOMPARE(layOut(l, namedRows(21)).pageCount(), 2);
+    }
+
+    void emptyReportStillPrintsItsFrame() {
+        Layout l = smallLayout();
+        l.summary.height = 5;
+        l.summary.text(0, 0, 30, 5, "[합계]");
+        const ReportDocument doc = layOut(l, Rows({"name"}));
+        QCOMPARE(doc.pageCount(), 1);
+        QCOMPARE(pageText(doc.pages[0]), QString("HEAD\n[합계]\nP1 of 1"));
+    }
+
+    void commonFooterAndTwoReportsInOne() {
+        Layout a;
+        a.printedAt = QDateTime(QDate(2026, 3, 4), QTime(15, 6, 7));
+        addCommonPageFooter(a, {"대한레미콘(주)", "QP-702-01"});
+        a.detail.height = 5;
+        a.detail.field(0, 0, 40, 5, "name");
+        Layout b = a;
+        b.setLandscape();
+        ReportDocument doc = layOut(a, namedRows(2));
+        doc.append(layOut(b, namedRows(1)));
+        QCOMPARE(doc.pageCount(), 2);
+        QCOMPARE(doc.pages[1].size, QSizeF(297, 210));
+        const QString footer = pageText(doc.pages[0]).split('\n').last();
+        QCOMPARE(footer, QString("출력일자 : 2026-03-04 15:06:07 대한레미콘(주) QP-702-01 "
+                                 "페이지 : 1 A4.(210*297)"));
+    }
+
+    void pdfReadsBackWithKoreanText() {
+        Layout l = smallLayout();
+        l.pageHeader.items.clear();
+        l.pageHeader.text(0, 0, 80, 6, "판매 일보 한글").bold().size(12);
+        const ReportDocument doc = layOut(l, namedRows(10));
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("r.pdf");
+        QString error;
+        QVERIFY2(writePdf(doc, pdf, &error), qPrintable(error));
+        const QString text = runTool("pdftotext", {"-layout", pdf, "-"});
+        QVERIFY2(text.contains("판매 일보 한글"), qPrintable(text));
+        QVERIFY(text.contains("row 10"));
+        QCOMPARE(text.count('\f'), 2);  // two pages
+        QVERIFY(!writePdf(doc, dir.filePath("missing/dir/r.pdf"), &error));
+    }
+
+    void sheetOfDetailRows() {
+        Layout l = smallLayout();
+        l.collectSheet = true;
+        l.columnHeader.height = 5;
+        l.columnHeader.text(0, 0, 20, 5, " 이  름 ");
+        l.columnHeader.text(20, 0, 20, 5, "금액");
+        l.detail.field(20, 0, 20, 5, "amount", "#,##0.0");
+        l.detail.field(40, 0, 20, 5, "grp").titled("구분");
+        const ReportDocument doc = layOut(l, namedRows(3));
+        QCOMPARE(doc.sheet.headings, QStringList({"이 름", "금액", "구분"}));
+        QCOMPARE(int(doc.sheet.rows.size()), 3);
+        QCOMPARE(doc.sheet.rows[2], QVariantList({"row 03", 4.5, "A"}));
+        QTemporaryDir dir;
+        const QString file = dir.filePath("r.xlsx");
+        QString error;
+        QVERIFY2(writeXlsx(doc, file, &error), qPrintable(error));
+        const QString strings = runTool("unzip", {"-p", file, "xl/sharedStrings.xml"});
+        QVERIFY2(strings.contains("이 름") && strings.contains("row 03"), qPrintable(strings));
+        const QString sheet = runTool("unzip", {"-p", file, "xl/worksheets/sheet1.xml"});
+        QVERIFY2(sheet.contains("<v>4.5</v>"), qPrintable(sheet));
+    }
+};
+
+QTEST_MAIN(ReportEngineTest)
+#include "test_report_engine.moc"
