@@ -14,14 +14,12 @@ namespace mixdesk {
 
 namespace {
 
-void copySqlite(Database& db, const QString& target)
-{
+void copySqlite(Database& db, const QString& target) {
     db.exec("VACUUM INTO ?", {target});
 }
 
 // Returns an empty text on success, otherwise the reason.
-QString dumpPostgres(Database& db, const QString& target, const BackupOptions& o)
-{
+QString dumpPostgres(Database& db, const QString& target, const BackupOptions& o) {
     const QSqlDatabase h = db.handle();
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -41,13 +39,11 @@ QString dumpPostgres(Database& db, const QString& target, const BackupOptions& o
 
 }  // namespace
 
-QString backupFileName(const Database& db, const QDate& day)
-{
+QString backupFileName(const Database& db, const QDate& day) {
     return day.toString("yyyyMMdd") + (db.backend() == Backend::Sqlite ? ".db" : ".dump");
 }
 
-BackupResult backupDatabase(Database& db, const BackupOptions& o)
-{
+BackupResult backupDatabase(Database& db, const BackupOptions& o) {
     BackupResult r;
     const QDir dir(o.folder);
     r.file = dir.filePath(backupFileName(db, o.day));

@@ -12,7 +12,7 @@ inline constexpr const char* kBackupDone = "백업이 완료되었습니다.";
 inline constexpr const char* kBackupFailed = "백업이 완료되지 않았습니다.";
 
 struct BackupOptions {
-    QString folder;              // created when missing
+    QString folder;  // created when missing
     QDate day = QDate::currentDate();
     QString pgDump = "pg_dump";  // program used for a PostgreSQL database
     // Called now and then while the copy runs, so a window can keep painting its progress.

@@ -1,0 +1,66 @@
+#include "app/enrol_screen.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "app/business_place.h"
+#include "app/upper_case.h"
+#include "core/database.h"
+#include "ui/entry_keys.h"
+#include "ui/prompter.h"
+
+namespace mixdesk {
+
+namespace {
+struct Field {
+    const char* label;
+    int width;
+};
+const Field kFields[12] = {
+    {"사업장코드", 2}, {"회사명", 30},     {"대표자", 15},   {"업태", 30},
+    {"종목", 30},      {"사업자번호", 20}, {"계약번호", 20}, {"우편번호", 7},
+    {"주소", 50},      {"전화번호", 14},   {"FAX", 14},      {"제품명", 20},
+};
+}  // namespace
+
+EnrolScreen::EnrolScreen(ScreenContext& ctx)
+    : QDialog(ctx.parent), db_(ctx.db), prompter_(ctx.prompter) {
+    setObjectName("Tenrol_f");
+    setWindowTitle(QStringLiteral("회사등록"));
+    resize(462, 221);
+    auto* grid = new QGridLayout(this);
+    const BusinessPlace place = loadBusinessPlace(db_);
+    for (int i = 0; i < 12; ++i) {
+        auto* e = new QLineEdit(place.values[i], this);
+        e->setObjectName(QString("hy%1").arg(i + 1, 2, 10, QChar('0')));
+        e->setMaxLength(kFields[i].width);
+        fields_[i] = e;
+        // Two columns of label and field, in the tab order of the codes.
+        const int row = i < 6 ? i : i - 6;
+        const int col = i < 6 ? 0 : 2;
+        grid->addWidget(new QLabel(QString::fromUtf8(kFields[i].label), this), row, col);
+        grid->addWidget(e, row, col + 1);
+    }
+    keepUpperCase(fields_[0]);
+    auto* save = new QPushButton(QStringLiteral("등록"), this);
+    save->setObjectName("BitBtn1");
+    save->setAutoDefault(false);
+    grid->addWidget(save, 6, 3, Qt::AlignRight);
+    connect(save, &QPushButton::clicked, this, &EnrolScreen::save);
+    installEntryKeys(this);
+    fields_[0]->setFocus();
+}
+
+void EnrolScreen::save() {
+    BusinessPlace place;
+    for (int i = 0; i < 12; ++i) place.values[i] = fields_[i]->text();
+    try {
+        saveBusinessPlace(db_, place);
+    } catch (const DbError& e) {
+        prompter_.error(e.userMessage());
+    }
+}
+
+}  // namespace mixdesk

@@ -1,0 +1,20 @@
+// Each subsystem adds its include and its call here, guarded by the HAVE_<LIBRARY> definition
+// that src/app/CMakeLists.txt sets for every screen library it links.
+#include "app/screens.h"
+
+#include "app/app_screens.h"
+#include "ui/screen_registry.h"
+#if defined(HAVE_MIXDESK_MASTERS_UI)
+#include "masters/masters_screens.h"
+#endif
+
+namespace mixdesk {
+
+void registerAllScreens(ScreenRegistry& registry) {
+    registerAppScreens(registry);
+#if defined(HAVE_MIXDESK_MASTERS_UI)
+    registerMastersScreens(registry);
+#endif
+}
+
+}  // namespace mixdesk
