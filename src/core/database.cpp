@@ -13,16 +13,14 @@ namespace mixdesk {
 namespace {
 QAtomicInt connectionCounter;
 
-QString errorText(const QSqlError& e)
-{
+QString errorText(const QSqlError& e) {
     QString t = e.databaseText().trimmed();
     if (t.isEmpty()) t = e.driverText().trimmed();
     return t;
 }
 }  // namespace
 
-bool DbUrl::parse(const QString& text, DbUrl* out, QString* error)
-{
+bool DbUrl::parse(const QString& text, DbUrl* out, QString* error) {
     DbUrl u;
     if (text.startsWith("sqlite:")) {
         u.backend = Backend::Sqlite;
@@ -44,17 +42,17 @@ bool DbUrl::parse(const QString& text, DbUrl* out, QString* error)
         u.port = q.port(5432);
         u.dbname = q.path().mid(1);
     } else {
-        *error = "데이터베이스 주소는 sqlite:경로 또는 postgresql://사용자@호스트:포트/이름 "
-                 "형식이어야 합니다: " +
-                 text;
+        *error =
+            "데이터베이스 주소는 sqlite:경로 또는 postgresql://사용자@호스트:포트/이름 "
+            "형식이어야 합니다: " +
+            text;
         return false;
     }
     *out = u;
     return true;
 }
 
-QString DbUrl::toString() const
-{
+QString DbUrl::toString() const {
     if (backend == Backend::Sqlite) return "sqlite:" + path;
     return QString("postgresql://%1@%2:%3/%4").arg(user, host).arg(port).arg(dbname);
 }
@@ -62,12 +60,9 @@ QString DbUrl::toString() const
 DbError::DbError(const QString& statement, const QString& dbMessage)
     : std::runtime_error((dbMessage + " [" + statement.simplified() + "]").toStdString()),
       statement_(statement),
-      dbMessage_(dbMessage)
-{
-}
+      dbMessage_(dbMessage) {}
 
-QString DbError::userMessage() const
-{
+QString DbError::userMessage() const {
     if (statement_.isEmpty()) return dbMessage_;
     return dbMessage_ + "\n(" + statement_.simplified().left(200) + ")";
 }
@@ -77,24 +72,19 @@ ValueTooLong::ValueTooLong(const QString& table, const QString& column, int widt
                       .arg(table, column)
                       .arg(length)
                       .arg(width)),
-      column_(column)
-{
-}
+      column_(column) {}
 
 Database::Database(Backend backend, QString connectionName, QString url)
-    : backend_(backend), connection_(std::move(connectionName)), url_(std::move(url))
-{
-}
+    : backend_(backend), connection_(std::move(connectionName)), url_(std::move(url)) {}
 
-std::unique_ptr<Database> Database::open(const QString& url, const QString& password)
-{
+std::unique_ptr<Database> Database::open(const QString& url, const QString& password) {
     DbUrl u;
     QString error;
     if (!DbUrl::parse(url, &u, &error)) throw DbError({}, error);
     const QString name = QString("mixdesk-%1").arg(connectionCounter.fetchAndAddRelaxed(1));
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(
-            u.backend == Backend::Sqlite ? "QSQLITE" : "QPSQL", name);
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(u.backend == Backend::Sqlite ? "QSQLITE" : "QPSQL", name);
         if (u.backend == Backend::Sqlite) {
             db.setDatabaseName(u.path);
             db.setConnectOptions("QSQLITE_BUSY_TIMEOUT=5000");
@@ -123,8 +113,7 @@ std::unique_ptr<Database> Database::open(const QString& url, const QString& pass
     return d;
 }
 
-Database::~Database()
-{
+Database::~Database() {
     {
         QSqlDatabase db = QSqlDatabase::database(connection_, false);
         if (db.isOpen()) {
@@ -135,10 +124,11 @@ Database::~Database()
     QSqlDatabase::removeDatabase(connection_);
 }
 
-QSqlDatabase Database::handle() const { return QSqlDatabase::database(connection_, false); }
+QSqlDatabase Database::handle() const {
+    return QSqlDatabase::database(connection_, false);
+}
 
-QSqlQuery Database::run(const QString& sql, const QVariantList& params, bool forwardOnly)
-{
+QSqlQuery Database::run(const QString& sql, const QVariantList& params, bool forwardOnly) {
     QSqlQuery q(handle());
     q.setForwardOnly(forwardOnly);
     bool ok;
@@ -155,31 +145,39 @@ QSqlQuery Database::run(const QString& sql, const QVariantList& params, bool for
     return q;
 }
 
-int Database::exec(const QString& sql, const QVariantList& params)
-{
+int Database::exec(const QString& sql, const QVariantList& params) {
     return run(sql, params, true).numRowsAffected();
 }
 
-Query Database::query(const QString& sql, const QVariantList& params)
-{
+Query Database::query(const QString& sql, const QVariantList& params) {
     return Query(run(sql, params, true));
 }
 
-QVariant Database::scalar(const QString& sql, const QVariantList& params)
-{
+QVariant Database::scalar(const QString& sql, const QVariantList& params) {
     QSqlQuery q = run(sql, params, true);
     return q.next() ? q.value(0) : QVariant();
 }
 
-bool Database::exists(const QString& sql, const QVariantList& params)
-{
+bool Database::exists(const QString& sql, const QVariantList& params) {
     QSqlQuery q = run(sql, params, true);
     return q.next();
 }
 
+Statement Database::prepare(const QString& sql) {
+    QSqlQuery q(handle());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql)) throw DbError(sql, errorText(q.lastError()));
+    return Statement(std::move(q), sql);
+}
+
+int Statement::exec(const QVariantList& params) {
+    for (int i = 0; i < params.size(); ++i) q_.bindValue(i, params.at(i));
+    if (!q_.exec()) throw DbError(sql_, errorText(q_.lastError()));
+    return q_.numRowsAffected();
+}
+
 namespace {
-void checkWidths(const QString& table, const RowValues& values)
-{
+void checkWidths(const QString& table, const RowValues& values) {
     for (const auto& [column, value] : values) {
         const int width = schema::textWidth(table, column);
         if (width <= 0 || value.isNull()) continue;
@@ -189,8 +187,7 @@ void checkWidths(const QString& table, const RowValues& values)
 }
 }  // namespace
 
-void Database::insert(const QString& table, const RowValues& values)
-{
+void Database::insert(const QString& table, const RowValues& values) {
     checkWidths(table, values);
     QStringList cols, marks;
     QVariantList params;
@@ -204,8 +201,7 @@ void Database::insert(const QString& table, const RowValues& values)
 }
 
 int Database::update(const QString& table, const RowValues& values, const QString& where,
-                     const QVariantList& whereParams)
-{
+                     const QVariantList& whereParams) {
     checkWidths(table, values);
     QStringList sets;
     QVariantList params;
@@ -217,8 +213,7 @@ int Database::update(const QString& table, const RowValues& values, const QStrin
     return exec("update " + table + " set " + sets.join(", ") + " where " + where, params);
 }
 
-void Database::begin()
-{
+void Database::begin() {
     if (depth_++ > 0) return;
     rollbackOnly_ = false;
     if (!handle().transaction()) {
@@ -227,8 +222,7 @@ void Database::begin()
     }
 }
 
-void Database::commit()
-{
+void Database::commit() {
     if (depth_ <= 0) return;
     if (--depth_ > 0) return;
     if (rollbackOnly_) {
@@ -242,8 +236,7 @@ void Database::commit()
     }
 }
 
-void Database::rollback()
-{
+void Database::rollback() {
     if (depth_ <= 0) return;
     if (--depth_ > 0) {
         rollbackOnly_ = true;
@@ -252,15 +245,15 @@ void Database::rollback()
     handle().rollback();
 }
 
-Transaction::Transaction(Database& db) : db_(db) { db_.begin(); }
+Transaction::Transaction(Database& db) : db_(db) {
+    db_.begin();
+}
 
-Transaction::~Transaction()
-{
+Transaction::~Transaction() {
     if (!done_) db_.rollback();
 }
 
-void Transaction::commit()
-{
+void Transaction::commit() {
     done_ = true;
     db_.commit();
 }

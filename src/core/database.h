@@ -70,6 +70,18 @@ private:
     QSqlQuery q_;
 };
 
+// A statement prepared once and run many times with new values (bulk work).
+class Statement {
+public:
+    Statement(QSqlQuery q, QString sql) : q_(std::move(q)), sql_(std::move(sql)) {}
+    // Runs with the values bound in order; returns the rows affected. Throws DbError.
+    int exec(const QVariantList& params);
+
+private:
+    QSqlQuery q_;
+    QString sql_;
+};
+
 // The one connection of the program (or of a tool), over Qt SQL for both backends. Every value
 // goes in as a bound parameter; the only text spliced into statements is a table name taken from
 // fixed tables of the code.
@@ -92,6 +104,7 @@ public:
     // First column of the first row, or an invalid QVariant when there is no row.
     QVariant scalar(const QString& sql, const QVariantList& params = {});
     bool exists(const QString& sql, const QVariantList& params = {});
+    Statement prepare(const QString& sql);
 
     // Inserts one row, refusing values wider than their columns (ValueTooLong).
     void insert(const QString& table, const RowValues& values);

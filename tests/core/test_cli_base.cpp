@@ -1,4 +1,179 @@
+#include <QCryptographicHash>
 #include <QTest>
-class T : public QObject { Q_OBJECT };
-QTEST_GUILESS_MAIN(T)
+
+#include "core/passwords.h"
+#include "core/schema.h"
+#include "demo/demo_plant.h"
+#include "support/test_database.h"
+
+using namespace mixdesk;
+
+namespace {
+
+// A digest of a table's rows in key order, for comparing two generated plants.
+QByteArray digest(Database& db, const QString& table, const QString& columns,
+                  const QString& order) {
+    QCryptographicHash h(QCryptographicHash::Sha1);
+    Query q = db.query("select " + columns + " from " + table + " order by " + order);
+    const int n = columns.split(',').size();
+    while (q.next())
+        for (int i = 0; i < n; ++i) h.addData(q.value(i).toString().toUtf8() + '\x1f');
+    return h.result().toHex();
+}
+
+int count(Database& db, const QString& sql) {
+    return db.scalar(sql).toInt();
+}
+
+}  // namespace
+
+class CliBaseTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTwiceIsHarmless() {
+        test::TestDatabase t(false);
+        auto r = test::runCli(t.url(),
+                              {"init", "--business-code", "01", "--business-name", "한빛레미콘"});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QVERIFY(r.out.contains(QString("schema version %1").arg(schema::latestVersion())));
+        t.db().insert("customer", {{"grcd", "A001"}, {"name", "남는 거래처"}});
+        r = test::runCli(t.url(), {"init"});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QCOMPARE(count(t.db(), "select count(*) from customer"), 1);
+        QCOMPARE(t.db().scalar("select name from enrol").toString(), QString("한빛레미콘"));
+    }
+
+    void badInputExitsTwo_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("input");
+        QTest::newRow("unknown command") << QStringList{"frobnicate"} << QString();
+        QTest::newRow("unknown option") << QStringList{"init", "--colour", "red"} << QString();
+        QTest::newRow("code without name")
+            << QStringList{"init", "--business-code", "01"} << QString();
+        QTest::newRow("user without name") << QStringList{"user", "set", "--code", "001"} << "pw\n";
+        QTest::newRow("bad status")
+            << QStringList{"user", "set", "--code", "001", "--name", "김", "--status", "휴직"}
+            << "pw\n";
+        QTest::newRow("empty password")
+            << QStringList{"user", "set", "--code", "001", "--name", "김"} << "\n";
+        QTest::newRow("name too long")
+            << QStringList{"user", "set", "--code", "001", "--name", "가나다라마바사아자차카"}
+            << "pw\n";
+        QTest::newRow("bad scale") << QStringList{"demo-data", "--scale", "huge"} << QString();
+    }
+    void badInputExitsTwo() {
+        QFETCH(QStringList, args);
+        QFETCH(QString, input);
+        test::TestDatabase t;
+        const auto r = test::runCli(t.url(), args, input);
+        QVERIFY2(r.exitCode == 2, qPrintable(r.err));
+        QVERIFY(!r.err.trimmed().isEmpty());
+        QCOMPARE(count(t.db(), "select count(*) from youngup"), 0);
+        QCOMPARE(count(t.db(), "select count(*) from customer"), 0);
+    }
+
+    void userSetStoresAHashAndUpdates() {
+        test::TestDatabase t;
+        auto r =
+            test::runCli(t.url(), {"user", "set", "--code", "610", "--name", "관리자"}, "s3cret\n");
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QVERIFY(!r.out.contains("s3cret"));
+        const QString stored =
+            t.db().scalar("select pass from youngup where code = '610'").toString();
+        QVERIFY(passwords::isHash(stored));
+        QVERIFY(passwords::verifyUser(t.db(), "610", "s3cret"));
+        r = test::runCli(t.url(),
+                         {"user", "set", "--code", "610", "--name", "관리자", "--status", "퇴사"},
+                         "other\n");
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QCOMPARE(count(t.db(), "select count(*) from youngup"), 1);
+        QCOMPARE(t.db().scalar("select man_status from youngup").toString(), QString("퇴사"));
+        QVERIFY(passwords::verifyUser(t.db(), "610", "other"));
+        QVERIFY(!passwords::verifyUser(t.db(), "610", "s3cret"));
+    }
+
+    void commandsNeedASchema() {
+        test::TestDatabase t(false);
+        const auto r =
+            test::runCli(t.url(), {"user", "set", "--code", "001", "--name", "김"}, "pw\n");
+        QVERIFY2(r.exitCode == 2, qPrintable(r.err));
+        QVERIFY(r.err.contains("init"));
+    }
+
+    void demoPlantIsDeterministic() {
+        test::TestDatabase a, b, c;
+        demo::Options o;
+        demo::generate(a.db(), o);
+        demo::generate(b.db(), o);
+        o.seed = 2;
+        demo::generate(c.db(), o);
+        const QList<QStringList> tables = {
+            {"customer", "grcd,name,kawn_sa,misu,vat,julsa", "grcd"},
+            {"r_hyunjang", "grcd,code,name,misu,order_nul", "grcd,code"},
+            {"r_mast", "ilja,seq,grcd,code,m3,danga,kum,vatkum,hap", "ilja,seq"},
+            {"r_ipkum", "ilja,jun,grcd,code,hyun,au,gi,hal,dea,lee", "ilja,jun"},
+            {"cholha", "o_ccode,o_fdate,o_scode,o_outorder,o_carnum", "o_ccode"},
+            {"r_misu", "grcd,code,ilja,kum", "grcd,code"}};
+        for (const QStringList& tbl : tables) {
+            QCOMPARE(digest(a.db(), tbl[0], tbl[1], tbl[2]),
+                     digest(b.db(), tbl[0], tbl[1], tbl[2]));
+        }
+        QVERIFY(digest(a.db(), "r_mast", "ilja,seq,grcd,code,m3,hap", "ilja,seq") !=
+                digest(c.db(), "r_mast", "ilja,seq,grcd,code,m3,hap", "ilja,seq"));
+        // A second run on a filled database is refused rather than doubling the plant.
+        QVERIFY_THROWS_EXCEPTION(DbError, demo::generate(a.db(), demo::Options{}));
+    }
+
+    // The books of the demo plant hang together as the program expects.
+    void demoPlantIsConsistent() {
+        test::TestDatabase t;
+        const auto r = test::runCli(t.url(), {"demo-data", "--seed", "7"});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        Database& db = t.db();
+        QVERIFY(count(db, "select count(*) from customer") >= 30);
+        QVERIFY(count(db, "select count(*) from r_size where gubun = '0'") >= 25);
+        QVERIFY(count(db, "select count(*) from car_code") >= 15);
+        QVERIFY(count(db, "select count(*) from r_mast") > 100);
+        QVERIFY(count(db, "select count(*) from r_ipkum") > 20);
+        QCOMPARE(count(db, "select count(distinct kawn_sa) from customer"), 4);
+        QVERIFY(count(db, "select count(*) from r_hyunjang where code = '000'") > 0);
+        const QStringList orphans = {
+            "select count(*) from r_mast m where not exists (select 1 from customer c where c.grcd "
+            "= m.grcd)",
+            "select count(*) from r_mast m where not exists (select 1 from r_hyunjang h where "
+            "h.grcd = m.grcd and h.code = m.code)",
+            "select count(*) from r_ipkum m where not exists (select 1 from r_hyunjang h where "
+            "h.grcd = m.grcd and h.code = m.code)",
+            "select count(*) from r_mast where ul <> substr(ilja, 1, 7) or yun <> substr(ilja, 1, "
+            "4)",
+            "select count(*) from r_ipkum where ul <> substr(ilja, 1, 7) or yun <> substr(ilja, 1, "
+            "4)",
+            "select count(*) from r_mast where hap <> kum + vatkum",
+            "select count(*) from r_ipkum where hap_kum <> hyun + au + gi + hal + dea",
+            "select count(*) from cholha c where not exists (select 1 from r_suju s where s.ilja = "
+            "c.o_fdate and s.seq = c.o_scode)",
+            "select count(*) from r_suju where v_reorder <> order_m3 - v_outorder",
+            // Each product has exactly one current row.
+            "select count(*) from (select remi_code from r_size group by remi_code having sum(case "
+            "when gubun = '0' then 1 else 0 end) <> 1) x",
+            // Receipts of customers held as a whole are booked on site '000'.
+            "select count(*) from r_ipkum i join customer c on c.grcd = i.grcd where c.misu = 'G' "
+            "and i.code <> '000'",
+            "select count(*) from r_mast m join customer c on c.grcd = m.grcd where c.misu <> case "
+            "m.misu when 'G' then 'G' else 'H' end",
+        };
+        for (const QString& sql : orphans) QVERIFY2(count(db, sql) == 0, qPrintable(sql));
+        // Shipped quantity of each order equals its tickets.
+        QCOMPARE(count(db,
+                       "select count(*) from r_suju s where abs(s.v_outorder - coalesce((select "
+                       "sum(o_outorder) from cholha c where c.o_fdate = s.ilja and c.o_scode = "
+                       "s.seq), 0)) > 0.001"),
+                 0);
+        QVERIFY(passwords::verifyUser(db, "610", demo::kSupervisorPassword));
+        QVERIFY(passwords::verifyUser(db, "111", demo::kApprovalPassword));
+        QVERIFY(passwords::verifyLogin(db, "김영업", demo::kUserPassword));
+    }
+};
+
+QTEST_GUILESS_MAIN(CliBaseTest)
 #include "test_cli_base.moc"

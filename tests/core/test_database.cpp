@@ -1,4 +1,147 @@
 #include <QTest>
-class T : public QObject { Q_OBJECT };
-QTEST_GUILESS_MAIN(T)
+
+#include "core/database.h"
+#include "core/passwords.h"
+#include "core/session.h"
+#include "support/test_database.h"
+
+using namespace mixdesk;
+
+class DatabaseTest : public QObject {
+    Q_OBJECT
+private slots:
+    void urlForms_data() {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<QString>("normalised");
+        QTest::newRow("sqlite") << "sqlite:/var/lib/mixdesk.db" << true
+                                << "sqlite:/var/lib/mixdesk.db";
+        QTest::newRow("postgres") << "postgresql://office@db1:5433/plant" << true
+                                  << "postgresql://office@db1:5433/plant";
+        QTest::newRow("default port")
+            << "postgresql://office@db1/plant" << true << "postgresql://office@db1:5432/plant";
+        QTest::newRow("no db name") << "postgresql://office@db1:5432/" << false << "";
+        QTest::newRow("empty sqlite") << "sqlite:" << false << "";
+        QTest::newRow("unknown") << "mysql://x@y/z" << false << "";
+    }
+    void urlForms() {
+        QFETCH(QString, url);
+        QFETCH(bool, valid);
+        QFETCH(QString, normalised);
+        DbUrl u;
+        QString error;
+        QCOMPARE(DbUrl::parse(url, &u, &error), valid);
+        if (valid)
+            QCOMPARE(u.toString(), normalised);
+        else
+            QVERIFY(!error.isEmpty());
+    }
+
+    // A unit of work that fails half-way leaves nothing behind.
+    void failedUnitRollsBack() {
+        test::TestDatabase t;
+        Database& db = t.db();
+        try {
+            Transaction tx(db);
+            db.insert("customer", {{"grcd", "A001"}, {"name", "첫째"}});
+            db.insert("r_hyunjang", {{"grcd", "A001"}, {"code", "001"}, {"name", "현장"}});
+            db.insert("customer", {{"grcd", "A001"}, {"name", "중복"}});  // key clash
+            tx.commit();
+            QFAIL("duplicate key accepted");
+        } catch (const DbError& e) {
+            QVERIFY(!e.statement().isEmpty());
+        }
+        QCOMPARE(db.scalar("select count(*) from customer").toInt(), 0);
+        QCOMPARE(db.scalar("select count(*) from r_hyunjang").toInt(), 0);
+        QVERIFY(!db.inTransaction());
+    }
+
+    // An inner unit that fails poisons the outer one even if its error was swallowed.
+    void innerFailureRefusesOuterCommit() {
+        test::TestDatabase t;
+        Database& db = t.db();
+        Transaction outer(db);
+        db.insert("customer", {{"grcd", "A001"}});
+        {
+            Transaction inner(db);
+            db.insert("customer", {{"grcd", "A002"}});
+        }  // left without commit
+        QVERIFY_THROWS_EXCEPTION(DbError, outer.commit());
+        QCOMPARE(db.scalar("select count(*) from customer").toInt(), 0);
+    }
+
+    void committedUnitIsVisibleToAnotherConnection() {
+        test::TestDatabase t;
+        {
+            Transaction tx(t.db());
+            t.db().insert("customer", {{"grcd", "A001"}, {"name", "한빛"}});
+            tx.commit();
+        }
+        auto other = t.openAnother();
+        QCOMPARE(other->scalar("select name from customer where grcd = ?", {"A001"}).toString(),
+                 QString("한빛"));
+    }
+
+    // Quotes, percent signs and underscores are data.
+    void typedTextIsData() {
+        test::TestDatabase t;
+        const QString tricky = "O'Neil \"건설\" 100%_';drop table customer;--";
+        t.db().insert("customer", {{"grcd", "A001"}, {"memo", tricky.left(30)}});
+        QCOMPARE(t.db().scalar("select memo from customer where grcd = ?", {"A001"}).toString(),
+                 tricky.left(30));
+        QCOMPARE(t.db().scalar("select count(*) from customer").toInt(), 1);
+    }
+
+    void errorNamesStatementButNoValues() {
+        test::TestDatabase t;
+        try {
+            t.db().exec("update youngup set pass = ? where nosuchcolumn = 1", {"secret-pass"});
+            QFAIL("bad statement accepted");
+        } catch (const DbError& e) {
+            QVERIFY(e.userMessage().contains("update youngup"));
+            QVERIFY(!e.userMessage().contains("secret-pass"));
+            QVERIFY(!QString::fromUtf8(e.what()).contains("secret-pass"));
+        }
+    }
+
+    void sessionReadsBusinessPlaceAndInitialMonth() {
+        test::TestDatabase t;
+        Session s;
+        s.loadFromDatabase(t.db());
+        QVERIFY(s.cur_saup.isEmpty());
+        QVERIFY(s.first_misu_date.isEmpty());
+        t.db().insert("enrol", {{"saup", "01"}, {"name", "한빛레미콘"}, {"japum", "레미콘"}});
+        t.db().insert("r_misu",
+                      {{"grcd", "A001"}, {"code", "001"}, {"ilja", "2019-03"}, {"kum", 5.0}});
+        t.db().insert("r_misu",
+                      {{"grcd", "A002"}, {"code", "001"}, {"ilja", "2019-03"}, {"kum", 7.0}});
+        s.loadFromDatabase(t.db());
+        QCOMPARE(s.cur_saup, QString("01"));
+        QCOMPARE(s.cur_saup_name, QString("한빛레미콘"));
+        QCOMPARE(s.cur_japum, QString("레미콘"));
+        QCOMPARE(s.first_misu_date, QString("2019-03"));
+    }
+
+    void passwords() {
+        test::TestDatabase t;
+        Database& db = t.db();
+        db.insert("youngup",
+                  {{"code", "610"}, {"man", "관리자"}, {"pass", passwords::hash("6100")}});
+        db.insert("youngup", {{"code", "111"}, {"man", "결재"}, {"pass", ""}});
+        db.insert("youngup",
+                  {{"code", "001"}, {"man", "김영업"}, {"pass", "old"}});  // old plain text
+        QVERIFY(passwords::verifyUser(db, "610", "6100"));
+        QVERIFY(!passwords::verifyUser(db, "610", "6101"));
+        QVERIFY(!passwords::verifyUser(db, "111", ""));  // empty stored password never matches
+        QVERIFY(!passwords::verifyUser(db, "999", ""));  // nor a missing row
+        QVERIFY(!passwords::verifyLogin(db, "김영업", "wrong"));
+        QVERIFY(passwords::verifyLogin(db, "김영업", "old"));
+        // The plain value was replaced by its hash on first use.
+        const QString stored = db.scalar("select pass from youngup where code = '001'").toString();
+        QVERIFY(passwords::isHash(stored));
+        QVERIFY(passwords::verifyLogin(db, "김영업", "old"));
+    }
+};
+
+QTEST_GUILESS_MAIN(DatabaseTest)
 #include "test_database.moc"

@@ -1,4 +1,181 @@
 #include <QTest>
-class T : public QObject { Q_OBJECT };
-QTEST_GUILESS_MAIN(T)
+
+#include "core/schema.h"
+#include "support/test_database.h"
+
+using namespace mixdesk;
+
+namespace {
+
+struct LiveColumn {
+    QString name, type;
+};
+
+// Normalised column types as both backends report them: varchar(n), text, double, integer.
+QString normalise(QString type, int length) {
+    type = type.toLower();
+    if (type.startsWith("varchar") || type == "character varying")
+        return length > 0                    ? QString("varchar(%1)").arg(length)
+               : type.startsWith("varchar(") ? type
+                                             : "varchar";
+    if (type == "double precision") return "double";
+    return type;
+}
+
+QString catalogType(const schema::Column& c) {
+    switch (c.type) {
+        case schema::Type::Number:
+            return "double";
+        case schema::Type::Integer:
+            return "integer";
+        case schema::Type::Text:
+            return c.width > 0 ? QString("varchar(%1)").arg(c.width) : "text";
+    }
+    return {};
+}
+
+std::vector<LiveColumn> liveColumns(Database& db, const QString& table) {
+    std::vector<LiveColumn> out;
+    if (db.backend() == Backend::Sqlite) {
+        Query q = db.query("select name, type from pragma_table_info(?) order by cid", {table});
+        while (q.next()) out.push_back({q.text(0), normalise(q.text(1), 0)});
+    } else {
+        Query q = db.query(
+            "select column_name, data_type, coalesce(character_maximum_length, 0) "
+            "from information_schema.columns where table_schema = current_schema() "
+            "and table_name = ? order by ordinal_position",
+            {table});
+        while (q.next()) out.push_back({q.text(0), normalise(q.text(1), q.value(2).toInt())});
+    }
+    return out;
+}
+
+QStringList liveKey(Database& db, const QString& table) {
+    QStringList key;
+    if (db.backend() == Backend::Sqlite) {
+        Query q =
+            db.query("select name from pragma_table_info(?) where pk > 0 order by pk", {table});
+        while (q.next()) key << q.text(0);
+    } else {
+        Query q = db.query(
+            "select k.column_name from information_schema.table_constraints c "
+            "join information_schema.key_column_usage k on k.constraint_name = c.constraint_name "
+            "and k.table_schema = c.table_schema "
+            "where c.table_schema = current_schema() and c.table_name = ? "
+            "and c.constraint_type = 'PRIMARY KEY' order by k.ordinal_position",
+            {table});
+        while (q.next()) key << q.text(0);
+    }
+    return key;
+}
+
+QStringList liveTables(Database& db) {
+    QStringList names;
+    Query q = db.backend() == Backend::Sqlite
+                  ? db.query("select name from sqlite_master where type = 'table' order by name")
+                  : db.query(
+                        "select table_name from information_schema.tables where table_schema "
+                        "= current_schema() and table_type = 'BASE TABLE' order by table_name");
+    while (q.next()) names << q.text(0);
+    return names;
+}
+
+}  // namespace
+
+class SchemaTest : public QObject {
+    Q_OBJECT
+private slots:
+    // Each backend's live schema equals the catalog, so the two backends equal each other.
+    void liveSchemaMatchesCatalog() {
+        test::TestDatabase t;
+        QStringList expected = {"schema_version"};
+        for (const auto& table : schema::tables()) expected << table.name;
+        expected.sort();
+        QCOMPARE(liveTables(t.db()), expected);
+        for (const auto& table : schema::tables()) {
+            const auto live = liveColumns(t.db(), table.name);
+            QCOMPARE(int(live.size()), int(table.columns.size()));
+            for (size_t i = 0; i < live.size(); ++i) {
+                QCOMPARE(live[i].name, table.columns[i].name);
+                QCOMPARE(live[i].type, catalogType(table.columns[i]));
+            }
+            QCOMPARE(liveKey(t.db(), table.name), table.key);
+        }
+    }
+
+    void documentedKeysAndColumns_data() {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QStringList>("key");
+        QTest::newRow("customer") << "customer" << QStringList{"grcd"};
+        QTest::newRow("sites") << "r_hyunjang" << QStringList{"grcd", "code"};
+        QTest::newRow("sales") << "r_mast" << QStringList{"ilja", "seq"};
+        QTest::newRow("tax sales") << "tax_mast" << QStringList{"ilja", "seq"};
+        QTest::newRow("receipts") << "r_ipkum" << QStringList{"ilja", "jun"};
+        QTest::newRow("orders") << "r_suju" << QStringList{"ilja", "seq"};
+        QTest::newRow("products") << "r_size" << QStringList{"remi_code", "ilja"};
+        QTest::newRow("closing") << "makam" << QStringList{"grcd", "code", "ilja"};
+        QTest::newRow("transport cost") << "carprice" << QStringList{"ilja", "seq"};
+        QTest::newRow("contract lines")
+            << "r_hyun_order" << QStringList{"grcd", "code", "standard", "demand1"};
+    }
+    void documentedKeysAndColumns() {
+        QFETCH(QString, table);
+        QFETCH(QStringList, key);
+        test::TestDatabase t;
+        QCOMPARE(liveKey(t.db(), table), key);
+    }
+
+    void passwordColumnHoldsAHash() { QVERIFY(schema::textWidth("youngup", "pass") >= 128); }
+
+    void siteListViewReadsSites() {
+        test::TestDatabase t;
+        t.db().insert("r_hyunjang", {{"grcd", "A001"},
+                                     {"code", "001"},
+                                     {"name", "공원 현장"},
+                                     {"man_code", "001"},
+                                     {"misu", "H"}});
+        Query q = t.db().query("select grcd, code, name, man_code, misu from h_hyunjang");
+        QVERIFY(q.next());
+        QCOMPARE(q.text(2), QString("공원 현장"));
+    }
+
+    void migrateIsIdempotent() {
+        test::TestDatabase t;
+        QCOMPARE(schema::installedVersion(t.db()), schema::latestVersion());
+        QCOMPARE(schema::migrate(t.db()), schema::latestVersion());
+        QCOMPARE(t.db().scalar("select count(*) from schema_version").toInt(),
+                 schema::latestVersion());
+    }
+
+    // Widths hold for every writer, not only the program's own insert helper.
+    void tooLongTextRefused_data() {
+        QTest::addColumn<bool>("throughHelper");
+        QTest::newRow("insert helper") << true;
+        QTest::newRow("plain statement") << false;
+    }
+    void tooLongTextRefused() {
+        QFETCH(bool, throughHelper);
+        test::TestDatabase t;
+        const QString name = QString(31, QChar(u'가'));
+        try {
+            if (throughHelper)
+                t.db().insert("customer", {{"grcd", "A001"}, {"name", name}});
+            else
+                t.db().exec("insert into customer (grcd, name) values (?, ?)", {"A001", name});
+            QFAIL("a 31-character customer name was stored");
+        } catch (const ValueTooLong& e) {
+            QVERIFY(throughHelper);
+            QVERIFY(e.userMessage().contains("customer.name"));
+            QVERIFY(e.userMessage().contains("30"));
+        } catch (const DbError&) {
+            QVERIFY(!throughHelper);
+        }
+        QCOMPARE(t.db().scalar("select count(*) from customer").toInt(), 0);
+        // Exactly the width is fine, also in Korean characters.
+        t.db().insert("customer", {{"grcd", "A001"}, {"name", QString(30, QChar(u'가'))}});
+        QCOMPARE(t.db().scalar("select count(*) from customer").toInt(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(SchemaTest)
 #include "test_schema.moc"

@@ -2,6 +2,7 @@
 
 #include <QAtomicInt>
 #include <QCoreApplication>
+#include <QDir>
 #include <QProcessEnvironment>
 
 #include "core/schema.h"
@@ -69,6 +70,11 @@ std::unique_ptr<Database> TestDatabase::openAnother() const
 CliResult runCli(const QString& dbUrl, const QStringList& args, const QString& input)
 {
     QProcess p;
+    // The child reads the server password the way the program does, and no user settings.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (env.contains("PGPASSWORD")) env.insert("MIXDESK_DB_PASSWORD", env.value("PGPASSWORD"));
+    env.insert("MIXDESK_CONFIG", QDir::tempPath() + "/mixdesk-test-none.ini");
+    p.setProcessEnvironment(env);
     QStringList all = {"--db", dbUrl};
     all << args;
     p.start(MIXDESK_CLI_PATH, all);
