@@ -2,14 +2,12 @@
 
 namespace mixdesk::codes {
 
-QString zero_pad(const QString& text, int width)
-{
+QString zero_pad(const QString& text, int width) {
     const QString padded = QStringLiteral("0000000000000") + text;
     return padded.right(width);
 }
 
-QString five_months(const QString& year, const QString& month)
-{
+QString five_months(const QString& year, const QString& month) {
     int y = year.toInt();
     int m = month.toInt();
     QString out;

@@ -10,15 +10,13 @@
 namespace mixdesk::passwords {
 
 namespace {
-void ensureSodium()
-{
+void ensureSodium() {
     static const bool ready = sodium_init() >= 0;
     if (!ready) throw std::runtime_error("libsodium could not be initialised");
 }
 
 bool upgradeIfPlain(Database& db, const QString& where, const QVariantList& params,
-                    const QString& stored, const QString& plain)
-{
+                    const QString& stored, const QString& plain) {
     if (!verify(stored, plain)) return false;
     if (!isHash(stored))
         db.exec("update youngup set pass = ? where " + where, QVariantList{hash(plain)} + params);
@@ -26,8 +24,7 @@ bool upgradeIfPlain(Database& db, const QString& where, const QVariantList& para
 }
 }  // namespace
 
-QString hash(const QString& plain)
-{
+QString hash(const QString& plain) {
     ensureSodium();
     const QByteArray p = plain.toUtf8();
     char out[crypto_pwhash_STRBYTES];
@@ -38,10 +35,11 @@ QString hash(const QString& plain)
     return QString::fromLatin1(out);
 }
 
-bool isHash(const QString& stored) { return stored.startsWith("$argon2"); }
+bool isHash(const QString& stored) {
+    return stored.startsWith("$argon2");
+}
 
-bool verify(const QString& stored, const QString& plain)
-{
+bool verify(const QString& stored, const QString& plain) {
     if (stored.isEmpty()) return false;
     if (!isHash(stored)) return stored == plain;
     ensureSodium();
@@ -51,15 +49,13 @@ bool verify(const QString& stored, const QString& plain)
                                     static_cast<unsigned long long>(p.size())) == 0;
 }
 
-bool verifyUser(Database& db, const QString& code, const QString& plain)
-{
+bool verifyUser(Database& db, const QString& code, const QString& plain) {
     const QVariant stored = db.scalar("select pass from youngup where code = ?", {code});
     if (!stored.isValid()) return false;
     return upgradeIfPlain(db, "code = ?", {code}, stored.toString(), plain);
 }
 
-bool verifyLogin(Database& db, const QString& man, const QString& plain)
-{
+bool verifyLogin(Database& db, const QString& man, const QString& plain) {
     Query q = db.query("select code, pass from youngup where man = ? order by code", {man});
     while (q.next())
         if (upgradeIfPlain(db, "code = ?", {q.text(0)}, q.text(1), plain)) return true;

@@ -9,21 +9,42 @@ namespace mixdesk::schema {
 
 namespace {
 
-Column T(const char* name, int width = 0) { return {name, Type::Text, width}; }
-Column N(const char* name) { return {name, Type::Number}; }
-Column I(const char* name) { return {name, Type::Integer}; }
+Column T(const char* name, int width = 0) {
+    return {name, Type::Text, width};
+}
+Column N(const char* name) {
+    return {name, Type::Number};
+}
+Column I(const char* name) {
+    return {name, Type::Integer};
+}
 
 // Sales rows: the same columns in all four books.
-std::vector<Column> salesColumns(bool withMarks)
-{
-    std::vector<Column> c = {T("saup", 2),      T("ilja", 10),     T("ul", 7),
-                             T("yun", 4),       T("seq", 2),       T("grcd", 4),
-                             T("grcd_name", 30), T("code", 3),     T("code_name", 40),
-                             T("remi_code", 4), T("kind", 10),     T("standard", 10),
-                             N("m3"),           N("danga"),        N("yul"),
-                             T("vat", 1),       N("kum"),          N("vatkum"),
-                             N("hap"),          T("man_code", 3),  T("man_name", 15),
-                             T("misu", 1),      T("kawn_sa", 1),   T("memo", 30)};
+std::vector<Column> salesColumns(bool withMarks) {
+    std::vector<Column> c = {T("saup", 2),
+                             T("ilja", 10),
+                             T("ul", 7),
+                             T("yun", 4),
+                             T("seq", 2),
+                             T("grcd", 4),
+                             T("grcd_name", 30),
+                             T("code", 3),
+                             T("code_name", 40),
+                             T("remi_code", 4),
+                             T("kind", 10),
+                             T("standard", 10),
+                             N("m3"),
+                             N("danga"),
+                             N("yul"),
+                             T("vat", 1),
+                             N("kum"),
+                             N("vatkum"),
+                             N("hap"),
+                             T("man_code", 3),
+                             T("man_name", 15),
+                             T("misu", 1),
+                             T("kawn_sa", 1),
+                             T("memo", 30)};
     if (withMarks) {
         c.push_back(T("tax_ilja", 10));
         c.push_back(T("tax_seq", 7));
@@ -32,50 +53,45 @@ std::vector<Column> salesColumns(bool withMarks)
     return c;
 }
 
-std::vector<Column> receiptColumns(bool full)
-{
-    std::vector<Column> c = {T("saup", 2),  T("ilja", 10),      T("ul", 7),   T("yun", 4),
-                             T("grcd", 4),  T("grcd_name", 30), T("code", 3), T("code_name", 40),
-                             T("jun", 3),   N("hyun"),          N("au"),      N("gi"),
-                             N("hal"),      N("dea"),           N("lee"),     N("hap_kum")};
+std::vector<Column> receiptColumns(bool full) {
+    std::vector<Column> c = {T("saup", 2), T("ilja", 10),      T("ul", 7),   T("yun", 4),
+                             T("grcd", 4), T("grcd_name", 30), T("code", 3), T("code_name", 40),
+                             T("jun", 3),  N("hyun"),          N("au"),      N("gi"),
+                             N("hal"),     N("dea"),           N("lee"),     N("hap_kum")};
     if (full) {
-        for (const Column& x : {T("card_num", 15), T("last_date", 10), T("bank"), T("memo", 30),
-                                T("kawn_sa", 1), T("misu", 1), T("man_code", 3),
-                                T("man_name", 15), T("okno", 10)})
+        for (const Column& x :
+             {T("card_num", 15), T("last_date", 10), T("bank"), T("memo", 30), T("kawn_sa", 1),
+              T("misu", 1), T("man_code", 3), T("man_name", 15), T("okno", 10)})
             c.push_back(x);
     }
     return c;
 }
 
-Table salesBook(const char* name)
-{
+Table salesBook(const char* name) {
     const QString n = name;
-    return {n,
-            salesColumns(true),
-            {"ilja", "seq"},
-            {{n + "_site", {"grcd", "code", "yun", "ilja"}}, {n + "_whole", {"grcd", "misu", "yun"}}}};
+    return {
+        n,
+        salesColumns(true),
+        {"ilja", "seq"},
+        {{n + "_site", {"grcd", "code", "yun", "ilja"}}, {n + "_whole", {"grcd", "misu", "yun"}}}};
 }
 
-Table receiptBook(const char* name)
-{
+Table receiptBook(const char* name) {
     const QString n = name;
     return {n, receiptColumns(true), {"ilja", "jun"}, {{n + "_site", {"grcd", "code", "yun"}}}};
 }
 
-Table closingBook(const char* name)
-{
+Table closingBook(const char* name) {
     return {name,
-            {T("saup", 2), T("grcd", 4), T("code", 3), T("ilja", 7), N("m3"), N("kum"),
-             N("vatkum"), N("hap"), N("hyun"), N("au"), N("gi"), N("hal"), N("dea"), N("lee"),
-             N("misu")},
+            {T("saup", 2), T("grcd", 4), T("code", 3), T("ilja", 7), N("m3"), N("kum"), N("vatkum"),
+             N("hap"), N("hyun"), N("au"), N("gi"), N("hal"), N("dea"), N("lee"), N("misu")},
             {"grcd", "code", "ilja"}};
 }
 
-Table invoiceBook(const char* name)
-{
+Table invoiceBook(const char* name) {
     const QString n = name;
-    std::vector<Column> c = {T("ilja", 10), T("kawn", 2),         T("ho", 2),    T("seq", 7),
-                             T("grcd", 4),  T("grcd_name", 30),   T("code", 3),  T("code_name", 40)};
+    std::vector<Column> c = {T("ilja", 10), T("kawn", 2),       T("ho", 2),   T("seq", 7),
+                             T("grcd", 4),  T("grcd_name", 30), T("code", 3), T("code_name", 40)};
     for (int i = 1; i <= 4; ++i) {
         const QString s = QString::number(i);
         c.push_back({"ul_" + s, Type::Text, 5});
@@ -85,14 +101,13 @@ Table invoiceBook(const char* name)
         c.push_back({"kum_" + s, Type::Number});
         c.push_back({"vatkum_" + s, Type::Number});
     }
-    for (const Column& x : {N("hap_kum"), N("hap_vatkum"), N("hap"), T("youngsu", 1),
-                            T("jungsang", 1), T("bigo")})
+    for (const Column& x :
+         {N("hap_kum"), N("hap_vatkum"), N("hap"), T("youngsu", 1), T("jungsang", 1), T("bigo")})
         c.push_back(x);
     return {n, c, {}, {{n + "_number", {"kawn", "ho", "ilja"}}, {n + "_site", {"grcd", "code"}}}};
 }
 
-std::vector<Column> mixColumns()
-{
+std::vector<Column> mixColumns() {
     std::vector<Column> c;
     for (const char* m : {"cement", "sand", "gravel", "ad"})
         for (int i = 1; i <= 6; ++i)
@@ -103,8 +118,7 @@ std::vector<Column> mixColumns()
     return c;
 }
 
-std::vector<Table> buildTables()
-{
+std::vector<Table> buildTables() {
     std::vector<Table> t;
     t.push_back({"enrol",
                  {T("saup", 2), T("name", 30), T("daepyo", 15), T("uptae", 30), T("jongmok", 30),
@@ -120,25 +134,48 @@ std::vector<Table> buildTables()
                  {T("post", 7), T("dong", 100), T("juso", 200), T("ddd", 4)},
                  {},
                  {{"zipcode_post", {"post"}}}});
-    t.push_back({"customer",
-                 {T("saup", 2), T("cust_set", 1), T("cust_seq", 3), T("grcd", 4), T("name", 30),
-                  T("daepyo", 15), T("saupja", 30), T("uptae", 30), T("jongmok", 30), T("post", 7),
-                  T("address1", 50), T("address2", 20), T("tel", 20), T("fax", 20),
-                  T("kawn_sa", 1), T("misu", 1), T("vat", 1), T("ilja", 10), T("memo", 30),
-                  T("post_yn", 1), T("rank", 1), T("enable", 1), T("julsa", 3)},
-                 {"grcd"}});
+    t.push_back(
+        {"customer",
+         {T("saup", 2),      T("cust_set", 1),  T("cust_seq", 3), T("grcd", 4),     T("name", 30),
+          T("daepyo", 15),   T("saupja", 30),   T("uptae", 30),   T("jongmok", 30), T("post", 7),
+          T("address1", 50), T("address2", 20), T("tel", 20),     T("fax", 20),     T("kawn_sa", 1),
+          T("misu", 1),      T("vat", 1),       T("ilja", 10),    T("memo", 30),    T("post_yn", 1),
+          T("rank", 1),      T("enable", 1),    T("julsa", 3)},
+         {"grcd"}});
     t.push_back({"r_hyunjang",
-                 {T("saup", 2),         T("grcd", 4),          T("grcd_name", 30),
-                  T("code", 3),         T("name", 40),         T("grcode", 7),
-                  T("man_code", 3),     T("man_name", 10),     T("office_tel", 20),
-                  T("ground_tel", 35),  T("build", 30),        N("order_nul"),
-                  T("gover", 50),       T("gover_num", 15),    T("ilja", 10),
-                  T("gita", 50),        T("memo", 30),         T("misu", 1),
-                  T("kawn_sa", 1),      N("misu_kum"),         N("sil_misukum"),
-                  T("first_sale_date", 10), T("last_sale_date", 10), T("last_sukum_date", 10),
-                  N("oemae_receive"),   N("sil_receive"),      N("year_maechul"),
-                  N("year_sukum"),      N("mido_au"),          N("jun_year_misu"),
-                  N("pan_bu"),          N("sukum_bu"),         T("job_date", 10)},
+                 {T("saup", 2),
+                  T("grcd", 4),
+                  T("grcd_name", 30),
+                  T("code", 3),
+                  T("name", 40),
+                  T("grcode", 7),
+                  T("man_code", 3),
+                  T("man_name", 10),
+                  T("office_tel", 20),
+                  T("ground_tel", 35),
+                  T("build", 30),
+                  N("order_nul"),
+                  T("gover", 50),
+                  T("gover_num", 15),
+                  T("ilja", 10),
+                  T("gita", 50),
+                  T("memo", 30),
+                  T("misu", 1),
+                  T("kawn_sa", 1),
+                  N("misu_kum"),
+                  N("sil_misukum"),
+                  T("first_sale_date", 10),
+                  T("last_sale_date", 10),
+                  T("last_sukum_date", 10),
+                  N("oemae_receive"),
+                  N("sil_receive"),
+                  N("year_maechul"),
+                  N("year_sukum"),
+                  N("mido_au"),
+                  N("jun_year_misu"),
+                  N("pan_bu"),
+                  N("sukum_bu"),
+                  T("job_date", 10)},
                  {"grcd", "code"},
                  {{"r_hyunjang_man", {"man_code"}}}});
     t.push_back({"hyun_status",
@@ -156,10 +193,10 @@ std::vector<Table> buildTables()
                   T("memo", 30)},
                  {"grcd", "code", "standard", "demand1"}});
     {
-        std::vector<Column> c = {T("saup", 2),      T("remi_code", 4), T("ilja", 10),
-                                 T("kind", 10),     T("remi_code1", 3), T("standard", 10),
-                                 T("gover_num", 15), T("gubun", 1),    T("rul_ks", 4),
-                                 N("kwan_danga"),   N("sa_danga")};
+        std::vector<Column> c = {T("saup", 2),       T("remi_code", 4),  T("ilja", 10),
+                                 T("kind", 10),      T("remi_code1", 3), T("standard", 10),
+                                 T("gover_num", 15), T("gubun", 1),      T("rul_ks", 4),
+                                 N("kwan_danga"),    N("sa_danga")};
         for (const Column& x : mixColumns()) c.push_back(x);
         for (const Column& x : {N("wc"), N("sa"), N("slg"), T("cement1", 30), T("cement2", 30),
                                 T("ad1", 30), T("ad2", 30), T("kong", 20), T("yeom", 20)})
@@ -169,8 +206,10 @@ std::vector<Table> buildTables()
     {
         std::vector<Column> c = {T("saup", 2), T("ilja", 10)};
         for (const char* m : {"cement", "sand", "gravel", "ad"})
-            for (int i = 1; i <= 3; ++i) c.push_back({QString("%1_%2").arg(m).arg(i), Type::Number});
-        for (const Column& x : {N("water_1"), N("water_2"), N("nomu"), N("kyungbi")}) c.push_back(x);
+            for (int i = 1; i <= 3; ++i)
+                c.push_back({QString("%1_%2").arg(m).arg(i), Type::Number});
+        for (const Column& x : {N("water_1"), N("water_2"), N("nomu"), N("kyungbi")})
+            c.push_back(x);
         t.push_back({"r_wonga", c, {"ilja"}});
     }
     t.push_back({"car_code",
@@ -190,22 +229,22 @@ std::vector<Table> buildTables()
                  {T("ilja", 10), T("seq", 2), T("gubun", 20), N("danga")},
                  {"ilja", "seq", "gubun"}});
     t.push_back({"r_suju",
-                 {T("ilja", 10),     T("seq", 2),       T("saup", 2),      T("grcd", 4),
-                  T("v_inout", 30),  T("code", 3),      T("v_station", 40), T("remi_code", 4),
-                  T("v_rule", 10),   T("kind", 10),     N("order_m3"),     N("danga"),
-                  T("vat", 1),       N("dist"),         I("ondo"),         T("time_", 10),
-                  T("ground", 50),   T("memo", 30),     T("v_okno", 2),    T("cement", 30),
-                  T("gravel", 30),   T("japum", 30),    T("con", 30),      T("v_hon", 30),
-                  N("v_outorder"),   N("v_reorder"),    T("v_ftime", 10),  T("v_ltime", 10),
+                 {T("ilja", 10),     T("seq", 2),        T("saup", 2),       T("grcd", 4),
+                  T("v_inout", 30),  T("code", 3),       T("v_station", 40), T("remi_code", 4),
+                  T("v_rule", 10),   T("kind", 10),      N("order_m3"),      N("danga"),
+                  T("vat", 1),       N("dist"),          I("ondo"),          T("time_", 10),
+                  T("ground", 50),   T("memo", 30),      T("v_okno", 2),     T("cement", 30),
+                  T("gravel", 30),   T("japum", 30),     T("con", 30),       T("v_hon", 30),
+                  N("v_outorder"),   N("v_reorder"),     T("v_ftime", 10),   T("v_ltime", 10),
                   T("v_ccount", 10), T("v_nocarin", 10), T("v_cincout", 10), T("v_state", 10)},
                  {"ilja", "seq"},
                  {{"r_suju_site", {"grcd", "code"}}}});
-    t.push_back({"cholha",
-                 {T("o_ccode", 20), T("o_fdate", 10), T("o_scode", 2), T("o_date", 10),
-                  T("o_otime", 8), N("o_outorder"), T("o_carnum", 10), T("o_hogi", 1),
-                  T("o_count", 3)},
-                 {"o_ccode"},
-                 {{"cholha_order", {"o_fdate", "o_scode"}}, {"cholha_date", {"o_date"}}}});
+    t.push_back(
+        {"cholha",
+         {T("o_ccode", 20), T("o_fdate", 10), T("o_scode", 2), T("o_date", 10), T("o_otime", 8),
+          N("o_outorder"), T("o_carnum", 10), T("o_hogi", 1), T("o_count", 3)},
+         {"o_ccode"},
+         {{"cholha_order", {"o_fdate", "o_scode"}}, {"cholha_date", {"o_date"}}}});
     t.push_back({"damdang",
                  {T("saup", 2), T("ilja", 7), T("man_code", 3), N("m3"), N("kum"), N("pankum")},
                  {"ilja", "man_code"}});
@@ -233,20 +272,21 @@ std::vector<Table> buildTables()
     return t;
 }
 
-QString typeName(const Column& c)
-{
+QString typeName(const Column& c) {
     switch (c.type) {
-    case Type::Number: return "double precision";
-    case Type::Integer: return "integer";
-    case Type::Text: return c.width > 0 ? QString("varchar(%1)").arg(c.width) : "text";
+        case Type::Number:
+            return "double precision";
+        case Type::Integer:
+            return "integer";
+        case Type::Text:
+            return c.width > 0 ? QString("varchar(%1)").arg(c.width) : "text";
     }
     return "text";
 }
 
 // Widths are also checked by the database so that writers outside the program (the dispatching
 // program, hand-made SQL) cannot store what a screen would refuse; SQLite ignores varchar(n).
-QString columnDdl(const QString& table, const Column& c)
-{
+QString columnDdl(const QString& table, const Column& c) {
     QString d = c.name + " " + typeName(c);
     if (c.type == Type::Text && c.width > 0)
         d += QString(" constraint %1_%2_len check (length(%2) <= %3)")
@@ -255,28 +295,24 @@ QString columnDdl(const QString& table, const Column& c)
     return d;
 }
 
-QString indexDdl(const QString& table, const Index& i)
-{
+QString indexDdl(const QString& table, const Index& i) {
     return "create index " + i.name + " on " + table + " (" + i.columns.join(", ") + ")";
 }
 
 }  // namespace
 
-const std::vector<Table>& tables()
-{
+const std::vector<Table>& tables() {
     static const std::vector<Table> all = buildTables();
     return all;
 }
 
-const Table* findTable(const QString& name)
-{
+const Table* findTable(const QString& name) {
     for (const Table& t : tables())
         if (t.name == name) return &t;
     return nullptr;
 }
 
-int textWidth(const QString& table, const QString& column)
-{
+int textWidth(const QString& table, const QString& column) {
     static const QHash<QString, int> widths = [] {
         QHash<QString, int> h;
         for (const Table& t : tables())
@@ -287,10 +323,11 @@ int textWidth(const QString& table, const QString& column)
     return widths.value(table + "." + column, 0);
 }
 
-int latestVersion() { return 1; }
+int latestVersion() {
+    return 1;
+}
 
-QStringList migrationStatements(int version)
-{
+QStringList migrationStatements(int version) {
     QStringList out;
     if (version == 1)
         out << "create table schema_version (version integer not null primary key, "
@@ -316,8 +353,7 @@ QStringList migrationStatements(int version)
     return out;
 }
 
-int installedVersion(Database& db)
-{
+int installedVersion(Database& db) {
     bool present;
     if (db.backend() == Backend::Sqlite)
         present = db.exists(
@@ -330,13 +366,13 @@ int installedVersion(Database& db)
     return db.scalar("select max(version) from schema_version").toInt();
 }
 
-int migrate(Database& db)
-{
+int migrate(Database& db) {
     int v = installedVersion(db);
     if (v > latestVersion())
-        throw DbError({}, QString("데이터베이스가 이 프로그램보다 새 버전입니다 (스키마 %1, 프로그램 %2).")
-                              .arg(v)
-                              .arg(latestVersion()));
+        throw DbError(
+            {}, QString("데이터베이스가 이 프로그램보다 새 버전입니다 (스키마 %1, 프로그램 %2).")
+                    .arg(v)
+                    .arg(latestVersion()));
     while (v < latestVersion()) {
         ++v;
         Transaction tx(db);

@@ -28,10 +28,11 @@ struct Index {
 struct Table {
     Table(QString n, std::vector<Column> c, QStringList k = {}, std::vector<Index> i = {},
           int s = 1)
-        : name(std::move(n)), columns(std::move(c)), key(std::move(k)), indexes(std::move(i)),
-          since(s)
-    {
-    }
+        : name(std::move(n)),
+          columns(std::move(c)),
+          key(std::move(k)),
+          indexes(std::move(i)),
+          since(s) {}
     QString name;
     std::vector<Column> columns;
     QStringList key;  // primary key; empty for history and directory tables

@@ -4,8 +4,7 @@
 
 namespace mixdesk {
 
-void Session::loadFromDatabase(Database& db)
-{
+void Session::loadFromDatabase(Database& db) {
     Query e = db.query("select saup, name, japum from enrol order by saup");
     if (e.next()) {
         cur_saup = e.text(0);

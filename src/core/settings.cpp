@@ -9,15 +9,13 @@ namespace mixdesk {
 namespace {
 const char* const kDefaultServerPassword = "gravelpit";
 
-QString defaultDataFolder()
-{
+QString defaultDataFolder() {
     QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     return dir.isEmpty() ? QDir::homePath() + "/.mixdesk" : dir + "/mixdesk";
 }
 }  // namespace
 
-QString Settings::resolvePath(const QString& explicitPath)
-{
+QString Settings::resolvePath(const QString& explicitPath) {
     if (!explicitPath.isEmpty()) return explicitPath;
     const QString env = qEnvironmentVariable("MIXDESK_CONFIG");
     if (!env.isEmpty()) return env;
@@ -27,56 +25,57 @@ QString Settings::resolvePath(const QString& explicitPath)
 }
 
 Settings::Settings(const QString& explicitPath)
-    : ini_(std::make_unique<QSettings>(resolvePath(explicitPath), QSettings::IniFormat))
-{
-}
+    : ini_(std::make_unique<QSettings>(resolvePath(explicitPath), QSettings::IniFormat)) {}
 
 Settings::~Settings() = default;
 
-QString Settings::path() const { return ini_->fileName(); }
+QString Settings::path() const {
+    return ini_->fileName();
+}
 
-QString Settings::databaseUrl() const
-{
+QString Settings::databaseUrl() const {
     return ini_->value("database/url", "sqlite:" + defaultDataFolder() + "/mixdesk.db").toString();
 }
 
-void Settings::setDatabaseUrl(const QString& url) { ini_->setValue("database/url", url); }
+void Settings::setDatabaseUrl(const QString& url) {
+    ini_->setValue("database/url", url);
+}
 
-QString Settings::databasePassword() const
-{
+QString Settings::databasePassword() const {
     if (qEnvironmentVariableIsSet("MIXDESK_DB_PASSWORD"))
         return qEnvironmentVariable("MIXDESK_DB_PASSWORD");
     return ini_->value("database/password", kDefaultServerPassword).toString();
 }
 
-QString Settings::backupFolder() const
-{
+QString Settings::backupFolder() const {
     return ini_->value("backup/folder", defaultDataFolder() + "/backup").toString();
 }
 
-QString Settings::pictureFolder() const { return ini_->value("pictures/folder").toString(); }
+QString Settings::pictureFolder() const {
+    return ini_->value("pictures/folder").toString();
+}
 
-bool Settings::showHiddenMenus() const { return ini_->value("menu/show_hidden", false).toBool(); }
+bool Settings::showHiddenMenus() const {
+    return ini_->value("menu/show_hidden", false).toBool();
+}
 
-bool Settings::askBackupOnExit() const { return ini_->value("backup/ask_on_exit", false).toBool(); }
+bool Settings::askBackupOnExit() const {
+    return ini_->value("backup/ask_on_exit", false).toBool();
+}
 
-QString Settings::command(const QString& name, const QString& fallback) const
-{
+QString Settings::command(const QString& name, const QString& fallback) const {
     return ini_->value("commands/" + name, fallback).toString();
 }
 
-double Settings::printOffset(const QString& form, const QString& axis) const
-{
+double Settings::printOffset(const QString& form, const QString& axis) const {
     return ini_->value("print/" + form + "_offset_" + axis, 0.0).toDouble();
 }
 
-QString Settings::value(const QString& key, const QString& fallback) const
-{
+QString Settings::value(const QString& key, const QString& fallback) const {
     return ini_->value(key, fallback).toString();
 }
 
-void Settings::setValue(const QString& key, const QString& value)
-{
+void Settings::setValue(const QString& key, const QString& value) {
     ini_->setValue(key, value);
     ini_->sync();
 }
