@@ -3,13 +3,7 @@
 #include <QDir>
 #include <QFile>
 
-#include "core/database.h"
-
 namespace mixdesk::report {
-
-QString isoNumber(Database& db, int code) {
-    return db.scalar("select num from iso where code = ?", {QString::number(code)}).toString();
-}
 
 QImage approvalPicture(const QString& pictureFolder) {
     const QString name = QString::fromUtf8("결재.bmp");

@@ -5,15 +5,7 @@
 
 #include "report/layout.h"
 
-namespace mixdesk {
-class Database;
-}
-
 namespace mixdesk::report {
-
-// The ISO document number printed on reports: `num` of the iso row whose code is the code in
-// decimal; empty when there is no such row.
-QString isoNumber(Database& db, int code);
 
 // The approval-box picture "결재.bmp": from the picture folder when it holds one, else the
 // built-in resource; a null image when neither exists (the report then prints no picture).
@@ -22,7 +14,7 @@ QImage approvalPicture(const QString& pictureFolder);
 // What the common page footer prints besides the date and page.
 struct FooterInfo {
     QString company;    // Session::cur_saup_name
-    QString isoNumber;  // isoNumber(db, session.iso_doc_code); empty prints nothing
+    QString isoNumber;  // iso_number(db, session.iso_doc_code) of core/iso.h; empty prints nothing
 };
 
 // The common page footer: "출력일자 :" with the print date and time, the company name (bold,

@@ -1,0 +1,26 @@
+#include "reports/report_filters.h"
+
+#include "core/session.h"
+
+namespace mixdesk::reports {
+
+SqlCondition levelCondition(const QString& loginLevel, const QString& column) {
+    if (loginLevel == Session::kLevelP) return {" and " + column + " <> ?", {"T"}};
+    if (loginLevel == Session::kLevelR) return {" and " + column + " = ?", {"T"}};
+    return {};
+}
+
+QString salesTable(int bookKind) {
+    switch (bookKind) {
+        case 1:
+            return "tax_mast";
+        case 2:
+            return "jo_mast";
+        case 3:
+            return "in_mast";
+        default:
+            return "r_mast";
+    }
+}
+
+}  // namespace mixdesk::reports

@@ -1,0 +1,47 @@
+#include "ui/report_preview.h"
+
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <memory>
+
+#include "report/output.h"
+
+namespace mixdesk::ui {
+
+namespace {
+void paintOn(const report::ReportDocument& doc, QPrinter& printer) {
+    // Positions are from the paper's corner, whatever the printer cannot reach.
+    printer.setFullPage(true);
+    const int from = printer.fromPage() > 0 ? printer.fromPage() - 1 : 0;
+    const int to = printer.toPage() > 0 ? printer.toPage() - 1 : -1;
+    report::render(doc, printer, from, to);
+}
+}  // namespace
+
+QPrintPreviewDialog* createReportPreview(const report::ReportDocument& doc, QPrinter& printer,
+                                         QWidget* parent) {
+    printer.setFullPage(true);
+    auto* dialog = new QPrintPreviewDialog(&printer, parent);
+    dialog->setWindowTitle(doc.title);
+    // The preview keeps its own copy: the caller's document may go before the dialog does.
+    auto copy = std::make_shared<report::ReportDocument>(doc);
+    QObject::connect(dialog, &QPrintPreviewDialog::paintRequested, dialog,
+                     [copy](QPrinter* p) { paintOn(*copy, *p); });
+    return dialog;
+}
+
+void printReport(const report::ReportDocument& doc, QPrinter& printer) {
+    paintOn(doc, printer);
+}
+
+void outputReport(const report::ReportDocument& doc, ReportOutput output, QPrinter& printer,
+                  QWidget* parent) {
+    if (output == ReportOutput::Printer) {
+        printReport(doc, printer);
+        return;
+    }
+    std::unique_ptr<QPrintPreviewDialog> dialog(createReportPreview(doc, printer, parent));
+    dialog->exec();
+}
+
+}  // namespace mixdesk::ui

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "report/document.h"
+
+class QPrinter;
+class QPrintPreviewDialog;
+class QWidget;
+
+namespace mixdesk::ui {
+
+// How a report screen outputs: "화면" (the print preview) or "프린트" (straight to the printer).
+enum class ReportOutput { Screen, Printer };
+
+// A print preview of the document on the given printer; the caller runs it (exec) and owns it.
+// Printing from the preview goes to that printer, honouring the chosen page range.
+QPrintPreviewDialog* createReportPreview(const report::ReportDocument& doc, QPrinter& printer,
+                                         QWidget* parent);
+
+// Prints the document on the printer (the one chosen in Printer Setup), the printer's page
+// range if one is set.
+void printReport(const report::ReportDocument& doc, QPrinter& printer);
+
+// "화면" shows the preview modally; "프린트" prints at once.
+void outputReport(const report::ReportDocument& doc, ReportOutput output, QPrinter& printer,
+                  QWidget* parent);
+
+}  // namespace mixdesk::ui
