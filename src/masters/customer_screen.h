@@ -1,0 +1,45 @@
+#pragma once
+
+#include "masters/customer_service.h"
+#include "ui/entry_screen.h"
+#include "ui/screen_registry.h"
+
+class QGroupBox;
+
+namespace mixdesk {
+
+// The customer screen `TCUSTOMER_F` (menu "거래처"): customers, the customer-level site '000'
+// of a customer held as a whole (`DamPAN`), and the way to its sites ("현  장").
+class CustomerScreen : public EntryScreen {
+    Q_OBJECT
+public:
+    explicit CustomerScreen(ScreenContext& context);
+
+    QGroupBox* wholePanel() const { return dampan_; }
+
+protected:
+    void cleared() override;
+    void rowShown(const Record& row) override;
+    void enteredMode(int mode) override;
+    void print() override;
+
+private:
+    static EntrySpec makeSpec(CustomerScreen* self);
+    void buildWholePanel();
+    void classChosen(bool byEnter);
+    void modeChosen(bool byEnter);
+    void showWholePanel(bool show, bool clear);
+    void fillWholePanel(const WholeCustomerSite& w);
+    WholeCustomerSite wholePanelValues() const;
+    EnterOutcome letterTyped();
+    EnterOutcome postEntered();
+    EnterOutcome nameEntered();
+    SaveResult saveRow(const Record& row, int mode);
+    void openSites();
+
+    ScreenContext context_;
+    CustomerService service_;
+    QGroupBox* dampan_ = nullptr;
+};
+
+}  // namespace mixdesk
