@@ -152,7 +152,7 @@ private slots:
             "select count(*) from r_ipkum where hap_kum <> hyun + au + gi + hal + dea",
             "select count(*) from cholha c where not exists (select 1 from r_suju s where s.ilja = "
             "c.o_fdate and s.seq = c.o_scode)",
-            "select count(*) from r_suju where v_reorder <> order_m3 - v_outorder",
+            "select count(*) from r_suju where abs(v_reorder - (order_m3 - v_outorder)) > 0.001",
             // Each product has exactly one current row.
             "select count(*) from (select remi_code from r_size group by remi_code having sum(case "
             "when gubun = '0' then 1 else 0 end) <> 1) x",

@@ -11,6 +11,7 @@
 
 #include "core/codes.h"
 #include "core/database.h"
+#include "core/money.h"
 #include "core/passwords.h"
 #include "demo/bulk_insert.h"
 
@@ -60,34 +61,6 @@ const std::vector<QString> kWork = {"신축공사", "증축공사", "도로공�
 const std::vector<QString> kDrivers = {"김기사", "이운전", "박대형", "최상차", "정운반",
                                        "강도로", "조신속", "윤안전", "장정시", "임무사"};
 
-// Amounts of a line by its VAT letter, exact on hundredths of a cubic metre.
-struct Amounts {
-    qint64 kum = 0, vatkum = 0, hap = 0;
-};
-
-qint64 roundHalfEven(qint64 num, qint64 den) {
-    qint64 q = num / den, r = num % den;
-    if (2 * r > den || (2 * r == den && (q % 2) != 0)) ++q;
-    return q;
-}
-
-Amounts amountsOf(const QString& vat, qint64 m3Hundredths, qint64 price) {
-    Amounts a;
-    const qint64 gross = roundHalfEven(m3Hundredths * price, 100);
-    if (vat == "V") {
-        a.kum = gross;
-        a.vatkum = a.kum / 10;
-        a.hap = a.kum + a.vatkum;
-    } else if (vat == "N") {
-        a.hap = gross;
-        a.kum = roundHalfEven(a.hap * 10, 11);
-        a.vatkum = a.hap - a.kum;
-    } else {
-        a.kum = a.hap = gross;
-    }
-    return a;
-}
-
 struct Person {
     QString code, name;
 };
@@ -103,18 +76,16 @@ struct Site {
     QString balanceCode;  // site that carries the receivable: own code or '000'
 };
 
-// A private customer's price: the list price at the site's contract rate (VAT included for N),
-// cut to the customer's truncation unit.
-qint64 proposedPrice(const Site& st, qint64 listPrice) {
-    if (st.vat == "X") return listPrice;
-    const qint64 num = st.vat == "N" ? listPrice * 11 * st.rate : listPrice * 10 * st.rate;
-    const qint64 den = 1000;
-    const qint64 unit = st.julsa == "1"     ? 10
-                        : st.julsa == "10"  ? 100
-                        : st.julsa == "100" ? 1000
-                                            : 0;
-    if (unit == 0) return roundHalfEven(num, den);
-    return num / den / unit * unit;
+// The price the order screen proposes for a site and a product.
+qint64 proposedPrice(const Site& st, const Product& p) {
+    money::PriceInput in;
+    in.customerClass = *money::parseClass(st.kawnSa);
+    in.vat = *money::parseVat(st.vat);
+    in.rate = money::Exact(qint64(st.rate));
+    in.julsa = st.julsa;
+    in.kwanDanga = money::Exact(p.kwan);
+    in.saDanga = money::Exact(p.sa);
+    return money::proposePrice(in).danga->roundHalfEven();
 }
 
 struct Truck {
@@ -504,6 +475,7 @@ void Generator::days() {
                 for (size_t i = 0; i < 6; ++i) y.paid[i] += k[i];
             }
             month = d.month();
+            if (month % 3 == 1) progress("demo-data: " + d.toString("yyyy-MM"));
         }
         if (d.dayOfWeek() == 7) continue;  // no pours on Sundays
         const QString day = d.toString("yyyy-MM-dd");
@@ -514,9 +486,10 @@ void Generator::days() {
             const Site& st = rng_.pick(sites_);
             const Product& p = rng_.pick(products_);
             const QString seq = codes::zero_pad(QString::number(i), 2);
-            const bool isPublic = st.kawnSa == "K" || st.kawnSa == "L";
-            const qint64 price = isPublic ? p.kwan : proposedPrice(st, p.sa);
-            const int orderM3 = rng_.between(1, 20) * 6 + (rng_.chance(30) ? 3 : 0);
+            const qint64 price = proposedPrice(st, p);
+            // Quantities in hundredths of a cubic metre; some orders end on a part load.
+            const int orderM3 =
+                rng_.between(1, 20) * 600 + (rng_.chance(30) ? rng_.between(1, 5) * 50 : 0);
             // The last day is still being shipped; everything earlier shipped in full.
             const int shipped = lastDay ? orderM3 * rng_.between(0, 100) / 100 : orderM3;
             const int dist = rng_.between(1, 12) * 5;
@@ -525,7 +498,7 @@ void Generator::days() {
             QString ftime = "00:00", ltime = "00:00";
             while (left > 0) {
                 const Truck& t = rng_.pick(trucks_);
-                const int load = std::min(left, t.m3);
+                const int load = std::min(left, t.m3 * 100);
                 left -= load;
                 ++loads;
                 const int minute = startMin + (loads - 1) * 20;
@@ -536,7 +509,7 @@ void Generator::days() {
                 ltime = time.left(5);
                 tickets.add(
                     {d.toString("yyyyMMdd") + codes::zero_pad(QString::number(++ticketNo), 4), day,
-                     seq, day, time, double(load), t.code, loads % 2 ? "1" : "2",
+                     seq, day, time, load / 100.0, t.code, loads % 2 ? "1" : "2",
                      QString::number(loads)});
             }
             s_.tickets += loads;
@@ -550,7 +523,7 @@ void Generator::days() {
                         p.code,
                         p.standard,
                         "레미콘",
-                        double(orderM3),
+                        orderM3 / 100.0,
                         double(price),
                         st.vat,
                         double(dist),
@@ -564,8 +537,8 @@ void Generator::days() {
                         "레미콘",
                         "일반",
                         "0.5",
-                        double(shipped),
-                        double(orderM3 - shipped),
+                        shipped / 100.0,
+                        (orderM3 - shipped) / 100.0,
                         ftime,
                         ltime,
                         QString::number(loads),
@@ -574,10 +547,12 @@ void Generator::days() {
                         "YES"});
             ++s_.orders;
             if (shipped == 0) continue;
-            const Amounts a = amountsOf(st.vat, qint64(shipped) * 100, price);
-            const qint64 yul = isPublic || p.sa == 0 || st.vat == "X" ? 100
-                               : st.vat == "N" ? roundHalfEven(price * 1000, p.sa * 11)
-                                               : roundHalfEven(price * 100, p.sa);
+            const money::Amounts a =
+                money::amountRule(*money::parseVat(st.vat),
+                                  money::Exact::fromDouble(shipped / 100.0), money::Exact(price));
+            const qint64 yul = money::rateFromPrice(*money::parseClass(st.kawnSa),
+                                                    money::Exact(price), money::Exact(p.sa))
+                                   .value_or(100);
             sales.add({"01",
                        day,
                        day.left(7),
@@ -590,7 +565,7 @@ void Generator::days() {
                        p.code,
                        "레미콘",
                        p.standard,
-                       double(shipped),
+                       shipped / 100.0,
                        double(price),
                        double(yul),
                        st.vat,
@@ -608,12 +583,11 @@ void Generator::days() {
             balance_[key] += a.hap;
             monthSales_[key] += a.hap;
             YearTotals& y = year_[key];
-            y.m3h += qint64(shipped) * 100;
+            y.m3h += shipped;
             y.kum += a.kum;
             y.vatkum += a.vatkum;
             y.hap += a.hap;
         }
-        if (d.day() == 1 && d.month() % 3 == 1) progress("demo-data: " + day);
     }
     orders.flush();
     tickets.flush();
