@@ -65,6 +65,58 @@ bool isCode(const EntryField& f) {
 }
 }  // namespace
 
+namespace {
+EntryField makeField(QString name, QString label, QString column, EntryField::Type type) {
+    EntryField f;
+    f.name = std::move(name);
+    f.label = std::move(label);
+    f.column = std::move(column);
+    f.type = type;
+    return f;
+}
+}  // namespace
+
+EntryField EntryField::text(QString name, QString label, QString column, int maxLength) {
+    EntryField f = makeField(std::move(name), std::move(label), std::move(column), Type::Text);
+    f.maxLength = maxLength;
+    return f;
+}
+
+EntryField EntryField::letterCode(QString name, QString label, QString column, int maxLength,
+                                  bool key) {
+    EntryField f =
+        makeField(std::move(name), std::move(label), std::move(column), Type::LetterCode);
+    f.maxLength = maxLength;
+    f.key = key;
+    return f;
+}
+
+EntryField EntryField::digitCode(QString name, QString label, QString column, int width, bool key) {
+    EntryField f = makeField(std::move(name), std::move(label), std::move(column), Type::DigitCode);
+    f.width = width;
+    f.maxLength = width;
+    f.key = key;
+    return f;
+}
+
+EntryField EntryField::choice(QString name, QString label, QString column, QStringList items,
+                              QStringList values) {
+    EntryField f = makeField(std::move(name), std::move(label), std::move(column), Type::Choice);
+    f.items = std::move(items);
+    f.values = std::move(values);
+    return f;
+}
+
+EntryField EntryField::date(QString name, QString label, QString column) {
+    return makeField(std::move(name), std::move(label), std::move(column), Type::Date);
+}
+
+EntryField EntryField::number(QString name, QString label, QString column, QString format) {
+    EntryField f = makeField(std::move(name), std::move(label), std::move(column), Type::Number);
+    f.format = std::move(format);
+    return f;
+}
+
 EntryScreen::EntryScreen(ScreenContext& context, EntrySpec spec)
     : QDialog(context.parent),
       db_(context.db),

@@ -63,6 +63,17 @@ struct EntryField {
     bool advanceOnLetter = false;  // LetterCode of one letter: typing it moves on
     QString emptyMessage;  // codes: message for Enter when empty (default "코드를 입력하시오")
     EnterAction onEnter;  // the field's own Enter action (codes: after the kit's checks)
+
+    // The usual fields in one line each; adjust the other members afterwards.
+    static EntryField text(QString name, QString label, QString column, int maxLength = 0);
+    static EntryField letterCode(QString name, QString label, QString column, int maxLength,
+                                 bool key = true);
+    static EntryField digitCode(QString name, QString label, QString column, int width,
+                                bool key = true);
+    static EntryField choice(QString name, QString label, QString column, QStringList items,
+                             QStringList values = {});
+    static EntryField date(QString name, QString label, QString column);
+    static EntryField number(QString name, QString label, QString column, QString format);
 };
 
 // One column of the list.
