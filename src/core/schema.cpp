@@ -48,7 +48,7 @@ std::vector<Column> salesColumns(bool withMarks) {
     if (withMarks) {
         c.push_back(T("tax_ilja", 10));
         c.push_back(T("tax_seq", 7));
-        c.push_back(T("okno", 10));
+        c.push_back(T("okno"));
     }
     return c;
 }
@@ -61,7 +61,7 @@ std::vector<Column> receiptColumns(bool full) {
     if (full) {
         for (const Column& x :
              {T("card_num", 15), T("last_date", 10), T("bank"), T("memo", 30), T("kawn_sa", 1),
-              T("misu", 1), T("man_code", 3), T("man_name", 15), T("okno", 10)})
+              T("misu", 1), T("man_code", 3), T("man_name", 15), T("okno")})
             c.push_back(x);
     }
     return c;
@@ -69,23 +69,31 @@ std::vector<Column> receiptColumns(bool full) {
 
 Table salesBook(const char* name) {
     const QString n = name;
-    return {
-        n,
-        salesColumns(true),
-        {"ilja", "seq"},
-        {{n + "_site", {"grcd", "code", "yun", "ilja"}}, {n + "_whole", {"grcd", "misu", "yun"}}}};
+    return {n,
+            salesColumns(true),
+            {"ilja", "seq"},
+            {{n + "_site", {"grcd", "code", "yun", "ilja"}},
+             {n + "_whole", {"grcd", "misu", "yun"}},
+             // Covers the balances of all sites at one period: one year's rows, in site order.
+             {n + "_period", {"yun", "grcd", "code", "misu", "ilja", "ul", "hap"}}}};
 }
 
 Table receiptBook(const char* name) {
     const QString n = name;
-    return {n, receiptColumns(true), {"ilja", "jun"}, {{n + "_site", {"grcd", "code", "yun"}}}};
+    return {
+        n,
+        receiptColumns(true),
+        {"ilja", "jun"},
+        {{n + "_site", {"grcd", "code", "yun"}},
+         {n + "_period", {"yun", "grcd", "code", "ilja", "ul", "hyun", "au", "gi", "hal", "dea"}}}};
 }
 
 Table closingBook(const char* name) {
     return {name,
             {T("saup", 2), T("grcd", 4), T("code", 3), T("ilja", 7), N("m3"), N("kum"), N("vatkum"),
              N("hap"), N("hyun"), N("au"), N("gi"), N("hal"), N("dea"), N("lee"), N("misu")},
-            {"grcd", "code", "ilja"}};
+            {"grcd", "code", "ilja"},
+            {{QString(name) + "_period", {"ilja", "grcd", "code", "misu"}}}};
 }
 
 Table invoiceBook(const char* name) {
@@ -102,7 +110,7 @@ Table invoiceBook(const char* name) {
         c.push_back({"vatkum_" + s, Type::Number});
     }
     for (const Column& x :
-         {N("hap_kum"), N("hap_vatkum"), N("hap"), T("youngsu", 1), T("jungsang", 1), T("bigo")})
+         {N("hap_kum"), N("hap_vatkum"), N("hap"), T("youngsu"), T("jungsang"), T("bigo")})
         c.push_back(x);
     return {n, c, {}, {{n + "_number", {"kawn", "ho", "ilja"}}, {n + "_site", {"grcd", "code"}}}};
 }
@@ -127,20 +135,20 @@ std::vector<Table> buildTables() {
                  {"saup"}});
     // pass holds an Argon2id hash, hence the width.
     t.push_back({"youngup",
-                 {T("saup", 2), T("code", 3), T("man", 10), T("pass", 128), T("man_status", 10)},
+                 {T("saup", 2), T("code", 3), T("man", 10), T("pass", 128), T("man_status")},
                  {"code"}});
-    t.push_back({"iso", {T("code", 10), T("name", 50), T("num", 50)}, {"code"}});
+    t.push_back({"iso", {T("code"), T("name"), T("num")}, {"code"}});
     t.push_back({"zipcode",
-                 {T("post", 7), T("dong", 100), T("juso", 200), T("ddd", 4)},
+                 {T("post", 7), T("dong"), T("juso"), T("ddd")},
                  {},
                  {{"zipcode_post", {"post"}}}});
     t.push_back(
         {"customer",
          {T("saup", 2),      T("cust_set", 1),  T("cust_seq", 3), T("grcd", 4),     T("name", 30),
           T("daepyo", 15),   T("saupja", 30),   T("uptae", 30),   T("jongmok", 30), T("post", 7),
-          T("address1", 50), T("address2", 20), T("tel", 20),     T("fax", 20),     T("kawn_sa", 1),
+          T("address1", 50), T("address2", 20), T("tel"),         T("fax"),         T("kawn_sa", 1),
           T("misu", 1),      T("vat", 1),       T("ilja", 10),    T("memo", 30),    T("post_yn", 1),
-          T("rank", 1),      T("enable", 1),    T("julsa", 3)},
+          T("rank", 1),      T("enable", 1),    T("julsa")},
          {"grcd"}});
     t.push_back({"r_hyunjang",
                  {T("saup", 2),
@@ -151,14 +159,14 @@ std::vector<Table> buildTables() {
                   T("grcode", 7),
                   T("man_code", 3),
                   T("man_name", 10),
-                  T("office_tel", 20),
+                  T("office_tel"),
                   T("ground_tel", 35),
                   T("build", 30),
                   N("order_nul"),
-                  T("gover", 50),
+                  T("gover"),
                   T("gover_num", 15),
                   T("ilja", 10),
-                  T("gita", 50),
+                  T("gita"),
                   T("memo", 30),
                   T("misu", 1),
                   T("kawn_sa", 1),
@@ -198,8 +206,8 @@ std::vector<Table> buildTables() {
                                  T("gover_num", 15), T("gubun", 1),      T("rul_ks", 4),
                                  N("kwan_danga"),    N("sa_danga")};
         for (const Column& x : mixColumns()) c.push_back(x);
-        for (const Column& x : {N("wc"), N("sa"), N("slg"), T("cement1", 30), T("cement2", 30),
-                                T("ad1", 30), T("ad2", 30), T("kong", 20), T("yeom", 20)})
+        for (const Column& x : {N("wc"), N("sa"), N("slg"), T("cement1"), T("cement2"), T("ad1"),
+                                T("ad2"), T("kong"), T("yeom")})
             c.push_back(x);
         t.push_back({"r_size", c, {"remi_code", "ilja"}, {{"r_size_standard", {"standard"}}}});
     }
@@ -214,37 +222,36 @@ std::vector<Table> buildTables() {
     }
     t.push_back({"car_code",
                  {T("saup", 2), T("code", 9), T("scode", 4), T("name", 10), I("m3"), N("wight"),
-                  T("carco", 2), T("company", 10), T("gubun", 20), T("sudang", 1), T("c_bool", 1),
-                  T("c_otime", 10), T("c_msum", 10), T("c_dsum", 10), T("c_state", 10)},
+                  T("carco", 2), T("company", 10), T("gubun"), T("sudang", 1), T("c_bool", 1),
+                  T("c_otime"), T("c_msum"), T("c_dsum"), T("c_state")},
                  {"code"}});
     t.push_back({"car_cust", {T("saup", 2), T("code", 2), T("name", 10)}, {"code"}});
-    t.push_back({"carry", {T("code", 10), N("dis_kum")}, {"code"}});
+    t.push_back({"carry", {T("code"), N("dis_kum")}, {"code"}});
     t.push_back({"carprice",
                  {T("ilja", 10), T("seq", 3), T("car_num", 10), T("car_num_1", 10), T("grcd", 4),
                   T("grcd_name", 30), T("code", 3), T("code_name", 40), N("ton"), I("ton_dist"),
-                  N("ton_danga"), I("cont"), T("cont_dist", 20), N("cont_danga"), I("ildang"),
+                  N("ton_danga"), I("cont"), T("cont_dist"), N("cont_danga"), I("ildang"),
                   N("il_danga"), N("add_kum"), N("carry_kum")},
                  {"ilja", "seq"}});
     t.push_back({"cont_carry",
-                 {T("ilja", 10), T("seq", 2), T("gubun", 20), N("danga")},
+                 {T("ilja", 10), T("seq", 2), T("gubun"), N("danga")},
                  {"ilja", "seq", "gubun"}});
-    t.push_back({"r_suju",
-                 {T("ilja", 10),     T("seq", 2),        T("saup", 2),       T("grcd", 4),
-                  T("v_inout", 30),  T("code", 3),       T("v_station", 40), T("remi_code", 4),
-                  T("v_rule", 10),   T("kind", 10),      N("order_m3"),      N("danga"),
-                  T("vat", 1),       N("dist"),          I("ondo"),          T("time_", 10),
-                  T("ground", 50),   T("memo", 30),      T("v_okno", 2),     T("cement", 30),
-                  T("gravel", 30),   T("japum", 30),     T("con", 30),       T("v_hon", 30),
-                  N("v_outorder"),   N("v_reorder"),     T("v_ftime", 10),   T("v_ltime", 10),
-                  T("v_ccount", 10), T("v_nocarin", 10), T("v_cincout", 10), T("v_state", 10)},
-                 {"ilja", "seq"},
-                 {{"r_suju_site", {"grcd", "code"}}}});
     t.push_back(
-        {"cholha",
-         {T("o_ccode", 20), T("o_fdate", 10), T("o_scode", 2), T("o_date", 10), T("o_otime", 8),
-          N("o_outorder"), T("o_carnum", 10), T("o_hogi", 1), T("o_count", 3)},
-         {"o_ccode"},
-         {{"cholha_order", {"o_fdate", "o_scode"}}, {"cholha_date", {"o_date"}}}});
+        {"r_suju",
+         {T("ilja", 10),  T("seq", 2),        T("saup", 2),      T("grcd", 4),    T("v_inout", 30),
+          T("code", 3),   T("v_station", 40), T("remi_code", 4), T("v_rule", 10), T("kind", 10),
+          N("order_m3"),  N("danga"),         T("vat", 1),       N("dist"),       I("ondo"),
+          T("time_", 10), T("ground", 50),    T("memo", 30),     T("v_okno", 2),  T("cement"),
+          T("gravel"),    T("japum"),         T("con"),          T("v_hon"),      N("v_outorder"),
+          N("v_reorder"), T("v_ftime"),       T("v_ltime"),      T("v_ccount"),   T("v_nocarin"),
+          T("v_cincout"), T("v_state")},
+         {"ilja", "seq"},
+         {{"r_suju_site", {"grcd", "code"}}}});
+    t.push_back({"cholha",
+                 {T("o_ccode"), T("o_fdate", 10), T("o_scode", 2), T("o_date", 10), T("o_otime", 8),
+                  N("o_outorder"), T("o_carnum", 10), T("o_hogi", 1), T("o_count", 3)},
+                 {"o_ccode"},
+                 {{"cholha_order", {"o_fdate", "o_scode"}}, {"cholha_date", {"o_date"}}}});
     t.push_back({"damdang",
                  {T("saup", 2), T("ilja", 7), T("man_code", 3), N("m3"), N("kum"), N("pankum")},
                  {"ilja", "man_code"}});
