@@ -125,11 +125,22 @@ void render(const ReportDocument& doc, QPagedPaintDevice& device, int first, int
     for (int p = first; p <= last; ++p) {
         const Page& page = doc.pages[size_t(p)];
         if (p > first) {
-            device.setPageLayout(pageLayoutFor(page));
+            const QPageLayout wanted = pageLayoutFor(page);
+            if (!wanted.isEquivalentTo(device.pageLayout())) device.setPageLayout(wanted);
             device.newPage();
         }
         const double dotsPerMm = device.logicalDpiX() / 25.4;
+        // A printer keeps the sheet of its first page for the whole job: a page of the other
+        // orientation is turned a quarter to fit the sheet.
+        const bool pageLandscape = page.size.width() > page.size.height();
+        const bool sheetLandscape = device.pageLayout().orientation() == QPageLayout::Landscape;
+        painter.save();
+        if (pageLandscape != sheetLandscape) {
+            painter.translate(device.pageLayout().fullRectPixels(device.logicalDpiX()).width(), 0);
+            painter.rotate(90);
+        }
         paintPage(painter, page, dotsPerMm);
+        painter.restore();
     }
     painter.end();
 }

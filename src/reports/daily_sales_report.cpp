@@ -18,8 +18,8 @@ namespace {
 struct Col {
     double x, w;
 };
-constexpr Col kCustomer{0, 48}, kSite{48, 58}, kProduct{106, 12}, kStandard{118, 24}, kM3{142, 20},
-    kDanga{162, 18}, kVat{181, 6}, kKum{187, 25}, kVatkum{212, 21}, kHap{233, 25}, kMan{260, 17};
+constexpr Col kCustomer{0, 48}, kSite{48, 52}, kProduct{100, 12}, kStandard{112, 24}, kM3{136, 20},
+    kDanga{156, 18}, kVat{175, 6}, kKum{181, 27}, kVatkum{208, 23}, kHap{231, 27}, kMan{260, 17};
 constexpr double kLine = 5.5;
 
 const char* const kPeriodKeys[] = {"day", "month", "year"};
