@@ -422,10 +422,15 @@ void EntryScreen::showEvent(QShowEvent* event) {
 }
 
 void EntryScreen::keyPressEvent(QKeyEvent* event) {
-    // Esc would close the screen and Enter would press a default button: neither is wanted
-    // while a clerk types. 닫기 closes.
+    // Enter presses the focused button (a field's Enter may lead to 저장); otherwise neither
+    // Enter nor Esc may press a default button or close the screen while a clerk types.
     const int key = event->key();
-    if (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter) {
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (auto* b = qobject_cast<QPushButton*>(focusWidget()); b && b->isEnabled()) b->click();
+        event->accept();
+        return;
+    }
+    if (key == Qt::Key_Escape) {
         event->accept();
         return;
     }

@@ -216,6 +216,18 @@ private slots:
         QCOMPARE(f.screen->entryStatusBar()->panelText(2), QString("조회및 등록"));
     }
 
+    void enterOnAFocusedButtonPressesIt() {
+        Fixture f;
+        f.click("newbtn");
+        f.edit("NAME")->setText("엔터저장");
+        f.button("savbtn")->setFocus();
+        QTest::keyClick(f.button("savbtn"), Qt::Key_Return);
+        QCOMPARE(f.stored("0003", "name"), QString("엔터저장"));
+        // Esc does not close the screen.
+        QTest::keyClick(f.screen->list(), Qt::Key_Escape);
+        QVERIFY(f.screen->isVisible());
+    }
+
     void emptyTableProposesTheFirstCode() {
         Fixture f(false);
         f.click("newbtn");
