@@ -1,0 +1,31 @@
+#pragma once
+
+#include "masters/transport_company_service.h"
+#include "masters/vehicle_service.h"
+#include "ui/entry_screen.h"
+#include "ui/screen_registry.h"
+
+namespace mixdesk {
+
+// The vehicle screen `TFrm_Car` (menu "차량코드"). 출력 (hlpbtn) prints the vehicle code book.
+class VehicleScreen : public EntryScreen {
+    Q_OBJECT
+public:
+    explicit VehicleScreen(ScreenContext& context);
+
+protected:
+    void cleared() override;
+    void rowShown(const Record& row) override;
+    void enteredMode(int mode) override;
+
+private:
+    static EntrySpec makeSpec(VehicleScreen* self);
+    EnterOutcome codeEntered();
+    EnterOutcome companyEntered();
+    void fillCostClasses();
+
+    VehicleService service_;
+    TransportCompanyService companies_;
+};
+
+}  // namespace mixdesk
