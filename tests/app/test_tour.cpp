@@ -1,0 +1,106 @@
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/menu_table.h"
+#include "core/database.h"
+#include "core/passwords.h"
+#include "support/test_database.h"
+
+using namespace mixdesk;
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QString err;
+};
+
+// Runs the built program as a reviewer would, under the offscreen platform.
+Run runProgram(const test::TestDatabase& t, const QStringList& args, const QString& password,
+               const QString& input = {}) {
+    QTemporaryDir home;
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    if (!password.isNull()) env.insert("MIXDESK_PASSWORD", password);
+    if (qEnvironmentVariableIsSet("PGPASSWORD"))
+        env.insert("MIXDESK_DB_PASSWORD", qEnvironmentVariable("PGPASSWORD"));
+    p.setProcessEnvironment(env);
+    p.start(MIXDESK_APP_PATH,
+            QStringList{"--config", home.filePath("mixdesk.ini"), "--db", t.url()} + args);
+    p.waitForStarted();
+    p.write(input.toUtf8());
+    p.closeWriteChannel();
+    p.waitForFinished(600000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardError())};
+}
+
+}  // namespace
+
+class TourTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<test::TestDatabase> t_;
+
+private slots:
+    void initTestCase() {
+        t_ = std::make_unique<test::TestDatabase>();
+        Database& db = t_->db();
+        db.insert("enrol", {{"saup", "01"}, {"name", "한빛레미콘"}, {"japum", "레미콘"}});
+        db.insert("youngup", {{"saup", "01"},
+                              {"code", "001"},
+                              {"man", "홍길동"},
+                              {"pass", passwords::hash("1234")},
+                              {"man_status", "정상"}});
+        db.insert("iso", {{"code", "0"}, {"name", "기본"}, {"num", "QP-0"}});
+    }
+
+    void tourSavesEveryScreen() {
+        QTemporaryDir shots;
+        const Run r = runProgram(
+            *t_, {"--screenshots", shots.path(), "--login", "홍길동", "--level", "Q"}, "1234");
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QStringList expected = {"main.png", "N47.png", "ISO1.png", "W1.png"};
+        for (const QString& f : expected) {
+            const QImage img(QDir(shots.path()).filePath(f));
+            QVERIFY2(!img.isNull() && img.width() > 100, qPrintable(f));
+        }
+        // Only menu items appear beside the main window.
+        for (const QString& f : QDir(shots.path()).entryList({"*.png"})) {
+            const QString item = f.chopped(4);
+            QVERIFY2(item == "main" || findMenuRow(item), qPrintable(f));
+        }
+    }
+
+    void passwordFromStandardInput() {
+        QTemporaryDir shots;
+        const Run r = runProgram(*t_, {"--screenshots", shots.path(), "--login", "홍길동"},
+                                 QString(), "1234\n");
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QVERIFY(QFile::exists(QDir(shots.path()).filePath("main.png")));
+    }
+
+    void wrongLoginFails() {
+        QTemporaryDir shots;
+        const Run r = runProgram(*t_, {"--screenshots", shots.path(), "--login", "홍길동"}, "9999");
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY(!QFile::exists(QDir(shots.path()).filePath("main.png")));
+    }
+
+    void badOptionsExitTwo_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("unknown option") << QStringList{"--colour", "red"};
+        QTest::newRow("tour without login") << QStringList{"--screenshots", "/tmp/x"};
+        QTest::newRow("bad level")
+            << QStringList{"--screenshots", "/tmp/x", "--login", "a", "--level", "S"};
+    }
+    void badOptionsExitTwo() {
+        QFETCH(QStringList, args);
+        QCOMPARE(runProgram(*t_, args, "1234").exitCode, 2);
+    }
+};
+
+QTEST_MAIN(TourTest)
+#include "test_tour.moc"
