@@ -141,36 +141,42 @@ void perSiteLoop(benchmark::State& state, Plant* p) {
 }
 
 // Keeps the time per iteration of every run so the three all-sites figures can be set side by
-// side after the usual table.
+// side after the usual table: wall time, and the process's own CPU time, which is steadier on a
+// busy machine but leaves out the server's work on PostgreSQL.
 class SideBySide : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs)
             if (r.run_type == Run::RT_Iteration && r.iterations > 0)
-                millis_[r.benchmark_name()] =
-                    r.real_accumulated_time * 1000.0 / double(r.iterations);
+                millis_[r.benchmark_name()] = {
+                    r.real_accumulated_time * 1000.0 / double(r.iterations),
+                    r.cpu_accumulated_time * 1000.0 / double(r.iterations)};
         ConsoleReporter::ReportRuns(runs);
     }
 
     void printSummary() const {
-        std::printf("\n%-12s %14s %14s %16s %12s %14s %12s\n", "backend", "one site ms",
+        std::printf("\n%-16s %12s %13s %13s %13s %11s %11s\n", "backend", "one site ms",
                     "all sites ms", "bare sums ms", "per-site ms", "all / bare", "loop / all");
         for (const auto& p : plants) {
-            const std::string n = p->name.toStdString();
-            const double one = value("one_site/" + n), all = value("all_sites/" + n),
-                         bare = value("bare_grouped_sums/" + n), loop = value("per_site_loop/" + n);
-            std::printf("%-12s %14.3f %14.2f %16.2f %12.1f %14.2f %12.1f\n", n.c_str(), one, all,
-                        bare, loop, bare > 0 ? all / bare : 0, all > 0 ? loop / all : 0);
+            for (const bool cpu : {false, true}) {
+                const std::string n = p->name.toStdString();
+                const double one = value("one_site/" + n, cpu), all = value("all_sites/" + n, cpu),
+                             bare = value("bare_grouped_sums/" + n, cpu),
+                             loop = value("per_site_loop/" + n, cpu);
+                std::printf("%-16s %12.3f %13.2f %13.2f %13.1f %11.2f %11.1f\n",
+                            (n + (cpu ? " cpu" : " wall")).c_str(), one, all, bare, loop,
+                            bare > 0 ? all / bare : 0, all > 0 ? loop / all : 0);
+            }
         }
     }
 
 private:
-    double value(const std::string& name) const {
+    double value(const std::string& name, bool cpu) const {
         for (const auto& [k, v] : millis_)
-            if (k.rfind(name, 0) == 0) return v;
+            if (k.rfind(name, 0) == 0) return cpu ? v.second : v.first;
         return 0;
     }
-    std::map<std::string, double> millis_;
+    std::map<std::string, std::pair<double, double>> millis_;
 };
 
 }  // namespace
@@ -208,5 +214,6 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printSummary();
     benchmark::Shutdown();
+    plants.clear();  // connections close while the application object still exists
     return 0;
 }

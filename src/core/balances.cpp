@@ -1,7 +1,11 @@
 #include "core/balances.h"
 
 #include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <algorithm>
+#include <map>
 #include <tuple>
 
 #include "core/database.h"
@@ -93,29 +97,23 @@ void fillMovements(Database& db, const QString& firstMisuDate, std::vector<SiteB
     while (o.next()) sums[key(o.text(0), o.text(1))] = number(o.value(2));
 
     // A line counts for its own site and, when marked G, for its customer's site '000' too.
-    Query s = db.query(QString("select grcd, code, case when misu = 'G' then 1 else 0 end, "
-                               "sum(hap) from %1 where yun = ? and %2 "
-                               "group by grcd, code, case when misu = 'G' then 1 else 0 end")
+    // Grouped by the raw class so that the period index hands the rows over in group order.
+    Query s = db.query(QString("select grcd, code, misu, sum(hap) from %1 where yun = ? and %2 "
+                               "group by grcd, code, misu")
                            .arg(t.sales, condition),
                        {year, period.text});
+    auto add = [&sums](const QString& k, const Exact& v) { sums[k] = sums.value(k) + v; };
     while (s.next()) {
         const Exact v = number(s.value(3));
-        if (!s.value(1).isNull() && s.text(1) != kWholeCustomer)
-            sums[key(s.text(0), s.text(1))] = sums.value(key(s.text(0), s.text(1))) + v;
-        if (s.integer(2) == 1) {
-            const QString k = key(s.text(0), kWholeCustomer);
-            sums[k] = sums.value(k) + v;
-        }
+        if (!s.value(1).isNull() && s.text(1) != kWholeCustomer) add(key(s.text(0), s.text(1)), v);
+        if (s.text(2) == "G") add(key(s.text(0), kWholeCustomer), v);
     }
 
     Query r = db.query(QString("select grcd, code, %1 from %2 where yun = ? and %3 "
                                "group by grcd, code")
                            .arg(kReceiptSum, t.receipts, condition),
                        {year, period.text});
-    while (r.next()) {
-        const QString k = key(r.text(0), r.text(1));
-        sums[k] = sums.value(k) - number(r.value(2));
-    }
+    while (r.next()) add(key(r.text(0), r.text(1)), -number(r.value(2)));
 
     for (SiteBalance& site : sites)
         site.misu = sums.value(key(site.grcd, site.code)).roundHalfEven();
@@ -123,8 +121,32 @@ void fillMovements(Database& db, const QString& firstMisuDate, std::vector<SiteB
 
 }  // namespace
 
+struct Balances::Statements {
+    std::map<QString, QSqlQuery> prepared;
+};
+
 Balances::Balances(Database& db, QString firstMisuDate)
-    : db_(db), firstMisuDate_(std::move(firstMisuDate)) {}
+    : db_(db), firstMisuDate_(std::move(firstMisuDate)), statements_(new Statements) {}
+
+Balances::~Balances() = default;
+
+std::vector<QVariant> Balances::row(const QString& sql, const QVariantList& params) const {
+    auto found = statements_->prepared.find(sql);
+    if (found == statements_->prepared.end()) {
+        QSqlQuery q(db_.handle());
+        q.setForwardOnly(true);
+        if (!q.prepare(sql)) throw DbError(sql, q.lastError().text());
+        found = statements_->prepared.emplace(sql, std::move(q)).first;
+    }
+    QSqlQuery& q = found->second;
+    for (int i = 0; i < params.size(); ++i) q.bindValue(i, params[i]);
+    if (!q.exec()) throw DbError(sql, q.lastError().text());
+    std::vector<QVariant> values;
+    if (q.next())
+        for (int i = 0; i < q.record().count(); ++i) values.push_back(q.value(i));
+    q.finish();  // no open cursor between calls: SQLite would hold its read snapshot
+    return values;
+}
 
 Balances::Balances(Database& db, const Session& session) : Balances(db, session.first_misu_date) {}
 
@@ -159,10 +181,10 @@ qint64 Balances::site(const QString& grcd, const QString& code, const Period& pe
     if (period.span == Span::CarriedIn) {
         if (period.text.left(4) <= firstMisuDate_.left(4)) return 0;
         const QString before = previousYear(period.text);
-        Query c = db_.query(
+        const auto c = row(
             QString("select misu from %1 where grcd = ? and code = ? and ilja = ?").arg(t.closing),
             {grcd, code, before + "-13"});
-        if (c.next()) return number(c.value(0)).roundHalfEven();
+        if (!c.empty()) return number(c[0]).roundHalfEven();
         return site(grcd, code, {Span::ThroughMonth, before + "-12"}, book);
     }
 
@@ -192,10 +214,9 @@ qint64 Balances::site(const QString& grcd, const QString& code, const Period& pe
     params << grcd << code << year << period.text;
 
     // One round trip: the three parts as scalar subqueries.
-    Query q =
-        db_.query("select (" + openingSql + "), (" + salesSql + "), (" + receiptSql + ")", params);
-    q.next();
-    return (number(q.value(0)) + number(q.value(1)) - number(q.value(2))).roundHalfEven();
+    const auto v =
+        row("select (" + openingSql + "), (" + salesSql + "), (" + receiptSql + ")", params);
+    return (number(v[0]) + number(v[1]) - number(v[2])).roundHalfEven();
 }
 
 std::vector<SiteBalance> Balances::allSites(const Period& period, Book book) const {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QVariantList>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -53,6 +55,9 @@ public:
     // firstMisuDate is the month 'yyyy-mm' of the initial balances (empty when there are none).
     Balances(Database& db, QString firstMisuDate);
     Balances(Database& db, const Session& session);
+    ~Balances();
+    Balances(const Balances&) = delete;
+    Balances& operator=(const Balances&) = delete;
 
     qint64 misu_before_day(const QString& grcd, const QString& code, const QString& day,
                            Book book) const;
@@ -76,8 +81,13 @@ public:
     std::vector<SiteBalance> allSites(const Period& period, Book book) const;
 
 private:
+    struct Statements;
+    // Runs one of the one-site statements, prepared once per object: a single round trip.
+    std::vector<QVariant> row(const QString& sql, const QVariantList& params) const;
+
     Database& db_;
     QString firstMisuDate_;
+    std::unique_ptr<Statements> statements_;
 };
 
 // The balance of one site in a list from allSites(), by binary search; empty when not listed.

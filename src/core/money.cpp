@@ -113,6 +113,9 @@ std::optional<Exact> Exact::parse(const QString& text) {
 Exact Exact::fromDouble(double value) {
     if (!std::isfinite(value) || std::fabs(value) >= 1e18)
         throw std::out_of_range("money: number out of range");
+    // Whole won below 2^53 are exact doubles: the common case, taken without text.
+    if (std::fabs(value) < 9007199254740992.0 && std::trunc(value) == value)
+        return Exact(qint64(value));
     char buf[400];
     const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
     const auto d = readDecimal(QString::fromLatin1(buf, r.ptr - buf), true);
@@ -120,6 +123,11 @@ Exact Exact::fromDouble(double value) {
 }
 
 Exact Exact::operator+(const Exact& o) const {
+    if (den_ == 1 && o.den_ == 1) {
+        Exact e;
+        e.num_ = add(num_, o.num_);
+        return e;
+    }
     return Exact(add(mul(num_, o.den_), mul(o.num_, den_)), mul(den_, o.den_));
 }
 
