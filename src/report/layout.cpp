@@ -81,6 +81,15 @@ Item& add(Band& band, Item::Kind kind, double x, double y, double w, double h) {
     band.items.push_back(std::move(item));
     return band.items.back();
 }
+
+// A field or a caller's value: printed by name through a display mask.
+Item& named(Band& band, Item::Kind kind, const QRectF& r, const QString& name,
+            const QString& format) {
+    Item& i = add(band, kind, r.x(), r.y(), r.width(), r.height());
+    i.name = name;
+    i.format = format;
+    return i;
+}
 }  // namespace
 
 Item& Band::text(double x, double y, double w, double h, const QString& text) {
@@ -91,10 +100,7 @@ Item& Band::text(double x, double y, double w, double h, const QString& text) {
 
 Item& Band::field(double x, double y, double w, double h, const QString& name,
                   const QString& format) {
-    Item& i = add(*this, Item::Kind::Field, x, y, w, h);
-    i.name = name;
-    i.format = format;
-    return i;
+    return named(*this, Item::Kind::Field, QRectF(x, y, w, h), name, format);
 }
 
 Item& Band::computed(double x, double y, double w, double h, Value value, const QString& format) {
@@ -106,10 +112,7 @@ Item& Band::computed(double x, double y, double w, double h, Value value, const 
 
 Item& Band::variable(double x, double y, double w, double h, const QString& name,
                      const QString& format) {
-    Item& i = add(*this, Item::Kind::Variable, x, y, w, h);
-    i.name = name;
-    i.format = format;
-    return i;
+    return named(*this, Item::Kind::Variable, QRectF(x, y, w, h), name, format);
 }
 
 Item& Band::line(double x1, double y1, double x2, double y2) {
