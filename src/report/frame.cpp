@@ -14,7 +14,7 @@ QImage approvalPicture(const QString& pictureFolder) {
             if (!picture.isNull()) return picture;
         }
     }
-    return QImage(":/pictures/" + name);
+    return QImage(":/mixdesk/pictures/" + name);
 }
 
 void addCommonPageFooter(Layout& layout, const FooterInfo& info) {

@@ -300,6 +300,17 @@ private slots:
                                  "페이지 : 1 A4.(210*297)"));
     }
 
+    void approvalPictureFromThePictureFolder() {
+        QTemporaryDir dir;
+        QImage stamp(60, 20, QImage::Format_RGB32);
+        stamp.fill(Qt::white);
+        QVERIFY(stamp.save(dir.filePath("결재.bmp"), "BMP"));
+        QCOMPARE(approvalPicture(dir.path()).size(), QSize(60, 20));
+        // An empty or unset folder falls back to the built-in picture, if the build has one.
+        QTemporaryDir empty;
+        QCOMPARE(approvalPicture(empty.path()).isNull(), approvalPicture({}).isNull());
+    }
+
     void pdfReadsBackWithKoreanText() {
         Layout l = smallLayout();
         l.pageHeader.items.clear();
