@@ -1,6 +1,7 @@
 #include "core/lookup.h"
 
 #include <cmath>
+#include <map>
 
 #include "core/database.h"
 
@@ -17,13 +18,7 @@ const QString kContractFrom =
     "select distinct si.remi_code, si.standard, si.kind, si.kwan_danga, si.sa_danga "
     "from r_hyun_order hy inner join r_size si on (hy.standard = si.standard) ";
 
-// A LIKE pattern that finds the text anywhere; % and _ typed by the user are literal.
-QString containing(const QString& text) {
-    QString t = text;
-    t.replace("!", "!!").replace("%", "!%").replace("_", "!_");
-    return "%" + t + "%";
-}
-const QString kLike = " like ? escape '!' ";
+const QString kLike = QString(" like ?") + likeEscape;
 
 QStringList fieldsOf(const QString& columns) {
     QStringList out;
@@ -59,11 +54,13 @@ std::vector<LookupColumn> columnsOf(int kind, bool nameSearch) {
     return {};
 }
 
-QString text(const LookupRows& rows, int row, const char* field) {
-    return rows.value(row, field).toString();
-}
-
 }  // namespace
+
+QString likeContaining(const QString& text) {
+    QString t = text;
+    t.replace("!", "!!").replace("%", "!%").replace("_", "!_");
+    return "%" + t + "%";
+}
 
 QVariant LookupRows::value(int row, const QString& field) const {
     const int i = fieldIndex(field);
@@ -122,7 +119,7 @@ LookupOutcome LookupService::find(const LookupRequest& r) {
     o.caption = caption(r.kind);
     o.nameSearch = r.kind == k::KsProduct || isNameSearch(r.text);
     const QString t = r.text;
-    const QString like = containing(t);
+    const QString like = likeContaining(t);
     LookupRows rows;
     LookupRows full;  // what the popup shows after a code search
     bool fullByName = false;
@@ -270,49 +267,43 @@ LookupRows LookupService::resorted(const LookupRequest& r, const QString& field)
 }
 
 LookupResult LookupService::accept(int kind, const LookupRows& rows, int row) {
+    // Which columns of the chosen row answer code, name, val3, val4 and val5, per kind.
+    struct Answer {
+        const char* code;
+        const char* name;
+        const char* val3;
+        const char* val4;
+        const char* val5;
+        bool prices;
+    };
+    static const std::map<int, Answer> answers = {
+        {k::Customer, {"grcd", "name", "vat", "kawn_sa", "julsa", false}},
+        {k::PublicCustomer, {"grcd", "name", "vat", "kawn_sa", "julsa", false}},
+        {k::Site, {"code", "name", "man_code", "misu", nullptr, false}},
+        {k::ReceivableSite, {"code", "name", "man_code", "misu", nullptr, false}},
+        {k::Product, {"remi_code", "standard", nullptr, "kind", nullptr, true}},
+        {k::ContractProduct, {"remi_code", "standard", nullptr, "kind", nullptr, true}},
+        {k::KsProduct, {"remi_code", "standard", nullptr, "kind", "rul_ks", false}},
+        {k::Company, {"code", "name", nullptr, nullptr, nullptr, false}},
+        {k::Salesperson, {"code", "man", nullptr, nullptr, nullptr, false}},
+    };
     LookupResult out;
-    if (row < 0 || row >= rows.size()) return out;
+    const auto a = answers.find(kind);
+    if (row < 0 || row >= rows.size() || a == answers.end()) return out;
     out.found = true;
     for (int i = 0; i < int(rows.fields.size()); ++i)
         out.row.insert(rows.fields[i], rows.rows[row][i]);
-    switch (kind) {
-        case k::Customer:
-        case k::PublicCustomer:
-            out.code = text(rows, row, "grcd");
-            out.name = text(rows, row, "name");
-            out.val3 = text(rows, row, "vat");
-            out.val4 = text(rows, row, "kawn_sa");
-            out.val5 = text(rows, row, "julsa");
-            break;
-        case k::Site:
-        case k::ReceivableSite:
-            out.code = text(rows, row, "code");
-            out.name = text(rows, row, "name");
-            out.val3 = text(rows, row, "man_code");
-            out.val4 = text(rows, row, "misu");
-            break;
-        case k::Product:
-        case k::ContractProduct:
-            out.code = text(rows, row, "remi_code");
-            out.name = text(rows, row, "standard");
-            out.val4 = text(rows, row, "kind");
-            out.kwan_danga = rows.value(row, "kwan_danga").toDouble();
-            out.sa_danga = rows.value(row, "sa_danga").toDouble();
-            break;
-        case k::KsProduct:
-            out.code = text(rows, row, "remi_code");
-            out.name = text(rows, row, "standard");
-            out.val4 = text(rows, row, "kind");
-            out.val5 = text(rows, row, "rul_ks");
-            break;
-        case k::Company:
-            out.code = text(rows, row, "code");
-            out.name = text(rows, row, "name");
-            break;
-        case k::Salesperson:
-            out.code = text(rows, row, "code");
-            out.name = text(rows, row, "man");
-            break;
+    auto text = [&](const char* field) {
+        return field ? rows.value(row, field).toString() : QString();
+    };
+    out.code = text(a->second.code);
+    out.name = text(a->second.name);
+    out.val3 = text(a->second.val3);
+    out.val4 = text(a->second.val4);
+    out.val5 = text(a->second.val5);
+    if (a->second.prices) {
+        out.kwan_danga = rows.value(row, "kwan_danga").toDouble();
+        out.sa_danga = rows.value(row, "sa_danga").toDouble();
     }
     return out;
 }

@@ -23,6 +23,11 @@ inline constexpr int Company = 5;           // transport companies
 inline constexpr int Salesperson = 8;       // salespersons
 }  // namespace lookup_kind
 
+// A LIKE pattern finding `text` anywhere, with % _ and ! taken literally; use it with
+// likeEscape after the parameter: "name like ?" + likeEscape, on SQLite and PostgreSQL alike.
+QString likeContaining(const QString& text);
+inline constexpr const char* likeEscape = " escape '!' ";
+
 // What a screen asks: the kind, the typed text and the context of the kind.
 struct LookupRequest {
     int kind = lookup_kind::Customer;

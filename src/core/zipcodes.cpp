@@ -5,6 +5,7 @@
 #include <QStringDecoder>
 
 #include "core/database.h"
+#include "core/lookup.h"
 #include "core/schema.h"
 
 // Resources of a static library are registered by hand, from the global namespace.
@@ -20,11 +21,6 @@ std::vector<Entry> rowsOf(Query q) {
     std::vector<Entry> out;
     while (q.next()) out.push_back({q.text(0), q.text(1), q.text(2), q.text(3)});
     return out;
-}
-
-QString escapeLike(const QString& text) {
-    QString t = text;
-    return t.replace("!", "!!").replace("%", "!%").replace("_", "!_");
 }
 
 // CP949 through Qt when its ICU knows it, else through glibc's iconv.
@@ -103,8 +99,8 @@ std::vector<Entry> search(Database& db, SearchKind kind, const QString& text) {
         case SearchKind::Post:
             return rowsOf(db.query(sel + "where post = ? order by post, dong", {text}));
         case SearchKind::Dong:
-            return rowsOf(db.query(sel + "where dong like ? escape '!' order by post, dong",
-                                   {"%" + escapeLike(text) + "%"}));
+            return rowsOf(db.query(sel + "where dong like ?" + likeEscape + "order by post, dong",
+                                   {likeContaining(text)}));
         case SearchKind::All:
             break;
     }
