@@ -213,9 +213,12 @@ private:
             const Aggregate& a = l_.aggregates[i];
             AggregateState& st = s_.aggregates[i];
             ++st.count;
-            if (a.kind == Aggregate::Kind::Sum)
-                st.sum += Decimal::fromDouble(a.value(ctx_).toDouble(), a.decimals);
-            else if (a.kind == Aggregate::Kind::Last)
+            if (a.kind == Aggregate::Kind::Sum) {
+                const QVariant v = a.value(ctx_);
+                st.sum += v.metaType() == QMetaType::fromType<Decimal>()
+                              ? v.value<Decimal>()
+                              : Decimal::fromDouble(v.toDouble(), a.decimals);
+            } else if (a.kind == Aggregate::Kind::Last)
                 st.last = a.value(ctx_);
         }
     }

@@ -1,5 +1,7 @@
 #include "report/layout.h"
 
+#include <stdexcept>
+
 #include "core/settings.h"
 #include "report/engine_state.h"
 
@@ -33,25 +35,25 @@ int Context::recordCount() const {
 }
 
 namespace {
-const AggregateState* findAggregate(const EngineState& s, const QString& name) {
+// A name no aggregate carries is a fault of the layout: it fails loudly rather than print 0.
+const AggregateState& findAggregate(const EngineState& s, const QString& name) {
     const auto it = s.aggregateIndex.constFind(name);
-    return it == s.aggregateIndex.constEnd() ? nullptr : &s.aggregates[size_t(*it)];
+    if (it == s.aggregateIndex.constEnd())
+        throw std::out_of_range("report layout has no aggregate " + name.toStdString());
+    return s.aggregates[size_t(*it)];
 }
 }  // namespace
 
 Decimal Context::sum(const QString& name) const {
-    const AggregateState* a = findAggregate(s_, name);
-    return a ? a->sum : Decimal{};
+    return findAggregate(s_, name).sum;
 }
 
 qint64 Context::count(const QString& name) const {
-    const AggregateState* a = findAggregate(s_, name);
-    return a ? a->count : 0;
+    return findAggregate(s_, name).count;
 }
 
 QVariant Context::last(const QString& name) const {
-    const AggregateState* a = findAggregate(s_, name);
-    return a ? a->last : QVariant();
+    return findAggregate(s_, name).last;
 }
 
 QVariant Context::variable(const QString& name) const {

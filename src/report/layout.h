@@ -42,7 +42,8 @@ public:
     QVariant fieldAt(int record, const QString& name) const;
     int recordCount() const;
 
-    // Declared aggregates (Layout::sum, count, last), as accumulated so far.
+    // Declared aggregates (Layout::sum, count, last), as accumulated so far; a name that was
+    // not declared throws std::out_of_range.
     Decimal sum(const QString& name) const;
     qint64 count(const QString& name) const;
     QVariant last(const QString& name) const;

@@ -119,6 +119,22 @@ private slots:
                  QString("-1,234.56"));
         QCOMPARE(formatValue(QString("메모"), "#,##0"), QString("메모"));
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument, formatNumber(1.0, "0.0e+00"));
+
+        // Exact values summed by a layout stay exact; an undeclared aggregate is refused.
+        Layout l = smallLayout();
+        l.sum(
+            "exact",
+            [](const Context&) {
+                return QVariant::fromValue(Decimal{1, 2});
+            },
+            2);
+        l.summary.height = 5;
+        l.summary.computed(
+            0, 0, 40, 5, [](const Context& c) { return QVariant::fromValue(c.sum("exact")); },
+            "#,##0.00");
+        QVERIFY(pageText(layOut(l, namedRows(30)).pages.back()).contains("0.30"));
+        l.summary.computed(40, 0, 40, 5, [](const Context& c) { return c.count("typo"); });
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, layOut(l, namedRows(1)));
     }
 
     void longDateInKorean() {
