@@ -60,11 +60,16 @@ QTableWidget* makeGrid(const char* name, QWidget* parent) {
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->verticalHeader()->hide();
     g->horizontalHeader()->setStretchLastSection(true);
+    // A title click re-sorts by that column; the list keeps its loaded order until then.
+    QObject::connect(g->horizontalHeader(), &QHeaderView::sectionClicked, g, [g](int column) {
+        const bool ascending = !g->property("ascending").toBool();
+        g->setProperty("ascending", ascending);
+        g->sortItems(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    });
     return g;
 }
 
 void fillGrid(QTableWidget* grid, const std::vector<std::pair<QString, QString>>& rows) {
-    grid->setSortingEnabled(false);
     grid->clearContents();
     grid->setRowCount(int(rows.size()));
     for (int i = 0; i < int(rows.size()); ++i) {
@@ -73,8 +78,6 @@ void fillGrid(QTableWidget* grid, const std::vector<std::pair<QString, QString>>
         grid->setItem(i, 0, code);
         grid->setItem(i, 1, new QTableWidgetItem(rows[i].second));
     }
-    grid->setSortingEnabled(true);
-    grid->horizontalHeader()->setSortIndicatorShown(false);
 }
 
 // The index into the loaded rows of a grid row, whatever order the titles sorted it into.

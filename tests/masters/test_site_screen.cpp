@@ -1,0 +1,192 @@
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+#include "masters/site_screen.h"
+#include "test_customer_screen_fixture.h"
+
+using namespace mixdesk;
+using Fixture = test::CustomerScreenFixture<SiteScreen>;
+
+namespace {
+QStringList codes(Fixture& f) {
+    auto* grid = f.get<QTableWidget>("hyun_grid");
+    QStringList out;
+    for (int r = 0; r < grid->rowCount(); ++r) out << grid->item(r, 0)->text();
+    return out;
+}
+
+QStringList enabledFields(Fixture& f) {
+    QStringList out;
+    for (const char* n : {"hy01", "hy03", "hy04", "HY05", "hy06", "HY08", "hy09", "hy10", "hy11",
+                          "hy12", "hy13", "hy14", "hy15", "hy17", "hy18", "hy19", "hy20", "hy21"})
+        if (f.get<QWidget>(n)->isEnabled()) out << n;
+    return out;
+}
+}  // namespace
+
+class TestSiteScreen : public QObject {
+    Q_OBJECT
+
+private slots:
+    void newSiteOfAPerSiteCustomer() {
+        Fixture f;
+        QCOMPARE(f.focused(), QString("sel_name"));
+        f.choose("cust_grid", "A001");
+        QCOMPARE(f.get<QTabWidget>("tab_s")->currentIndex(), 1);
+        QCOMPARE(codes(f), (QStringList{"002", "001"}));
+        QCOMPARE(f.get("hy19")->text(), QString("민수1"));
+        QCOMPARE(f.get("hy21")->text(), QString("별도"));
+        f.click("newbtn");
+        QCOMPARE(f.get("hy03")->text(), QString("003"));
+        QCOMPARE(f.focused(), QString("hy03"));
+        QCOMPARE(enabledFields(f), (QStringList{"hy03", "hy04", "HY05", "hy06", "HY08", "hy09",
+                                                "hy10", "hy11", "hy20"}));
+        f.enter("hy03");
+        QCOMPARE(f.focused(), QString("hy04"));
+        f.type("hy04", "신축현장");
+        f.enter("hy04");
+        QCOMPARE(f.focused(), QString("HY05"));
+        f.type("hy06", "001");
+        f.enter("hy06");
+        QCOMPARE(f.get("hy07")->text(), QString("김영업"));
+        QCOMPARE(f.focused(), QString("HY08"));
+        f.type("hy10", "95.5");
+        f.click("savbtn");
+        QCOMPARE(test::count(f.db(), "r_hyunjang",
+                             "grcd = 'A001' and code = '003' and name = '신축현장' and "
+                             "man_code = '001' and man_name = '김영업' and misu = 'H' and "
+                             "grcd_name = '가나건설' and kawn_sa = 'S' and grcode = 'A001003' and "
+                             "order_nul = 95.5 and saup = '01'"),
+                 1);
+        QCOMPARE(codes(f), (QStringList{"001", "002", "003"}));
+        QCOMPARE(f.screen->mode(), int(SiteScreen::Browse));
+    }
+
+    void newSiteOfAWholePublicCustomer() {
+        Fixture f;
+        f.choose("cust_grid", "B001");
+        QCOMPARE(f.get<QComboBox>("hy20")->currentText(), QString("현장통합"));
+        QVERIFY(f.get<QGroupBox>("order")->isVisibleTo(f.screen.get()));
+        QVERIFY(!f.get<QGroupBox>("order")->isEnabled());
+        f.click("newbtn");
+        QCOMPARE(f.get("hy03")->text(), QString("003"));
+        QCOMPARE(f.get("hy06")->text(), QString("100"));
+        QCOMPARE(enabledFields(f),
+                 (QStringList{"hy03", "hy04", "hy12", "hy13", "hy14", "hy15", "hy20"}));
+        f.type("hy04", "교량현장");
+        f.enter("hy04");
+        QCOMPARE(f.focused(), QString("hy12"));
+        f.click("savbtn");
+        QCOMPARE(test::count(f.db(), "r_hyunjang",
+                             "grcd = 'B001' and code = '003' and misu = 'G' and man_code = '100' "
+                             "and kawn_sa = 'K' and ilja = ?",
+                             {QDate::currentDate().toString("yyyy-MM-dd")}),
+                 1);
+    }
+
+    void storedCodeIsRefusedAtTheCode() {
+        Fixture f;
+        f.choose("cust_grid", "A001");
+        f.click("newbtn");
+        f.type("hy03", "2");
+        f.enter("hy03");
+        QCOMPARE(f.prompter.last(), QString("이미 코드가 존재합니다."));
+        QCOMPARE(f.get("hy03")->text(), QString());
+        QCOMPARE(f.focused(), QString("hy03"));
+    }
+
+    void editToWholeMovesTheReceipts() {
+        Fixture f;
+        f.choose("cust_grid", "B001");
+        f.choose("hyun_grid", "002");
+        QCOMPARE(f.get("hy04")->text(), QString("도로현장"));
+        QCOMPARE(f.get<QComboBox>("hy20")->currentText(), QString("현장별"));
+        f.click("edtbtn");
+        f.password("6100");
+        QCOMPARE(f.screen->mode(), int(SiteScreen::Edit));
+        QCOMPARE(f.focused(), QString("hy04"));
+        QVERIFY(!f.get("hy03")->isEnabled());
+        auto* grouping = f.get<QComboBox>("hy20");
+        grouping->setFocus();
+        QTest::keyClick(grouping, Qt::Key_Down);
+        QCOMPARE(grouping->currentText(), QString("현장통합"));
+        f.enter("hy20");
+        QCOMPARE(f.focused(), QString("savbtn"));
+        f.click("savbtn");
+        QCOMPARE(test::count(f.db(), "r_ipkum", "grcd = 'B001' and code = '000'"), 2);
+        QCOMPARE(test::count(f.db(), "r_mast", "grcd = 'B001' and code = '002' and misu = 'G'"), 1);
+        QCOMPARE(f.screen->mode(), int(SiteScreen::Browse));
+    }
+
+    void wholeGroupingNeedsTheCustomers000() {
+        Fixture f;
+        f.choose("cust_grid", "A001");
+        f.choose("hyun_grid", "001");
+        f.click("edtbtn");
+        f.password("6100");
+        auto* grouping = f.get<QComboBox>("hy20");
+        grouping->setFocus();
+        QTest::keyClick(grouping, Qt::Key_Down);
+        f.click("savbtn");
+        QVERIFY(f.prompter.last().startsWith("거래처에 현장통합(000) 코드가 없습니다."));
+        QCOMPARE(f.screen->mode(), int(SiteScreen::Edit));
+        QCOMPARE(test::count(f.db(), "r_hyunjang", "grcd = 'A001' and misu = 'G'"), 0);
+    }
+
+    void deleteWithBooksAsksTwoLinesAndCancelKeepsAll() {
+        Fixture f;
+        f.choose("cust_grid", "A001");
+        f.choose("hyun_grid", "001");
+        f.click("delbtn");
+        f.prompter.answers = {false};
+        f.password("6100");
+        QCOMPARE(f.prompter.last(),
+                 QString("판매나 입금된 자료가 존재합니다. \r 모두 삭제하시겠습니까?"));
+        QCOMPARE(test::count(f.db(), "r_mast", "grcd = 'A001' and code = '001'"), 1);
+        QCOMPARE(test::count(f.db(), "r_hyunjang", "grcd = 'A001' and code = '001'"), 1);
+        QCOMPARE(f.screen->mode(), int(SiteScreen::Browse));
+
+        f.click("delbtn");
+        f.prompter.answers = {true};
+        f.password("6100");
+        QCOMPARE(test::count(f.db(), "r_hyunjang", "grcd = 'A001' and code = '001'"), 0);
+        QCOMPARE(test::count(f.db(), "tax", "grcd = 'A001' and code = '001'"), 1);
+        QCOMPARE(codes(f), QStringList{"002"});
+    }
+
+    void titleClickResortsAndRowsStillMatch() {
+        Fixture f;
+        f.choose("cust_grid", "A001");
+        QCOMPARE(codes(f), (QStringList{"002", "001"}));
+        auto* grid = f.get<QTableWidget>("hyun_grid");
+        QHeaderView* header = grid->horizontalHeader();
+        const QPoint name(header->sectionViewportPosition(1) + 5, 5);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, name);
+        QCOMPARE(codes(f), (QStringList{"001", "002"}));
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, name);
+        QCOMPARE(codes(f), (QStringList{"002", "001"}));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualItemRect(grid->item(1, 0)).center());
+        QCOMPARE(f.get("hy03")->text(), QString("001"));
+        QCOMPARE(f.get("hy04")->text(), QString("일산현장"));
+    }
+
+    void wrongPasswordStaysInBrowse() {
+        Fixture f;
+        f.choose("cust_grid", "A001");
+        f.choose("hyun_grid", "001");
+        f.click("edtbtn");
+        f.password("0000");
+        QCOMPARE(f.prompter.last(), QString("암호가 틀렸습니다."));
+        QCOMPARE(f.screen->mode(), int(SiteScreen::Browse));
+        QVERIFY(!f.get("hy04")->isEnabled());
+    }
+};
+
+QTEST_MAIN(TestSiteScreen)
+#include "test_site_screen.moc"
