@@ -92,12 +92,17 @@ Item& named(Band& band, Item::Kind kind, const QRectF& r, const QString& name,
     i.format = format;
     return i;
 }
+
+// Static text, or the prefix of a page number, page count or print date.
+Item& withText(Band& band, Item::Kind kind, const QRectF& r, const QString& text) {
+    Item& i = add(band, kind, r.x(), r.y(), r.width(), r.height());
+    i.text = text;
+    return i;
+}
 }  // namespace
 
 Item& Band::text(double x, double y, double w, double h, const QString& text) {
-    Item& i = add(*this, Item::Kind::Text, x, y, w, h);
-    i.text = text;
-    return i;
+    return withText(*this, Item::Kind::Text, QRectF(x, y, w, h), text);
 }
 
 Item& Band::field(double x, double y, double w, double h, const QString& name,
@@ -137,21 +142,15 @@ Item& Band::image(double x, double y, double w, double h, const QImage& image, I
 }
 
 Item& Band::pageNumber(double x, double y, double w, double h, const QString& prefix) {
-    Item& i = add(*this, Item::Kind::PageNumber, x, y, w, h);
-    i.text = prefix;
-    return i;
+    return withText(*this, Item::Kind::PageNumber, QRectF(x, y, w, h), prefix);
 }
 
 Item& Band::pageCount(double x, double y, double w, double h, const QString& prefix) {
-    Item& i = add(*this, Item::Kind::PageCount, x, y, w, h);
-    i.text = prefix;
-    return i;
+    return withText(*this, Item::Kind::PageCount, QRectF(x, y, w, h), prefix);
 }
 
 Item& Band::printDateTime(double x, double y, double w, double h, const QString& prefix) {
-    Item& i = add(*this, Item::Kind::PrintDateTime, x, y, w, h);
-    i.text = prefix;
-    return i;
+    return withText(*this, Item::Kind::PrintDateTime, QRectF(x, y, w, h), prefix);
 }
 
 // ---- Layout
