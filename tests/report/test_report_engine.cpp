@@ -99,6 +99,8 @@ private slots:
                                                       << "0";
         QTest::newRow("millions of won") << 489706.0 << "#,##0"
                                          << "489,706";
+        QTest::newRow("rate with one place") << 97.25 << "#,##0.0"
+                                             << "97.2";
         QTest::newRow("no mask") << 6.25 << ""
                                  << "6.25";
     }
