@@ -65,10 +65,14 @@ TP_Formf::TP_Formf(LookupService& service, Prompter& prompter, QWidget* parent)
     grid_->verticalHeader()->setDefaultSectionSize(18);
     grid_->horizontalHeader()->setStretchLastSection(true);
     grid_->horizontalHeader()->setSectionsClickable(true);
-    QFont body(QStringLiteral("Gulim"));
+    // 굴림 where the plant has it, else the program's Korean fonts.
+    const QStringList families = {"Gulim", "NanumGothic", "Noto Sans CJK KR"};
+    QFont body;
+    body.setFamilies(families);
     body.setPixelSize(13);
     grid_->setFont(body);
-    QFont title(QStringLiteral("Gulim"));
+    QFont title;
+    title.setFamilies(families);
     title.setPixelSize(12);
     title.setBold(true);
     grid_->horizontalHeader()->setFont(title);

@@ -188,6 +188,8 @@ void EntryScreen::build() {
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list_->verticalHeader()->hide();
+    list_->verticalHeader()->setDefaultSectionSize(20);
+    list_->horizontalHeader()->setStretchLastSection(true);
     list_->horizontalHeader()->setSectionsClickable(spec_.sortByTitle);
     left->addWidget(list_, 1);
     body->addLayout(left, 2);
