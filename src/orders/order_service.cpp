@@ -1,0 +1,248 @@
+#include "orders/order_service.h"
+
+#include <cmath>
+
+#include "core/codes.h"
+#include "core/database.h"
+#include "core/money.h"
+#include "core/schema.h"
+#include "core/session.h"
+#include "masters/customer_service.h"
+
+namespace mixdesk {
+
+namespace {
+
+constexpr int kAttempts = 20;
+
+const char* kOrderColumns =
+    "ilja, seq, grcd, v_inout, code, v_station, time_, dist, v_okno, memo, ground, remi_code, "
+    "v_rule, order_m3, danga, vat, kind, cement, gravel, japum, con, v_hon, v_outorder, "
+    "v_reorder";
+
+Order readOrder(const Query& q) {
+    Order o;
+    QString* texts[] = {&o.ilja, &o.seq, &o.grcd, &o.v_inout, &o.code, &o.v_station, &o.time_};
+    for (int i = 0; i < int(std::size(texts)); ++i) *texts[i] = q.text(i);
+    o.dist = q.number(7);
+    QString* more[] = {&o.v_okno, &o.memo, &o.ground, &o.remi_code, &o.v_rule};
+    for (int i = 0; i < int(std::size(more)); ++i) *more[i] = q.text(8 + i);
+    o.order_m3 = q.number(13);
+    o.danga = q.number(14);
+    QString* rest[] = {&o.vat, &o.kind, &o.cement, &o.gravel, &o.japum, &o.con, &o.v_hon};
+    for (int i = 0; i < int(std::size(rest)); ++i) *rest[i] = q.text(15 + i);
+    o.v_outorder = q.number(22);
+    o.v_reorder = q.number(23);
+    return o;
+}
+
+// The order's own columns, shared by insert and update.
+RowValues orderValues(const Order& o, const QString& saup) {
+    return {{"grcd", o.grcd},
+            {"v_inout", o.v_inout},
+            {"code", o.code},
+            {"v_station", o.v_station},
+            {"time_", o.time_},
+            {"saup", saup},
+            {"dist", std::trunc(o.dist)},
+            {"v_okno", o.v_okno},
+            {"memo", o.memo},
+            {"vat", o.vat},
+            {"ground", o.ground},
+            {"remi_code", o.remi_code},
+            {"v_rule", o.v_rule},
+            {"order_m3", o.order_m3},
+            {"danga", o.danga},
+            {"kind", o.kind},
+            {"cement", o.cement},
+            {"gravel", o.gravel},
+            {"japum", o.japum},
+            {"con", o.con},
+            {"v_hon", o.v_hon}};
+}
+
+void checkWidths(const RowValues& values) {
+    for (const auto& [column, value] : values) {
+        const int width = schema::textWidth("r_suju", column);
+        const int length = value.toString().size();
+        if (width > 0 && length > width) throw ValueTooLong("r_suju", column, width, length);
+    }
+}
+
+const char* listColumn(OrderTextList list) {
+    switch (list) {
+        case OrderTextList::Cement:
+            return "cement";
+        case OrderTextList::Gravel:
+            return "gravel";
+        case OrderTextList::Japum:
+            return "japum";
+        case OrderTextList::Con:
+            return "con";
+    }
+    return "cement";
+}
+
+money::Vat vatOfCaption(const QString& caption) {
+    const QString letter = customer_captions::vatLetter(caption);
+    return money::parseVat(letter).value_or(money::Vat::V);
+}
+
+}  // namespace
+
+QString OrderService::proposedNumber(const QString& ilja) {
+    const int last = db_.scalar("select max(seq) from r_suju where ilja = ?", {ilja}).toInt();
+    if (last >= 99) return {};
+    return codes::zero_pad(QString::number(last + 1), 2);
+}
+
+std::optional<Order> OrderService::find(const QString& ilja, const QString& seq) {
+    Query q =
+        db_.query(QString("select %1 from r_suju where ilja = ? and seq = ?").arg(kOrderColumns),
+                  {ilja, seq});
+    if (!q.next()) return std::nullopt;
+    return readOrder(q);
+}
+
+std::vector<Order> OrderService::day(const QString& ilja) {
+    Query q = db_.query(
+        QString("select %1 from r_suju where ilja = ? order by seq").arg(kOrderColumns), {ilja});
+    std::vector<Order> out;
+    while (q.next()) out.push_back(readOrder(q));
+    return out;
+}
+
+QStringList OrderService::valuesInUse(OrderTextList list) {
+    const QString column = listColumn(list);
+    Query q = db_.query(QString("select distinct %1 from r_suju where %1 is not null and %1 <> '' "
+                                "order by %1")
+                            .arg(column));
+    QStringList out;
+    while (q.next()) out << q.text(0);
+    return out;
+}
+
+QString OrderService::missingFields(const Order& o) {
+    for (const QString* f : {&o.ilja, &o.grcd, &o.code, &o.remi_code, &o.vat})
+        if (f->trimmed().isEmpty()) return kRequired;
+    return {};
+}
+
+OrderOutcome OrderService::insert(Order o) {
+    if (!missingFields(o).isEmpty()) return OrderOutcome::refused(kRequired);
+    RowValues values = orderValues(o, session_.cur_saup);
+    // The dispatching program's columns start as it expects them.
+    values.insert(values.end(), {{"v_outorder", 0.0},
+                                 {"v_reorder", o.order_m3},
+                                 {"v_ftime", "00:00"},
+                                 {"v_ltime", "00:00"},
+                                 {"v_ccount", "0"},
+                                 {"v_nocarin", "0"},
+                                 {"v_cincout", "00:00"},
+                                 {"v_state", "YES"}});
+    checkWidths(values);
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        QString seq;
+        try {
+            Transaction t(db_);
+            seq = proposedNumber(o.ilja);
+            if (seq.isEmpty()) return OrderOutcome::refused(kDayFull);
+            if (numberTaken) numberTaken(seq);
+            RowValues row = {{"ilja", o.ilja}, {"seq", seq}};
+            row.insert(row.end(), values.begin(), values.end());
+            db_.insert("r_suju", row);
+            t.commit();
+            return OrderOutcome::done(seq);
+        } catch (const DbError&) {
+            // Another clerk stored this number first: take the next one. Anything else is
+            // the database's own failure.
+            if (seq.isEmpty() ||
+                !db_.exists("select 1 from r_suju where ilja = ? and seq = ?", {o.ilja, seq}))
+                throw;
+        }
+    }
+    return OrderOutcome::refused(kDayFull);
+}
+
+OrderOutcome OrderService::update(const Order& o) {
+    if (!missingFields(o).isEmpty() || o.seq.isEmpty()) return OrderOutcome::refused(kRequired);
+    const RowValues values = orderValues(o, session_.cur_saup);
+    checkWidths(values);
+    QStringList sets;
+    QVariantList params;
+    for (const auto& [column, value] : values) {
+        sets << column + " = ?";
+        params << value;
+    }
+    // The dispatching program raises v_outorder at any moment: the remaining quantity is
+    // computed by the database from the stored value in this same statement.
+    sets << "v_reorder = case when ? > coalesce(v_outorder, 0) "
+            "then round(cast(? - coalesce(v_outorder, 0) as numeric), 2) else 0 end";
+    params << o.order_m3 << o.order_m3 << o.ilja << o.seq;
+    const int n =
+        db_.exec("update r_suju set " + sets.join(", ") + " where ilja = ? and seq = ?", params);
+    if (n == 0) return OrderOutcome::refused(kGone);
+    return OrderOutcome::done(o.seq);
+}
+
+OrderOutcome OrderService::remove(const QString& ilja, const QString& seq) {
+    Transaction t(db_);
+    // One statement decides, so a load shipped a moment ago still stops the deletion.
+    const int n = db_.exec(
+        "delete from r_suju where ilja = ? and seq = ? and coalesce(v_outorder, 0) = 0 "
+        "and not exists (select 1 from cholha where o_fdate = ? and o_scode = ?)",
+        {ilja, seq, ilja, seq});
+    if (n == 0) {
+        const std::optional<Order> o = find(ilja, seq);
+        if (!o) return OrderOutcome::refused(kGone);
+        const int tickets =
+            db_.scalar("select count(*) from cholha where o_fdate = ? and o_scode = ?", {ilja, seq})
+                .toInt();
+        return OrderOutcome::refused(QString("%1\r출하량 %2 ㎥, 출하전표 %3장")
+                                         .arg(kShipped)
+                                         .arg(o->v_outorder, 0, 'f', 2)
+                                         .arg(tickets));
+    }
+    db_.exec("delete from cont_carry where ilja = ? and seq = ?", {ilja, seq});
+    t.commit();
+    return OrderOutcome::done(seq);
+}
+
+std::optional<double> OrderService::lastPrice(const QString& grcd, const QString& code,
+                                              const QString& remi_code) {
+    Query q = db_.query(
+        "select danga from r_suju where grcd = ? and code = ? and remi_code = ? "
+        "order by ilja desc, seq desc",
+        {grcd, code, remi_code});
+    if (!q.next()) return std::nullopt;
+    return q.number(0);
+}
+
+OrderPriceProposal OrderService::proposePrice(const OrderPriceInput& in) {
+    if (const std::optional<double> last = lastPrice(in.grcd, in.code, in.remi_code);
+        last && *last != 0)
+        return {*last, true};
+    money::PriceInput p;
+    p.customerClass = money::parseClass(in.customerClass).value_or(money::CustomerClass::S);
+    p.vat = vatOfCaption(in.vatCaption);
+    p.rate = money::Exact::fromDouble(in.rate);
+    p.julsa = in.julsa;
+    p.kwanDanga = money::Exact::fromDouble(in.kwanDanga);
+    p.saDanga = money::Exact::fromDouble(in.saDanga);
+    p.danga = money::Exact::fromDouble(in.currentPrice);
+    const money::PriceProposal out = money::proposePrice(p);
+    return {out.danga ? out.danga->toDouble() : in.currentPrice, false};
+}
+
+QuantityCap OrderService::capQuantity(double unshippedAmount, double price, double quantity) {
+    using money::Exact;
+    const Exact unshipped = Exact::fromDouble(unshippedAmount);
+    const Exact p = Exact::fromDouble(price);
+    if (!(unshipped < Exact::fromDouble(quantity) * p)) return {false, quantity};
+    // A zero price buys no quantity and a spent contract leaves none: never a negative order.
+    const std::optional<Exact> left = unshipped.dividedBy(p);
+    const qint64 whole = left ? left->roundHalfEven() : 0;
+    return {true, double(std::max<qint64>(whole, 0))};
+}
+
+}  // namespace mixdesk
