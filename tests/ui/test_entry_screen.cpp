@@ -6,6 +6,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "core/database.h"
 #include "core/passwords.h"
@@ -14,6 +15,7 @@
 #include "support/scripted_prompter.h"
 #include "support/test_database.h"
 #include "typing.h"
+#include "ui/code_lookup.h"
 #include "ui/entry_screen.h"
 #include "ui/password_panel.h"
 #include "ui/screen_registry.h"
@@ -38,8 +40,12 @@ EntrySpec customerSpec(Database& db, const QString& password) {
         EntryField::choice("KIND", "관급,사급 구분", "kawn_sa",
                            {"관수1", "관수2", "민수1", "민수2"}, {"K", "L", "S", "T"});
     kind.defaultValue = "민수1";
-    s.fields = {code, EntryField::text("NAME", "거래처명", "name", 30), kind,
-                EntryField::date("DATE", "최초등록일자", "ilja")};
+    // A salesperson looked up by code, shown but not stored.
+    EntryField manName = EntryField::text("MAN_NAME", {}, {});
+    manName.readOnly = true;
+    s.fields = {code,    EntryField::text("NAME", "거래처명", "name", 30),
+                kind,    EntryField::text("MAN", "담당자", {}, 3),
+                manName, EntryField::date("DATE", "최초등록일자", "ilja")};
     s.columns = {{"코드", "grcd", {}}, {"거래처명", "name", {}}};
     s.listName = "cust_grid";
     s.search = true;
@@ -116,7 +122,13 @@ struct Fixture {
                 "customer",
                 {{"grcd", "0002"}, {"name", "가나토건"}, {"kawn_sa", "T"}, {"ilja", "2026-02-01"}});
         }
+        t.db().insert("youngup", {{"code", "001"}, {"man", "김영업"}});
+        t.db().insert("youngup", {{"code", "002"}, {"man", "박영업"}});
         screen = std::make_unique<EntryScreen>(context, customerSpec(t.db(), password));
+        LookupField salesperson;
+        salesperson.kind = lookup_kind::Salesperson;
+        installLookupField(screen->lineEdit("MAN"), screen->lineEdit("MAN_NAME"), t.db(), prompter,
+                           salesperson);
         screen->show();
         QVERIFY(QTest::qWaitForWindowActive(screen.get()));
     }
@@ -226,6 +238,48 @@ private slots:
         // Esc does not close the screen.
         QTest::keyClick(f.screen->list(), Qt::Key_Escape);
         QVERIFY(f.screen->isVisible());
+    }
+
+    void lookupFieldOnTheScreen() {
+        Fixture f;
+        f.click("newbtn");
+        QLineEdit* man = f.edit("MAN");
+        QLineEdit* name = f.edit("MAN_NAME");
+        QVERIFY(!name->isEnabled());
+        man->setFocus();
+        man->setText("002");
+        QTest::keyClick(man, Qt::Key_Return);  // a single hit: no popup
+        QCOMPARE(name->text(), QString("박영업"));
+        QVERIFY(f.screen->findChild<QDateEdit*>("DATE")->hasFocus());
+
+        // An unknown code opens the list; Esc keeps the typed code and the last name.
+        QStringList listed;
+        QTimer::singleShot(0, [&]() {
+            auto* popup = qobject_cast<TP_Formf*>(QApplication::activeModalWidget());
+            QVERIFY(popup);
+            for (int r = 0; r < popup->grid()->model()->rowCount(); ++r)
+                listed << popup->grid()->model()->index(r, 0).data().toString();
+            QTest::keyClick(popup->grid(), Qt::Key_Escape);
+        });
+        man->setFocus();
+        man->setText("9");
+        QTest::keyClick(man, Qt::Key_Return);
+        QCOMPARE(listed, (QStringList{"001", "002"}));
+        QCOMPARE(man->text(), QString("9"));
+        QCOMPARE(name->text(), QString("박영업"));
+
+        // Enter in the list takes its current row.
+        QTimer::singleShot(0, []() {
+            auto* popup = qobject_cast<TP_Formf*>(QApplication::activeModalWidget());
+            QVERIFY(popup);
+            QTest::keyClick(popup->grid(), Qt::Key_Return);
+        });
+        man->setFocus();
+        man->setText("9");
+        QTest::keyClick(man, Qt::Key_Return);
+        QCOMPARE(man->text(), QString("001"));
+        QCOMPARE(name->text(), QString("김영업"));
+        QVERIFY(f.prompter.shown.isEmpty());
     }
 
     void emptyTableProposesTheFirstCode() {
