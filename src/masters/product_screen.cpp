@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QTableView>
@@ -15,12 +16,14 @@
 
 #include "core/database.h"
 #include "core/settings.h"
+#include "masters/product_code_book.h"
 #include "masters/product_list_dialog.h"
 #include "masters/product_search_dialog.h"
 #include "ui/entry_keys.h"
 #include "ui/messages.h"
 #include "ui/number_format.h"
 #include "ui/prompter.h"
+#include "ui/report_preview.h"
 #include "ui/status_bar.h"
 
 namespace mixdesk {
@@ -504,7 +507,13 @@ void ProductScreen::find() {
     dialog.exec();
 }
 
-void ProductScreen::print() {}
+void ProductScreen::print() {
+    guarded([this]() {
+        QPrinter printer;
+        ui::outputReport(productCodeBook(context_.db, context_.session), ui::ReportOutput::Screen,
+                         printer, this);
+    });
+}
 
 void ProductScreen::startAdd() {
     if (mode_ != Browse || lowerModel_->rows().empty()) return;

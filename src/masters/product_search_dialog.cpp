@@ -31,10 +31,7 @@ Tsizefind_f::Tsizefind_f(ProductService& service, Database& db, Prompter& prompt
     byCode_->setObjectName("rb_code");
     all_ = new QRadioButton("모 든  자 료", group);
     all_->setObjectName("rb_all");
-    for (QRadioButton* b : {recent_, byCode_, all_}) {
-        groupLayout->addWidget(b);
-        connect(b, &QRadioButton::toggled, this, [this]() { choiceChanged(); });
-    }
+    for (QRadioButton* b : {recent_, byCode_, all_}) groupLayout->addWidget(b);
     recent_->setChecked(true);
     root->addWidget(group);
 
@@ -67,6 +64,8 @@ Tsizefind_f::Tsizefind_f(ProductService& service, Database& db, Prompter& prompt
     root->addLayout(buttons);
     connect(ok, &QPushButton::clicked, this, [this]() { runSearch(); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    for (QRadioButton* b : {recent_, byCode_, all_})
+        connect(b, &QRadioButton::toggled, this, [this]() { choiceChanged(); });
     choiceChanged();
 }
 

@@ -2,13 +2,16 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QTimer>
 
 #include "core/database.h"
+#include "masters/vehicle_code_book.h"
 #include "ui/code_lookup.h"
 #include "ui/prompter.h"
+#include "ui/report_preview.h"
 
 namespace mixdesk {
 
@@ -187,6 +190,16 @@ EnterOutcome VehicleScreen::companyEntered() {
     applyLookup(result, lineEdit("ca5"), lineEdit("ca6"));
     combo("ca7")->setFocus(Qt::OtherFocusReason);
     return EnterOutcome::Stay;
+}
+
+// 출력 of this screen sits on the help button.
+void VehicleScreen::help() {
+    try {
+        QPrinter printer;
+        ui::outputReport(vehicleCodeBook(db(), session()), ui::ReportOutput::Screen, printer, this);
+    } catch (const DbError& e) {
+        prompter().error(e.userMessage());
+    }
 }
 
 }  // namespace mixdesk

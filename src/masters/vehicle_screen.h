@@ -17,6 +17,7 @@ protected:
     void cleared() override;
     void rowShown(const Record& row) override;
     void enteredMode(int mode) override;
+    void help() override;
 
 private:
     static EntrySpec makeSpec(VehicleScreen* self);
