@@ -38,6 +38,16 @@ private slots:
         QVERIFY(text.indexOf("2026-01-02") > a);
         QVERIFY(text.indexOf("1호") > text.indexOf("공주시"));
     }
+
+    void fromTheCli() {
+        test::TestDatabase t;
+        test::seedPlant(t.db());
+        const test::CliResult r = test::runCli(t.url(), {"report", "customer-codes", "--text"});
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(r.out.contains("거래처 코드 집"), qPrintable(r.err));
+        QVERIFY(r.out.indexOf("B001") < r.out.indexOf("C001"));
+        QVERIFY(r.out.contains("마바산업"));
+    }
 };
 
 QTEST_MAIN(TestCustomerCodeBook)

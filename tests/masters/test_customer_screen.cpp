@@ -1,5 +1,6 @@
 #include <QGroupBox>
 #include <QTest>
+#include <QTimer>
 
 #include "masters/customer_screen.h"
 #include "test_customer_screen_fixture.h"
@@ -134,6 +135,19 @@ private slots:
         QCOMPARE(test::count(f.db(), "r_mast", "grcd = 'A001'"), 0);
         QCOMPARE(test::count(f.db(), "jo_tax", "grcd = 'A001'"), 2);
         QCOMPARE(f.get("CU03")->text(), QString());
+    }
+
+    void siteButtonOpensTheSiteScreen() {
+        Fixture f;
+        QString opened;
+        QTimer::singleShot(0, [&opened]() {
+            if (QWidget* w = QApplication::activeModalWidget()) {
+                opened = w->objectName();
+                w->close();
+            }
+        });
+        f.click("BitBtn1");
+        QCOMPARE(opened, QString("THYUNJANG_F"));
     }
 
     void searchAndTitleOrder() {

@@ -5,6 +5,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include "masters/site_screen.h"
 #include "test_customer_screen_fixture.h"
@@ -174,6 +175,19 @@ private slots:
                           grid->visualItemRect(grid->item(1, 0)).center());
         QCOMPARE(f.get("hy03")->text(), QString("001"));
         QCOMPARE(f.get("hy04")->text(), QString("일산현장"));
+    }
+
+    void initialBalanceButtonOpensItsScreen() {
+        Fixture f;
+        QString opened;
+        QTimer::singleShot(0, [&opened]() {
+            if (QWidget* w = QApplication::activeModalWidget()) {
+                opened = w->objectName();
+                w->close();
+            }
+        });
+        f.click("Button1");
+        QCOMPARE(opened, QString("TMISU_F"));
     }
 
     void wrongPasswordStaysInBrowse() {
