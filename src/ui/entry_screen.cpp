@@ -448,6 +448,7 @@ void EntryScreen::activate() {
     loadList(listRequest_);
     if (status_) status_->setModeText(QString::fromUtf8(msg::ModeBrowse));
     list_->setFocus(Qt::OtherFocusReason);
+    announceMode();
 }
 
 void EntryScreen::reload() {
@@ -502,8 +503,11 @@ void EntryScreen::setMode(int mode) {
     mode_ = mode;
     applyButtons();
     if (status_ && mode != ModeBrowse) status_->showMode(mode);
-    enteredMode(mode);
-    emit modeChanged(mode);
+}
+
+void EntryScreen::announceMode() {
+    enteredMode(mode_);
+    emit modeChanged(mode_);
 }
 
 QWidget* EntryScreen::firstEnabledField() const {
@@ -579,6 +583,7 @@ void EntryScreen::startNew() {
             setText(spec_.numberedField, code);
     }
     if (QWidget* w = firstEnabledField()) w->setFocus(Qt::OtherFocusReason);
+    announceMode();
 }
 
 void EntryScreen::startEdit() {
@@ -593,6 +598,7 @@ void EntryScreen::grantedEdit() {
     setMode(ModeEdit);
     enableFields(true);
     if (QWidget* w = firstEnabledField()) w->setFocus(Qt::OtherFocusReason);
+    announceMode();
 }
 
 void EntryScreen::deleteSelected() {
@@ -678,6 +684,7 @@ void EntryScreen::afterDone() {
     setMode(ModeBrowse);
     if (status_) status_->setModeText(QString::fromUtf8(msg::ModeBrowse));
     if (list_->isEnabled()) list_->setFocus(Qt::OtherFocusReason);
+    announceMode();
 }
 
 }  // namespace mixdesk

@@ -179,9 +179,10 @@ signals:
 
 protected:
     // Hooks for the screen.
-    virtual void cleared() {}                               // after clearing and defaults
-    virtual void rowShown(const Record&) {}                 // after a list row filled the fields
-    virtual void enteredMode(int) {}                        // after the buttons of a mode were set
+    virtual void cleared() {}                // after clearing and defaults
+    virtual void rowShown(const Record&) {}  // after a list row filled the fields
+    // After a mode's buttons, fields and focus were set; a screen may move the focus on.
+    virtual void enteredMode(int) {}
     virtual bool checkBeforeSave(Record&) { return true; }  // false: stop (it showed why)
     virtual bool confirmDelete(const Record&);              // default asks spec.deleteQuestion
     virtual void print() {}                                 // prnbtn
@@ -206,6 +207,10 @@ protected:
     void applyButtons();
     void setMode(int mode);
 
+private:
+    void announceMode();
+
+protected:
 private:
     void build();
     void buildField(const EntryField& f, int row);

@@ -100,6 +100,19 @@ EntrySpec customerSpec(Database& db, const QString& password) {
     return s;
 }
 
+// A screen that starts a new row at the name: the hook runs after the kit placed its focus.
+class NameFirstScreen : public EntryScreen {
+public:
+    using EntryScreen::EntryScreen;
+    QList<int> modes;
+
+protected:
+    void enteredMode(int mode) override {
+        modes << mode;
+        if (mode == ModeNew) lineEdit("NAME")->setFocus();
+    }
+};
+
 struct Fixture {
     test::TestDatabase t;
     QTemporaryDir dir;
@@ -280,6 +293,19 @@ private slots:
         QCOMPARE(man->text(), QString("001"));
         QCOMPARE(name->text(), QString("김영업"));
         QVERIFY(f.prompter.shown.isEmpty());
+    }
+
+    void modeHookRunsLast() {
+        Fixture f;
+        auto* screen = new NameFirstScreen(f.context, customerSpec(f.t.db(), {}));
+        std::unique_ptr<EntryScreen> owner(screen);
+        screen->show();
+        QVERIFY(QTest::qWaitForWindowActive(screen));
+        QTest::mouseClick(screen->button("newbtn"), Qt::LeftButton);
+        QVERIFY(screen->lineEdit("NAME")->hasFocus());
+        QCOMPARE(screen->lineEdit("KEY")->text(), QString("0003"));
+        QTest::mouseClick(screen->button("canbtn"), Qt::LeftButton);
+        QCOMPARE(screen->modes, (QList<int>{ModeBrowse, ModeNew, ModeBrowse}));
     }
 
     void emptyTableProposesTheFirstCode() {
