@@ -1,3 +1,5 @@
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
@@ -115,6 +117,41 @@ private slots:
         // The counter starts at 1 on each page: rules under the 2nd and 5th rows.
         const report::Layout l = vehicleCodeBookLayout(session);
         QCOMPARE(ruledRows(l, doc.pages[0]).join(" "), QString("2 5"));
+    }
+
+    void cliWritesBothBooksAsPdf() {
+        db().insert("enrol", {{"saup", "01"}, {"name", "한빛레미콘"}});
+        db().insert("r_size", {{"remi_code", "0012"},
+                               {"ilja", "2024-01-01"},
+                               {"standard", "25-21-120"},
+                               {"kind", "레미콘"},
+                               {"gubun", "0"},
+                               {"sa_danga", 58000.0}});
+        db().insert("car_code", {{"code", "12-3456-7"},
+                                 {"scode", "0005"},
+                                 {"name", "김기사"},
+                                 {"m3", 6},
+                                 {"company", "지입"}});
+        QTemporaryDir dir;
+        const std::pair<const char*, QStringList> books[] = {
+            {"product-codes",
+             {"[레미콘 규격 코드집]", "0012", "2024-01-01", "레미콘", "58,000", "25-21-120",
+              "한빛레미콘", "A4.(210*297)"}},
+            {"vehicle-codes",
+             {"차량 코드집", "0005", "김기사", "12-3456-7", "지입", "한빛레미콘"}}};
+        for (const auto& [name, expected] : books) {
+            const QString pdf = dir.filePath(QString(name) + ".pdf");
+            const test::CliResult r = test::runCli(tdb->url(), {"report", name, "--pdf", pdf});
+            QCOMPARE(r.exitCode, 0);
+            QProcess p;
+            p.start("pdftotext", {"-layout", pdf, "-"});
+            QVERIFY(p.waitForFinished(30000));
+            const QString text = QString::fromUtf8(p.readAllStandardOutput()).simplified();
+            for (const QString& e : expected)
+                QVERIFY2(text.contains(e), qPrintable(name + (": " + e)));
+        }
+        const test::CliResult bad = test::runCli(tdb->url(), {"report", "vehicle-codes"});
+        QCOMPARE(bad.exitCode, 2);
     }
 };
 
