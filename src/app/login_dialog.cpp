@@ -1,9 +1,11 @@
 #include "app/login_dialog.h"
 
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 
 #include "app/upper_case.h"
 #include "core/database.h"
@@ -22,6 +24,9 @@ LoginDialog::LoginDialog(Session& session, Database& db, Prompter& prompter, QWi
     setObjectName("TPASSWORD");
     setWindowTitle(QStringLiteral("사용자 암호 입력"));
     resize(347, 198);
+    // Centred on the screen, not over the main window strip.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
 
     auto* namel = new QLabel(session.cur_saup_name, this);
     namel->setObjectName("namel");

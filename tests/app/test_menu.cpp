@@ -173,7 +173,11 @@ struct Fixture {
 
 class MenuTest : public QObject {
     Q_OBJECT
+    std::unique_ptr<test::TestDatabase> t_;
+
 private slots:
+    void initTestCase() { t_ = std::make_unique<test::TestDatabase>(); }
+
     void itemsMatchTheDocumentedMenu_data() { menuRows(); }
     void itemsMatchTheDocumentedMenu() {
         QFETCH(QString, caption);
@@ -185,7 +189,7 @@ private slots:
         QFETCH(int, bookKind);
         const QString name = QTest::currentDataTag();
 
-        test::TestDatabase t;
+        test::TestDatabase& t = *t_;
         Fixture f;
         int opened = 0;
         Session seen;
@@ -258,7 +262,7 @@ private slots:
     }
 
     void failingScreenIsReportedAndTheMenuStaysUsable() {
-        test::TestDatabase t;
+        test::TestDatabase& t = *t_;
         Fixture f;
         f.registry.add("N8", [](ScreenContext&) -> QDialog* {
             throw DbError("select * from r_suju", "relation r_suju is locked");
@@ -283,7 +287,7 @@ private slots:
     }
 
     void screenKeptForTheWholeRunIsNotFreed() {
-        test::TestDatabase t;
+        test::TestDatabase& t = *t_;
         Fixture f;
         QDialog kept;
         kept.setProperty("keepAfterClose", true);
@@ -300,7 +304,7 @@ private slots:
     }
 
     void utilityThatCannotStartSaysSo() {
-        test::TestDatabase t;
+        test::TestDatabase& t = *t_;
         Fixture f;
         f.settings.setValue("commands/calculator", "/nonexistent/mixdesk-calculator --x");
         MainWindow w(f.session, f.prompter, f.settings, f.registry, false);
@@ -311,7 +315,7 @@ private slots:
     }
 
     void backupCommandWritesTheDaysFile() {
-        test::TestDatabase t;
+        test::TestDatabase& t = *t_;
         Fixture f;
         f.settings.setValue("backup/folder", f.dir.filePath("backup"));
         MainWindow w(f.session, f.prompter, f.settings, f.registry, false);
@@ -338,7 +342,7 @@ private slots:
         QFETCH(bool, answer);
         QFETCH(QStringList, shown);
         QFETCH(bool, fileWritten);
-        test::TestDatabase t;
+        test::TestDatabase& t = *t_;
         Fixture f;
         const QString folder = f.dir.filePath("exit-backup");
         f.settings.setValue("backup/folder", folder);
