@@ -95,6 +95,7 @@ QString LookupService::caption(int kind) {
     return {};
 }
 
+// The field names are read from the select list of the statement: always one of ours above.
 LookupRows LookupService::run(const QString& sql, const QVariantList& params) {
     const int select = sql.indexOf("select", 0, Qt::CaseInsensitive);
     int start = select + 6;
