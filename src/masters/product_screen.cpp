@@ -420,9 +420,15 @@ void ProductScreen::showEvent(QShowEvent* event) {
 }
 
 void ProductScreen::keyPressEvent(QKeyEvent* event) {
-    // Enter belongs to the fields and Esc must not drop what a clerk typed; 닫기 closes.
+    // Enter presses the focused button (염화물함량 leads to 저장); Esc must not drop what a
+    // clerk typed. 닫기 closes.
     const int key = event->key();
-    if (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter) {
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (auto* b = qobject_cast<QPushButton*>(focusWidget()); b && b->isEnabled()) b->click();
+        event->accept();
+        return;
+    }
+    if (key == Qt::Key_Escape) {
         event->accept();
         return;
     }

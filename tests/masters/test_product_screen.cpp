@@ -106,7 +106,7 @@ private slots:
         QCOMPARE(f.get<QComboBox>("cmb_yeom")->currentText(), QString("0.30kg/㎥이하"));
         f.enter("cmb_yeom");
         QCOMPARE(f.focused(), QString("savbtn"));
-        f.click("savbtn");
+        f.enter("savbtn");
         QCOMPARE(f.prompter.shown, QStringList());
         QCOMPARE(datesOf(f, "0007"), QString("2024-09-01:0"));
         QCOMPARE(f.stored("select standard || '/' || kind || '/' || cement_1 || '/' || yeom "
