@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QDialog>
+#include <functional>
+#include <optional>
+
+#include "core/lookup.h"
+
+#include "orders/order_panels.h"
+#include "orders/order_service.h"
+#include "ui/entry_keys.h"
+#include "ui/screen_registry.h"
+
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QTableWidget;
+
+namespace mixdesk {
+
+class EntryStatusBar;
+
+// The order screen `Tsuju_f` (menu "수주등록"): the orders of a delivery date for the
+// dispatching program, with the price proposal and the information panels of the site.
+class OrderScreen : public QDialog {
+    Q_OBJECT
+public:
+    enum Mode { Browse = 0, New = 1, Edit = 2 };
+
+    explicit OrderScreen(ScreenContext& context);
+    int mode() const { return mode_; }
+
+    // A click in the day's order list.
+    void chooseDayRow(int row);
+    // A click in the government summary.
+    void chooseContractRow(int row);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void build();
+    QLineEdit* edit(const char* name) const;
+    QComboBox* combo(const char* name) const;
+    void activate();
+    void setMode(int mode);
+    void lockFields(bool locked);
+    void clearFields();
+    void fillDropDowns();
+    void loadDayList();
+    QString date() const;
+
+    EnterOutcome dateEntered();
+    EnterOutcome numberEntered();
+    bool customerPicked(const LookupResult& r);
+    bool sitePicked(const LookupResult& r);
+    EnterOutcome productEntered();
+    EnterOutcome quantityEntered();
+
+    void showCustomer(const QString& grcd);
+    void showSite(const QString& grcd, const QString& code);
+    void loadOrder(const Order& o, bool storedVat);
+    void buildPanel(bool fromList);
+    void showAmounts(const ContractAmounts& a);
+    void fillContractGrid(QTableWidget* grid, const std::vector<ContractRow>& rows);
+    bool isGovernment1() const;
+    Order fromFields() const;
+
+    void startNew();
+    void startEdit();
+    void save();
+    void removeOrder();
+    void cancel();
+    void print();
+    bool guarded(const std::function<void()>& action);
+
+    ScreenContext context_;
+    OrderService orders_;
+    OrderPanels panels_;
+    int mode_ = Browse;
+    bool activated_ = false;
+    // The stored order the fields show: saving changes it under its own key.
+    std::optional<std::pair<QString, QString>> loaded_;
+    QString julsa_;
+    QString vatLetter_;
+    std::vector<Order> dayRows_;
+    std::vector<ContractRow> contractRows_;
+
+    QDateEdit* date_ = nullptr;
+    QTabWidget* tabs_ = nullptr;
+    QTableWidget* gridhord_ = nullptr;
+    QTableWidget* gridhord1_ = nullptr;
+    QTableWidget* gridhord2_ = nullptr;
+    QTableWidget* gridhord3_ = nullptr;
+    EntryStatusBar* status_ = nullptr;
+};
+
+}  // namespace mixdesk

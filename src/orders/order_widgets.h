@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QDateEdit;
+class QLabel;
+class QTableWidget;
+
+// The read-only grids, date pickers and total panels of the order screens.
+namespace mixdesk::order_widgets {
+
+// A read-only grid selecting whole rows.
+QTableWidget* makeGrid(const char* name, const QStringList& titles);
+// Sets a cell's text; numbers are right-aligned.
+void setCell(QTableWidget* grid, int row, int column, const QString& text, bool number = false);
+// A date picker showing yyyy-mm-dd, on today.
+QDateEdit* makeDateEdit(const char* name);
+// A number shown with grouping commas; empty or unreadable text is 0.
+double parseNumber(const QString& text);
+// A sunken, right-aligned panel for a total.
+QLabel* makeTotal(const char* name);
+
+}  // namespace mixdesk::order_widgets
