@@ -7,6 +7,9 @@
 #if defined(HAVE_MIXDESK_MASTERS_UI)
 #include "masters/masters_screens.h"
 #endif
+#if defined(HAVE_MIXDESK_ORDERS_UI)
+#include "orders/orders_screens.h"
+#endif
 
 namespace mixdesk {
 
@@ -14,6 +17,9 @@ void registerAllScreens(ScreenRegistry& registry) {
     registerAppScreens(registry);
 #if defined(HAVE_MIXDESK_MASTERS_UI)
     registerMastersScreens(registry);
+#endif
+#if defined(HAVE_MIXDESK_ORDERS_UI)
+    registerOrdersScreens(registry);
 #endif
 }
 
