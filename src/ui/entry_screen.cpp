@@ -18,13 +18,22 @@
 #include "core/database.h"
 #include "core/session.h"
 #include "core/settings.h"
-#include "ui/number_format.h"
+#include "report/formats.h"
 #include "ui/password_panel.h"
 #include "ui/prompter.h"
 #include "ui/screen_registry.h"
 #include "ui/status_bar.h"
 
 namespace mixdesk {
+
+namespace {
+// A number typed or shown with grouping commas; empty or unreadable text is 0.
+double parseNumber(const QString& text) {
+    QString t = text.trimmed();
+    t.remove(',');
+    return t.toDouble();
+}
+}  // namespace
 
 // The list of an entry screen: records shown through the declared columns.
 class EntryListModel : public QAbstractTableModel {
@@ -47,7 +56,7 @@ public:
         if (role != Qt::DisplayRole || !index.isValid()) return {};
         const EntryColumn& c = columns_[index.column()];
         const QVariant v = rows_[index.row()].value(c.column);
-        return c.format.isEmpty() ? v.toString() : formatNumber(v.toDouble(), c.format);
+        return c.format.isEmpty() ? v.toString() : report::formatNumber(v.toDouble(), c.format);
     }
     QVariant headerData(int section, Qt::Orientation o, int role) const override {
         if (role != Qt::DisplayRole || o != Qt::Horizontal) return {};
@@ -193,7 +202,9 @@ void EntryScreen::build() {
     list_->horizontalHeader()->setSectionsClickable(spec_.sortByTitle);
     left->addWidget(list_, 1);
     body->addLayout(left, 2);
-    connect(list_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+    // A row becomes the shown row when it is selected (click, arrow keys, or by program);
+    // a click on the shown row shows it again.
+    connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this]() { showSelected(); });
     connect(list_, &QTableView::clicked, this, [this]() { showSelected(); });
     if (spec_.sortByTitle) {
@@ -374,7 +385,8 @@ void EntryScreen::setValues(const Record& row) {
                 break;
             case EntryField::Type::Number:
                 static_cast<QLineEdit*>(w)->setText(
-                    v.toString().isEmpty() ? QString() : formatNumber(v.toDouble(), f->format));
+                    v.toString().isEmpty() ? QString()
+                                           : report::formatNumber(v.toDouble(), f->format));
                 break;
             case EntryField::Type::DigitCode: {
                 const QString t = v.toString().trimmed();
@@ -536,7 +548,7 @@ void EntryScreen::clearFields() {
             date->setDate(given.isValid() ? given : QDate::currentDate());
         } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
             e->setText(d.isValid() && f->type == EntryField::Type::Number
-                           ? formatNumber(d.toDouble(), f->format)
+                           ? report::formatNumber(d.toDouble(), f->format)
                            : d.toString());
         }
     }

@@ -308,6 +308,35 @@ private slots:
         QCOMPARE(screen->modes, (QList<int>{ModeBrowse, ModeNew, ModeBrowse}));
     }
 
+    void numberFieldsShowTheirMask() {
+        Fixture f;
+        EntrySpec spec;
+        spec.buttons = {{"newbtn", "&1.등록"}, {"savbtn", "&2.저장"}};
+        spec.fields = {EntryField::text("CODE", "코드", "code"),
+                       EntryField::number("RATE", "계약율", "order_nul", "#,##0.##")};
+        spec.columns = {{"코드", "code", {}}, {"금액", "kum", "#,##0"}};
+        spec.services.loadList = [](const ListRequest&) {
+            return std::vector<Record>{{{"code", "001"}, {"kum", 1234567.0}, {"order_nul", 97.5}}};
+        };
+        Record saved;
+        spec.services.save = [&](const Record& r, int) {
+            saved = r;
+            return SaveResult::ok();
+        };
+        EntryScreen screen(f.context, spec);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        QCOMPARE(screen.list()->model()->index(0, 1).data().toString(), QString("1,234,567"));
+        screen.list()->setCurrentIndex(screen.list()->model()->index(0, 0));
+        QCOMPARE(screen.lineEdit("RATE")->text(), QString("97.5"));
+        QTest::mouseClick(screen.button("newbtn"), Qt::LeftButton);
+        screen.lineEdit("CODE")->setText("002");
+        screen.lineEdit("RATE")->setText("1,234.25");
+        QTest::mouseClick(screen.button("savbtn"), Qt::LeftButton);
+        QCOMPARE(saved.value("order_nul").toDouble(), 1234.25);
+        QCOMPARE(saved.value("code").toString(), QString("002"));
+    }
+
     void emptyTableProposesTheFirstCode() {
         Fixture f(false);
         f.click("newbtn");
