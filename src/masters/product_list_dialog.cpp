@@ -9,7 +9,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "ui/number_format.h"
+#include "report/formats.h"
 
 namespace mixdesk {
 
@@ -76,7 +76,7 @@ QVariant ProductRowsModel::data(const QModelIndex& index, int role) const {
         return int(Qt::AlignRight | Qt::AlignVCenter);
     if (role != Qt::DisplayRole) return {};
     const QVariant v = c.value(rows_[index.row()]);
-    return c.format.isEmpty() ? v.toString() : formatNumber(v.toDouble(), c.format);
+    return c.format.isEmpty() ? v.toString() : report::formatNumber(v.toDouble(), c.format);
 }
 
 QVariant ProductRowsModel::headerData(int section, Qt::Orientation o, int role) const {

@@ -15,13 +15,14 @@
 #include <QVBoxLayout>
 
 #include "core/database.h"
+#include "core/session.h"
 #include "core/settings.h"
 #include "masters/product_code_book.h"
 #include "masters/product_list_dialog.h"
 #include "masters/product_search_dialog.h"
+#include "report/formats.h"
 #include "ui/entry_keys.h"
 #include "ui/messages.h"
-#include "ui/number_format.h"
 #include "ui/prompter.h"
 #include "ui/report_preview.h"
 #include "ui/status_bar.h"
@@ -71,6 +72,13 @@ const std::pair<const char*, ProductService::TextList> kLists[] = {
     {"cmb_kong", ProductService::TextList::Kong},
     {"cmb_yeom", ProductService::TextList::Yeom}};
 
+// The fields' validators let only numbers (with grouping commas) through; empty is 0.
+double numberIn(const QLineEdit* e) {
+    QString t = e->text().trimmed();
+    t.remove(',');
+    return t.toDouble();
+}
+
 QString mixName(const MixGroup& g, int i) {
     return QString("%1%2").arg(g.prefix).arg(i + 1);
 }
@@ -103,7 +111,10 @@ ProductScreen::ProductScreen(ScreenContext& context)
     buildButtons(root);
     buildPanel(root);
     buildGrids(root);
-    status_ = new EntryStatusBar(context.session, context.settings.pictureFolder(), this);
+    // This screen's status bar leaves the user panel empty.
+    Session shown = context.session;
+    shown.login_user.clear();
+    status_ = new EntryStatusBar(shown, context.settings.pictureFolder(), this);
     root->addWidget(status_);
     clearFields();
     enableFields(false);
@@ -316,9 +327,9 @@ ProductRow ProductScreen::values() const {
     if (!r.remi_code.isEmpty())
         r.remi_code = ProductService::normaliseCode(r.remi_code).value_or(r.remi_code);
     r.ilja = date_->date().toString("yyyy-MM-dd");
-    for (const auto& [name, member] : kNumbers) r.*member = parseNumber(edits_[name]->text());
+    for (const auto& [name, member] : kNumbers) r.*member = numberIn(edits_[name]);
     for (const MixGroup& m : kMix)
-        for (int i = 0; i < 6; ++i) (r.*m.member)[i] = parseNumber(edits_[mixName(m, i)]->text());
+        for (int i = 0; i < 6; ++i) (r.*m.member)[i] = numberIn(edits_[mixName(m, i)]);
     for (const auto& [name, member] : kChoices) r.*member = combos_[name]->currentText();
     return r;
 }
@@ -326,7 +337,7 @@ ProductRow ProductScreen::values() const {
 void ProductScreen::setRow(const ProductRow& r) {
     auto show = [this](const QString& name, double v) {
         QLineEdit* e = edits_[name];
-        e->setText(formatNumber(v, e->property("whole").toBool() ? "#,##0" : "#,##0.##"));
+        e->setText(report::formatNumber(v, e->property("whole").toBool() ? "#,##0" : "#,##0.##"));
     };
     for (const auto& [name, member] : kTexts) edits_[name]->setText(r.*member);
     date_->setDate(QDate::fromString(r.ilja, "yyyy-MM-dd"));

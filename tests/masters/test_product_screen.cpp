@@ -63,6 +63,8 @@ private slots:
         QVERIFY(f.get<QPushButton>("delbtn")->isEnabled());
         QVERIFY(!f.get<QPushButton>("savbtn")->isEnabled());
         QVERIFY(!f.get("edt_code")->isEnabled());
+        QCOMPARE(f.screen->entryStatusBar()->panelText(0), QString("한빛레미콘"));
+        QCOMPARE(f.screen->entryStatusBar()->panelText(1), QString());
         QCOMPARE(f.screen->entryStatusBar()->panelText(2), QString("조회및 등록"));
         f.selectRow("gridhord", 0);
         QCOMPARE(f.column("gridhord1", 1), (QStringList{"2024-01-01", "2024-03-01", "2024-06-01"}));
