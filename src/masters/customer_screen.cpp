@@ -14,8 +14,8 @@
 #include "core/session.h"
 #include "core/zipcodes.h"
 #include "masters/site_screen.h"
+#include "report/formats.h"
 #include "ui/code_lookup.h"
-#include "ui/number_format.h"
 #include "ui/postal_finder.h"
 #include "ui/prompter.h"
 #include "ui/status_bar.h"
@@ -258,7 +258,7 @@ void CustomerScreen::fillWholePanel(const WholeCustomerSite& w) {
     set("CU22", w.office_tel);
     set("CU23", w.ground_tel);
     set("CU24", w.build);
-    set("cu25", formatNumber(w.order_nul, "#,##0.##"));
+    set("cu25", report::formatNumber(w.order_nul, "#,##0.##"));
     set("CU26", w.memo);
 }
 
@@ -270,7 +270,7 @@ WholeCustomerSite CustomerScreen::wholePanelValues() const {
     w.office_tel = get("CU22");
     w.ground_tel = get("CU23");
     w.build = get("CU24");
-    w.order_nul = parseNumber(get("cu25"));
+    w.order_nul = parseRate(get("cu25"));
     w.memo = get("CU26");
     return w;
 }

@@ -13,9 +13,9 @@
 #include "core/database.h"
 #include "core/lookup.h"
 #include "core/session.h"
+#include "report/formats.h"
 #include "ui/code_lookup.h"
 #include "ui/entry_keys.h"
-#include "ui/number_format.h"
 #include "ui/prompter.h"
 
 namespace mixdesk {
@@ -165,7 +165,7 @@ void InitialBalanceScreen::reload() {
     for (int i = 0; i < int(rows_.size()); ++i) {
         const InitialBalance& b = rows_[i];
         const QString cells[] = {b.grcd,     b.customerName, b.code,
-                                 b.siteName, b.ilja,         formatNumber(b.kum, "#,##0")};
+                                 b.siteName, b.ilja,         report::formatNumber(b.kum, "#,##0")};
         for (int c = 0; c < 6; ++c) {
             auto* item = new QTableWidgetItem(cells[c]);
             if (c == 5) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -21,10 +21,10 @@
 #include "core/session.h"
 #include "core/settings.h"
 #include "masters/initial_balance_screen.h"
+#include "report/formats.h"
 #include "ui/code_lookup.h"
 #include "ui/entry_keys.h"
 #include "ui/messages.h"
-#include "ui/number_format.h"
 #include "ui/password_panel.h"
 #include "ui/prompter.h"
 #include "ui/status_bar.h"
@@ -410,7 +410,7 @@ void SiteScreen::fillWholeDefaults() {
     edit("hy07")->setText(whole_->man_name);
     edit("HY08")->setText(whole_->ground_tel);
     edit("hy09")->setText(whole_->memo);
-    edit("hy10")->setText(formatNumber(whole_->order_nul, "#,##0.##"));
+    edit("hy10")->setText(report::formatNumber(whole_->order_nul, "#,##0.##"));
     edit("hy11")->setText(whole_->build);
 }
 
@@ -450,7 +450,7 @@ void SiteScreen::chooseSite(int row) {
         {"hy03", s.code},       {"hy04", s.name},
         {"HY05", s.office_tel}, {"hy06", s.man_code},
         {"hy07", s.man_name},   {"HY08", s.ground_tel},
-        {"hy09", s.memo},       {"hy10", formatNumber(s.order_nul, "#,##0.##")},
+        {"hy09", s.memo},       {"hy10", report::formatNumber(s.order_nul, "#,##0.##")},
         {"hy11", s.build},      {"hy12", s.gover},
         {"hy13", s.gover_num},  {"hy15", s.gita},
         {"hy17", "0"},          {"hy18", "0"}};
@@ -527,7 +527,7 @@ Site SiteScreen::siteFromFields() const {
     s.man_name = edit("hy07")->text();
     s.ground_tel = edit("HY08")->text();
     s.memo = edit("hy09")->text();
-    s.order_nul = parseNumber(edit("hy10")->text());
+    s.order_nul = parseRate(edit("hy10")->text());
     s.build = edit("hy11")->text();
     s.gover = edit("hy12")->text();
     s.gover_num = edit("hy13")->text();

@@ -68,6 +68,12 @@ const char* kWholeSiteName = "현장통합";
 
 }  // namespace
 
+double parseRate(const QString& text) {
+    QString plain = text.trimmed();
+    plain.remove(',');
+    return plain.toDouble();
+}
+
 int SiteDeletionImpact::total() const {
     int n = 0;
     for (const auto& r : rows) n += r.second;

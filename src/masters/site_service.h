@@ -10,6 +10,9 @@ namespace mixdesk {
 
 class Database;
 
+// A typed rate such as "1,234.5" (separators dropped); empty or unreadable text is 0.
+double parseRate(const QString& text);
+
 // One row of `r_hyunjang` as the site screen writes it.
 struct Site {
     QString saup, grcd, grcd_name, code, name, office_tel, man_code, man_name, ground_tel, memo;

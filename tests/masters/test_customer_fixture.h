@@ -9,6 +9,7 @@
 //   C001 마바산업 민수1 현장별: site 001 공장현장 (never touched by the tests)
 
 #include <QString>
+#include <QTest>
 #include <QVariantList>
 
 #include "core/database.h"
@@ -23,6 +24,30 @@ inline int count(Database& db, const QString& table, const QString& where,
 
 inline void clearAll(Database& db) {
     for (const schema::Table& t : schema::tables()) db.exec("delete from " + t.name);
+}
+
+// Rows of a cascade table: after `action`, `table` holds `expected` rows matching `where`.
+inline void cascadeColumns() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<int>("expected");
+}
+
+inline void cascadeRow(const char* action, const char* table, const QString& where, int expected) {
+    QTest::addRow("%s: %s %s", action, table, qPrintable(where))
+        << QString(action) << QString(table) << where << expected;
+}
+
+// The test of a cascade row: runs the action on the seeded plant and counts.
+template <class Perform>
+void checkCascade(Database& db, Perform perform) {
+    QFETCH(QString, action);
+    QFETCH(QString, table);
+    QFETCH(QString, where);
+    QFETCH(int, expected);
+    perform(action);
+    QCOMPARE(count(db, table, where), expected);
 }
 
 struct PlantSite {

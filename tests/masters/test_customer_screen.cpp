@@ -1,6 +1,5 @@
 #include <QGroupBox>
 #include <QTest>
-#include <QTimer>
 
 #include "masters/customer_screen.h"
 #include "test_customer_screen_fixture.h"
@@ -139,15 +138,7 @@ private slots:
 
     void siteButtonOpensTheSiteScreen() {
         Fixture f;
-        QString opened;
-        QTimer::singleShot(0, [&opened]() {
-            if (QWidget* w = QApplication::activeModalWidget()) {
-                opened = w->objectName();
-                w->close();
-            }
-        });
-        f.click("BitBtn1");
-        QCOMPARE(opened, QString("THYUNJANG_F"));
+        QCOMPARE(f.openedBy("BitBtn1"), QString("THYUNJANG_F"));
     }
 
     void searchAndTitleOrder() {

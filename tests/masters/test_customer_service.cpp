@@ -62,15 +62,9 @@ private slots:
     }
 
     void cascade_data() {
-        QTest::addColumn<QString>("action");
-        QTest::addColumn<QString>("table");
-        QTest::addColumn<QString>("where");
-        QTest::addColumn<int>("expected");
+        test::cascadeColumns();
         const QString renamed = "grcd = 'A001' and grcd_name = '새가나건설'";
-        auto row = [](const char* action, const char* table, const QString& where, int n) {
-            QTest::addRow("%s: %s %s", action, table, qPrintable(where))
-                << QString(action) << QString(table) << where << n;
-        };
+        const auto row = test::cascadeRow;
         row("rename A001", "customer", "grcd = 'A001' and name = '새가나건설'", 1);
         for (const char* t : {"r_hyunjang", "r_mast", "tax_mast", "jo_mast", "r_ipkum", "tax_ipkum",
                               "tax", "jo_tax"})
@@ -119,12 +113,7 @@ private slots:
     }
 
     void cascade() {
-        QFETCH(QString, action);
-        QFETCH(QString, table);
-        QFETCH(QString, where);
-        QFETCH(int, expected);
-        perform(action);
-        QCOMPARE(test::count(db(), table, where), expected);
+        test::checkCascade(db(), [this](const QString& action) { perform(action); });
     }
 
     void perSiteSwitchAsksAndCancelChangesNothing() {

@@ -5,7 +5,6 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
-#include <QTimer>
 
 #include "masters/site_screen.h"
 #include "test_customer_screen_fixture.h"
@@ -179,15 +178,7 @@ private slots:
 
     void initialBalanceButtonOpensItsScreen() {
         Fixture f;
-        QString opened;
-        QTimer::singleShot(0, [&opened]() {
-            if (QWidget* w = QApplication::activeModalWidget()) {
-                opened = w->objectName();
-                w->close();
-            }
-        });
-        f.click("Button1");
-        QCOMPARE(opened, QString("TMISU_F"));
+        QCOMPARE(f.openedBy("Button1"), QString("TMISU_F"));
     }
 
     void wrongPasswordStaysInBrowse() {

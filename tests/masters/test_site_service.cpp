@@ -45,14 +45,8 @@ private slots:
     }
 
     void cascade_data() {
-        QTest::addColumn<QString>("action");
-        QTest::addColumn<QString>("table");
-        QTest::addColumn<QString>("where");
-        QTest::addColumn<int>("expected");
-        auto row = [](const char* action, const char* table, const QString& where, int n) {
-            QTest::addRow("%s: %s %s", action, table, qPrintable(where))
-                << QString(action) << QString(table) << where << n;
-        };
+        test::cascadeColumns();
+        const auto row = test::cascadeRow;
         const QString site = "grcd = 'A001' and code = '001' and ";
         row("edit A001/001", "r_hyunjang",
             site +
@@ -108,12 +102,7 @@ private slots:
     }
 
     void cascade() {
-        QFETCH(QString, action);
-        QFETCH(QString, table);
-        QFETCH(QString, where);
-        QFETCH(int, expected);
-        perform(action);
-        QCOMPARE(test::count(db(), table, where), expected);
+        test::checkCascade(db(), [this](const QString& action) { perform(action); });
     }
 
     void numbering_data() {
