@@ -219,6 +219,11 @@ void EntryScreen::build() {
     detailLayout_ = new QGridLayout(detail_);
     int row = 0;
     for (const EntryField& f : spec_.fields) buildField(f, row++);
+    // Lookups are wired once every field exists: the name field may come after the code.
+    for (const auto& [f, w] : controls_)
+        if (f->lookup)
+            if (auto* e = qobject_cast<QLineEdit*>(w))
+                installLookupField(e, lineEdit(f->lookupName), db_, prompter_, *f->lookup);
     detailLayout_->setRowStretch(row, 1);
     body->addWidget(detail_, 3);
     root->addLayout(body, 1);

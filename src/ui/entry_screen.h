@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "ui/code_lookup.h"
 #include "ui/entry_keys.h"
 #include "ui/messages.h"
 
@@ -63,6 +64,10 @@ struct EntryField {
     bool advanceOnLetter = false;  // LetterCode of one letter: typing it moves on
     QString emptyMessage;  // codes: message for Enter when empty (default "코드를 입력하시오")
     EnterAction onEnter;  // the field's own Enter action (codes: after the kit's checks)
+    // A lookup field: Enter runs code_find of this kind with the typed text, writes the code
+    // here and the name into `lookupName` (another field), then moves on.
+    std::optional<LookupField> lookup;
+    QString lookupName;
 
     // The usual fields in one line each; adjust the other members afterwards.
     static EntryField text(QString name, QString label, QString column, int maxLength = 0);

@@ -41,10 +41,12 @@ EntrySpec customerSpec(Database& db, const QString& password) {
                            {"관수1", "관수2", "민수1", "민수2"}, {"K", "L", "S", "T"});
     kind.defaultValue = "민수1";
     // A salesperson looked up by code, shown but not stored.
+    EntryField man = EntryField::text("MAN", "담당자", {}, 3);
+    man.lookup = LookupField{lookup_kind::Salesperson, {}, {}};
+    man.lookupName = "MAN_NAME";
     EntryField manName = EntryField::text("MAN_NAME", {}, {});
     manName.readOnly = true;
-    s.fields = {code,    EntryField::text("NAME", "거래처명", "name", 30),
-                kind,    EntryField::text("MAN", "담당자", {}, 3),
+    s.fields = {code,    EntryField::text("NAME", "거래처명", "name", 30), kind, man,
                 manName, EntryField::date("DATE", "최초등록일자", "ilja")};
     s.columns = {{"코드", "grcd", {}}, {"거래처명", "name", {}}};
     s.listName = "cust_grid";
@@ -138,10 +140,6 @@ struct Fixture {
         t.db().insert("youngup", {{"code", "001"}, {"man", "김영업"}});
         t.db().insert("youngup", {{"code", "002"}, {"man", "박영업"}});
         screen = std::make_unique<EntryScreen>(context, customerSpec(t.db(), password));
-        LookupField salesperson;
-        salesperson.kind = lookup_kind::Salesperson;
-        installLookupField(screen->lineEdit("MAN"), screen->lineEdit("MAN_NAME"), t.db(), prompter,
-                           salesperson);
         screen->show();
         QVERIFY(QTest::qWaitForWindowActive(screen.get()));
     }
