@@ -67,6 +67,23 @@ private slots:
         QCOMPARE(f.focused(), QString("CU02"));
     }
 
+    void duplicateAtSaveClearsOnlyTheCode() {
+        Fixture f;
+        f.click("newbtn");
+        QTest::keyClick(f.get("CU01"), Qt::Key_A);
+        f.get("CU02")->setText("001");
+        f.type("CU03", "새거래처");
+        f.type("CU04", "대표");
+        f.click("savbtn");
+        QCOMPARE(f.prompter.last(), QString("코드가 이미 존재합니다.\r 다시 입력하시오."));
+        QCOMPARE(f.get("CU01")->text(), QString());
+        QCOMPARE(f.get("CU02")->text(), QString());
+        QCOMPARE(f.get("CU03")->text(), QString("새거래처"));
+        QCOMPARE(f.get("CU04")->text(), QString("대표"));
+        QCOMPARE(f.screen->mode(), int(ModeNew));
+        QCOMPARE(test::count(f.db(), "customer", "grcd = 'A001' and name = '가나건설'"), 1);
+    }
+
     void letterWithoutFreeNumberSaysSo() {
         Fixture f;
         f.db().insert("customer", {{"cust_set", "E"}, {"cust_seq", "999"}, {"grcd", "E999"}});

@@ -100,6 +100,23 @@ private slots:
         QCOMPARE(f.focused(), QString("hy03"));
     }
 
+    void duplicateAtSaveClearsOnlyTheCode() {
+        Fixture f;
+        f.choose("cust_grid", "A001");
+        f.click("newbtn");
+        f.get("hy03")->setText("002");
+        f.type("hy04", "덮어쓰기");
+        f.type("hy06", "001");
+        f.click("savbtn");
+        QCOMPARE(f.prompter.last(), QString("이미 코드가 존재합니다."));
+        QCOMPARE(f.get("hy03")->text(), QString());
+        QCOMPARE(f.get("hy04")->text(), QString("덮어쓰기"));
+        QCOMPARE(f.screen->mode(), int(SiteScreen::New));
+        QCOMPARE(test::count(f.db(), "r_hyunjang",
+                             "grcd = 'A001' and code = '002' and name = '파주현장'"),
+                 1);
+    }
+
     void editToWholeMovesTheReceipts() {
         Fixture f;
         f.choose("cust_grid", "B001");
