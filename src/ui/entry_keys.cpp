@@ -103,6 +103,21 @@ void focusPrevious(QWidget* from) {
     moveFocus(from, false);
 }
 
+bool handleScreenKey(QWidget* screen, QKeyEvent* event) {
+    const int key = event->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        auto* b = qobject_cast<QAbstractButton*>(screen->focusWidget());
+        if (b && b->isEnabled()) b->click();
+        event->accept();
+        return true;
+    }
+    if (key == Qt::Key_Escape) {
+        event->accept();
+        return true;
+    }
+    return false;
+}
+
 void installEntryKeys(QWidget* form) {
     if (!form) return;
     if (isInput(form)) {

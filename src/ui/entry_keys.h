@@ -3,6 +3,7 @@
 #include <QString>
 #include <functional>
 
+class QKeyEvent;
 class QLineEdit;
 class QWidget;
 
@@ -30,6 +31,11 @@ void setEnterAction(QWidget* field, EnterAction action);
 // The next / previous enabled, visible control that takes focus, in tab order.
 void focusNext(QWidget* from);
 void focusPrevious(QWidget* from);
+
+// For a screen's keyPressEvent (keys no field took): Enter presses the focused button, and
+// neither Enter nor Esc may press a default button or close the screen while a clerk types.
+// True when the key was handled.
+bool handleScreenKey(QWidget* screen, QKeyEvent* event);
 
 // Code fields: which characters they take and what Enter does with them.
 struct CodeField {

@@ -441,19 +441,7 @@ void EntryScreen::showEvent(QShowEvent* event) {
 }
 
 void EntryScreen::keyPressEvent(QKeyEvent* event) {
-    // Enter presses the focused button (a field's Enter may lead to 저장); otherwise neither
-    // Enter nor Esc may press a default button or close the screen while a clerk types.
-    const int key = event->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        if (auto* b = qobject_cast<QPushButton*>(focusWidget()); b && b->isEnabled()) b->click();
-        event->accept();
-        return;
-    }
-    if (key == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    if (!handleScreenKey(this, event)) QDialog::keyPressEvent(event);
 }
 
 void EntryScreen::activate() {
@@ -604,11 +592,16 @@ void EntryScreen::startNew() {
 }
 
 void EntryScreen::startEdit() {
+    onSelectedRow(&EntryScreen::grantedEdit);
+}
+
+// 수정 and 삭제 act on the selected row, after the supervisor password where the screen asks it.
+void EntryScreen::onSelectedRow(void (EntryScreen::*action)()) {
     if (mode_ != ModeBrowse || !hasSelection()) return;
     if (spec_.password.isEmpty())
-        grantedEdit();
+        (this->*action)();
     else
-        password_->request([this]() { grantedEdit(); });
+        password_->request([this, action]() { (this->*action)(); });
 }
 
 void EntryScreen::grantedEdit() {
@@ -619,11 +612,7 @@ void EntryScreen::grantedEdit() {
 }
 
 void EntryScreen::deleteSelected() {
-    if (mode_ != ModeBrowse || !hasSelection()) return;
-    if (spec_.password.isEmpty())
-        grantedDelete();
-    else
-        password_->request([this]() { grantedDelete(); });
+    onSelectedRow(&EntryScreen::grantedDelete);
 }
 
 bool EntryScreen::confirmDelete(const Record&) {

@@ -226,6 +226,7 @@ private:
     void padCodes();
     bool runGuarded(const std::function<void()>& action);
     void grantedEdit();
+    void onSelectedRow(void (EntryScreen::*action)());
     void grantedDelete();
     QWidget* firstEnabledField() const;
 
