@@ -5,7 +5,6 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QTimer>
 
 #include "core/database.h"
 #include "masters/vehicle_code_book.h"
@@ -164,9 +163,8 @@ void VehicleScreen::rowShown(const Record& row) {
 }
 
 void VehicleScreen::enteredMode(int mode) {
-    // An edit starts at the driver, once the kit has enabled the fields and placed its focus.
-    if (mode == ModeEdit)
-        QTimer::singleShot(0, this, [this]() { lineEdit("ca2")->setFocus(Qt::OtherFocusReason); });
+    // An edit starts at the driver.
+    if (mode == ModeEdit) lineEdit("ca2")->setFocus(Qt::OtherFocusReason);
 }
 
 EnterOutcome VehicleScreen::codeEntered() {

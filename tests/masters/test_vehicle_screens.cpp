@@ -179,7 +179,7 @@ private slots:
         QCOMPARE(f.get<QComboBox>("ca10")->currentText(), QString("N"));
         QCOMPARE(f.get("ca4")->text(), QString("12,500"));
         f.click("edtbtn");
-        QTRY_COMPARE(f.focused(), QString("ca2"));
+        QCOMPARE(f.focused(), QString("ca2"));
         QVERIFY(!f.get("ca1")->isEnabled());
         f.type("ca2", "이기사");
         f.click("savbtn");
