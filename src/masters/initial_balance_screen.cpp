@@ -50,6 +50,8 @@ void InitialBalanceScreen::build() {
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->verticalHeader()->hide();
+    grid_->verticalHeader()->setDefaultSectionSize(20);
+    grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     grid_->setAlternatingRowColors(true);
     QPalette p = grid_->palette();
     p.setColor(QPalette::AlternateBase, QColor(254, 252, 186));

@@ -59,6 +59,7 @@ QTableWidget* makeGrid(const char* name, QWidget* parent) {
     g->setSelectionMode(QAbstractItemView::SingleSelection);
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->verticalHeader()->hide();
+    g->verticalHeader()->setDefaultSectionSize(20);
     g->horizontalHeader()->setStretchLastSection(true);
     // A title click re-sorts by that column; the list keeps its loaded order until then.
     QObject::connect(g->horizontalHeader(), &QHeaderView::sectionClicked, g, [g](int column) {
