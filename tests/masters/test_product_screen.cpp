@@ -73,6 +73,13 @@ private slots:
         QCOMPARE(f.get<QDateEdit>("edt_ilja")->date(), QDate(2024, 3, 1));
         QCOMPARE(f.get("edt_sdanga")->text(), QString("50,000"));
         QCOMPARE(f.get("edt_gubun")->text(), QString("1"));
+        // The navigator of the lower bar walks the rows and the fields follow.
+        f.click("nav_last");
+        QCOMPARE(f.get<QDateEdit>("edt_ilja")->date(), QDate(2024, 6, 1));
+        QCOMPARE(f.get("edt_gubun")->text(), QString("0"));
+        f.click("nav_prior");
+        f.click("nav_prior");
+        QCOMPARE(f.get<QDateEdit>("edt_ilja")->date(), QDate(2024, 1, 1));
     }
 
     void newProductTypedWithKeys() {
