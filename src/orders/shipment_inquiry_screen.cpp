@@ -30,6 +30,13 @@ ShipmentInquiryScreen::ShipmentInquiryScreen(ScreenContext& context)
     build();
 }
 
+// Closing moves the focus out of an editable drop-down, which would run a search on a
+// half-destroyed screen.
+ShipmentInquiryScreen::~ShipmentInquiryScreen() {
+    for (int page = 0; page < 4; ++page) choice(page)->blockSignals(true);
+    timer_->stop();
+}
+
 void ShipmentInquiryScreen::build() {
     auto* root = new QVBoxLayout(this);
     root->addWidget(new QLabel("먼저 출하날짜를 선택하시고 찾고 싶은 구분을 선택하십시요"));
@@ -131,7 +138,7 @@ void ShipmentInquiryScreen::showEvent(QShowEvent* event) {
     filter_ = Filter::OrderNumber;
     guarded([this] {
         fillChoices();
-        show(inquiry_.orders(from(), to(), Filter::All));
+        display(inquiry_.orders(from(), to(), Filter::All));
     });
     timer_->start();
 }
@@ -165,7 +172,7 @@ void ShipmentInquiryScreen::fillChoices() {
 void ShipmentInquiryScreen::showAll() {
     filter_ = Filter::All;
     fillChoices();
-    show(inquiry_.orders(from(), to(), Filter::All));
+    display(inquiry_.orders(from(), to(), Filter::All));
 }
 
 void ShipmentInquiryScreen::pageChosen(int page) {
@@ -179,10 +186,10 @@ void ShipmentInquiryScreen::search() {
     const QString value = choice(page)->currentText();
     if (page > 0 && value.isEmpty()) return;
     if (filter_ == Filter::Product) standard_->setText(inquiry_.productStandard(value));
-    show(inquiry_.orders(from(), to(), filter_, value));
+    display(inquiry_.orders(from(), to(), filter_, value));
 }
 
-void ShipmentInquiryScreen::show(const ShipmentInquiry::OrderList& list) {
+void ShipmentInquiryScreen::display(const ShipmentInquiry::OrderList& list) {
     rows_ = list.orders;
     information_->setText(list.information);
     orders_->setRowCount(int(rows_.size()));

@@ -20,6 +20,7 @@ class ShipmentInquiryScreen : public QDialog {
     Q_OBJECT
 public:
     explicit ShipmentInquiryScreen(ScreenContext& context);
+    ~ShipmentInquiryScreen() override;
 
     int searchMode() const { return int(filter_); }
     QTimer* refreshTimer() const { return timer_; }
@@ -37,7 +38,7 @@ private:
     void build();
     QComboBox* choice(int page) const;
     void pageChosen(int page);
-    void show(const ShipmentInquiry::OrderList& list);
+    void display(const ShipmentInquiry::OrderList& list);
     void fillChoices();
     QString from() const;
     QString to() const;

@@ -1,0 +1,283 @@
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QTableWidget>
+#include <QTimer>
+
+#include "masters/screen_fixture.h"
+#include "orders/order_screen.h"
+#include "orders/order_service.h"
+#include "orders/shipment_inquiry_screen.h"
+#include "orders/vehicle_trips_screen.h"
+#include "ui/messages.h"
+
+using namespace mixdesk;
+
+namespace {
+
+const QDate kDay(2026, 12, 12);
+
+// A private customer with one site and one product.
+void plant(Database& db) {
+    db.insert("customer", {{"grcd", "S001"},
+                           {"name", "한빛건설"},
+                           {"kawn_sa", "S"},
+                           {"vat", "V"},
+                           {"misu", "H"},
+                           {"rank", "A"},
+                           {"julsa", "10"}});
+    db.insert("r_hyunjang", {{"grcd", "S001"},
+                             {"code", "001"},
+                             {"name", "강남 오피스텔"},
+                             {"order_nul", 95.0},
+                             {"ground_tel", "010-1111-2222"},
+                             {"man_code", "007"},
+                             {"man_name", "김영업"},
+                             {"misu", "H"},
+                             {"kawn_sa", "S"}});
+    db.insert("r_size", {{"remi_code", "0101"},
+                         {"ilja", "2026-01-01"},
+                         {"standard", "25-24-150"},
+                         {"kind", "레미콘"},
+                         {"gubun", "0"},
+                         {"kwan_danga", 58500.0},
+                         {"sa_danga", 60000.0}});
+}
+
+Order stored(const QString& vat, double m3) {
+    Order o;
+    o.ilja = kDay.toString("yyyy-MM-dd");
+    o.grcd = "S001";
+    o.v_inout = "한빛건설";
+    o.code = "001";
+    o.v_station = "강남 오피스텔";
+    o.remi_code = "0101";
+    o.v_rule = "25-24-150";
+    o.kind = "레미콘";
+    o.order_m3 = m3;
+    o.danga = 61000;
+    o.vat = vat;
+    return o;
+}
+
+}  // namespace
+
+// The order screen and the shipment inquiries under the offscreen platform.
+class TestOrderScreens : public QObject {
+    Q_OBJECT
+
+private slots:
+    void newOrderTypedWithTheKeyboard() {
+        test::ScreenFixture<OrderScreen> f;
+        plant(f.db());
+        f.open();
+        QCOMPARE(f.focused(), QString("newbtn"));
+        f.click("newbtn");
+        QCOMPARE(f.screen->mode(), int(OrderScreen::New));
+        QCOMPARE(f.get<QComboBox>("hy20")->currentText(), QString("포틀랜드1종"));
+        QDateEdit* date = f.get<QDateEdit>("HY01");
+        date->setDate(kDay);
+        QCOMPARE(f.focused(), QString("HY01"));
+        f.enter("HY01");
+        QCOMPARE(f.get("HY02")->text(), QString("01"));
+        QCOMPARE(f.focused(), QString("HY02"));
+        f.enter("HY02");
+        QCOMPARE(f.focused(), QString("HY03"));
+        f.keys("HY03", "S001");
+        f.enter("HY03");
+        QCOMPARE(f.get("hy04")->text(), QString("한빛건설"));
+        QCOMPARE(f.get("HY07")->text(), QString("민수1"));
+        QCOMPARE(f.get("HY13")->text(), QString("별도"));
+        QCOMPARE(f.get("hy36")->text(), QString("V"));
+        QCOMPARE(f.focused(), QString("HY05"));
+        f.keys("HY05", "001");
+        f.enter("HY05");
+        QCOMPARE(f.get("HY06")->text(), QString("강남 오피스텔"));
+        QCOMPARE(f.get("hy14")->text(), QString("95"));
+        QCOMPARE(f.get("HY08")->text(), QString("김영업"));
+        QCOMPARE(f.focused(), QString("HY24"));
+        f.type("HY24", "0830");
+        f.enter("HY24");
+        QCOMPARE(f.focused(), QString("HY25"));
+        f.type("HY25", "12");
+        f.enter("HY25");
+        QCOMPARE(f.focused(), QString("hy37"));
+        f.keys("HY29", "0101");
+        f.enter("HY29");
+        // 95 % of 60,000 cut to hundreds.
+        QCOMPARE(f.get("HY32")->text(), QString("57,000"));
+        QCOMPARE(f.get("HY30")->text(), QString("25-24-150"));
+        QCOMPARE(f.focused(), QString("HY31"));
+        f.keys("HY31", "12.5");
+        f.enter("HY31");
+        QCOMPARE(f.focused(), QString("HY32"));
+        f.enter("hy36");
+        QCOMPARE(f.focused(), QString("savbtn"));
+        f.click("savbtn");
+        QCOMPARE(f.prompter.shown, QStringList());
+        QCOMPARE(f.screen->mode(), int(OrderScreen::Browse));
+        Query q = f.db().query(
+            "select seq, v_inout, v_station, time_, dist, order_m3, danga, vat, v_reorder, "
+            "cement, v_state from r_suju");
+        QVERIFY(q.next());
+        QStringList got;
+        for (int i = 0; i < 11; ++i) got << q.text(i);
+        QCOMPARE(got, (QStringList{"01", "한빛건설", "강남 오피스텔", "08:30", "12", "12.5",
+                                   "57000", "V", "12.5", "포틀랜드1종", "YES"}));
+        QCOMPARE(f.get<QTableWidget>("gridhord3")->rowCount(), 1);
+        QCOMPARE(f.focused(), QString("newbtn"));
+    }
+
+    void missingFieldsAreNamed() {
+        test::ScreenFixture<OrderScreen> f;
+        plant(f.db());
+        f.open();
+        f.click("newbtn");
+        f.click("savbtn");
+        QCOMPARE(f.prompter.last(), QString(OrderService::kRequired));
+        QCOMPARE(f.screen->mode(), int(OrderScreen::New));
+        QCOMPARE(f.stored("select count(*) from r_suju"), QString("0"));
+    }
+
+    // The number shown was taken by another clerk before this one saved.
+    void anotherClerksNumberIsNeverOverwritten() {
+        test::ScreenFixture<OrderScreen> f;
+        plant(f.db());
+        f.open();
+        f.click("newbtn");
+        f.get<QDateEdit>("HY01")->setDate(kDay);
+        f.enter("HY01");
+        QCOMPARE(f.get("HY02")->text(), QString("01"));
+        std::unique_ptr<Database> other = f.t.openAnother();
+        Order theirs = stored("V", 6);
+        theirs.v_inout = "다른 직원";
+        QVERIFY(OrderService(*other, f.session).insert(theirs).ok);
+        f.keys("HY03", "S001");
+        f.enter("HY03");
+        f.keys("HY05", "001");
+        f.enter("HY05");
+        f.keys("HY29", "0101");
+        f.enter("HY29");
+        f.keys("HY31", "9");
+        f.click("savbtn");
+        QCOMPARE(f.prompter.last(), QString("순번 02(으)로 저장하였습니다."));
+        QCOMPARE(f.stored("select v_inout from r_suju where seq = '01'"), QString("다른 직원"));
+        QCOMPARE(f.stored("select order_m3 from r_suju where seq = '02'"), QString("9"));
+    }
+
+    void storedOrderKeepsItsVatAndKeyWhenChanged() {
+        test::ScreenFixture<OrderScreen> f;
+        plant(f.db());
+        QVERIFY(OrderService(f.db(), f.session).insert(stored("N", 20)).ok);
+        f.db().exec("update r_suju set v_outorder = 12, v_reorder = 8");
+        f.open();
+        f.get<QDateEdit>("HY01")->setDate(kDay);
+        // Loading by number in new mode shows the order's own VAT letter.
+        f.click("newbtn");
+        f.type("HY02", "1");
+        f.enter("HY02");
+        QCOMPARE(f.get("HY02")->text(), QString("01"));
+        QCOMPARE(f.get("hy36")->text(), QString("N"));
+        QCOMPARE(f.get("hy04")->text(), QString("한빛건설"));
+        f.click("canbtn");
+        // A click in the day's list, then 수정: the number stays locked.
+        f.screen->chooseDayRow(0);
+        QCOMPARE(f.get("hy36")->text(), QString("N"));
+        f.click("edtbtn");
+        QVERIFY(!f.get("HY02")->isEnabled());
+        f.type("HY31", "10");
+        f.prompter.answers = {false};
+        f.click("savbtn");
+        QCOMPARE(f.prompter.last(), QString(msg::AskReplace));
+        QCOMPARE(f.stored("select order_m3 from r_suju"), QString("20"));
+        f.click("savbtn");
+        QCOMPARE(f.stored("select count(*) from r_suju"), QString("1"));
+        QCOMPARE(f.stored("select order_m3 from r_suju"), QString("10"));
+        QCOMPARE(f.stored("select v_reorder from r_suju"), QString("0"));
+        QCOMPARE(f.stored("select vat from r_suju"), QString("N"));
+        QCOMPARE(f.stored("select v_outorder from r_suju"), QString("12"));
+    }
+
+    void deletingAShippedOrderSaysWhy() {
+        test::ScreenFixture<OrderScreen> f;
+        plant(f.db());
+        QVERIFY(OrderService(f.db(), f.session).insert(stored("V", 20)).ok);
+        QVERIFY(OrderService(f.db(), f.session).insert(stored("V", 5)).ok);
+        f.db().exec("update r_suju set v_outorder = 6, v_reorder = 14 where seq = '01'");
+        f.open();
+        f.get<QDateEdit>("HY01")->setDate(kDay);
+        f.screen->chooseDayRow(0);
+        f.click("delbtn");
+        QCOMPARE(f.prompter.shown.value(0), QString(msg::AskDelete));
+        QVERIFY(f.prompter.last().startsWith(OrderService::kShipped));
+        QCOMPARE(f.stored("select count(*) from r_suju"), QString("2"));
+        f.screen->chooseDayRow(1);
+        f.click("delbtn");
+        QCOMPARE(f.stored("select count(*) from r_suju"), QString("1"));
+        QCOMPARE(f.get<QTableWidget>("gridhord3")->rowCount(), 1);
+    }
+
+    void inquiryFiltersAndFallsBackEveryMinute() {
+        test::ScreenFixture<ShipmentInquiryScreen> f;
+        const QString today = QDate::currentDate().toString("yyyy-MM-dd");
+        for (const auto& [seq, product, m3] :
+             {std::tuple{"01", "0101", 10.0}, std::tuple{"02", "0102", 6.5}})
+            f.db().insert("r_suju", {{"ilja", today},
+                                     {"seq", seq},
+                                     {"v_inout", "고객"},
+                                     {"remi_code", product},
+                                     {"order_m3", m3},
+                                     {"v_outorder", 0.0},
+                                     {"v_reorder", m3}});
+        f.db().insert("r_size", {{"remi_code", "0102"},
+                                 {"ilja", "2026-01-01"},
+                                 {"standard", "25-21-120"},
+                                 {"gubun", "0"}});
+        f.db().insert("cholha", {{"o_ccode", "T1"},
+                                 {"o_fdate", today},
+                                 {"o_scode", "02"},
+                                 {"o_date", today},
+                                 {"o_otime", "08:00:00"},
+                                 {"o_outorder", 6.0},
+                                 {"o_carnum", "70-1001-1"}});
+        f.open();
+        QTableWidget* orders = f.get<QTableWidget>("DGr_Orders");
+        QCOMPARE(orders->rowCount(), 2);
+        QCOMPARE(f.get<QLabel>("pan_order")->text(), QString("16.50"));
+        f.get<QTabWidget>("PControl1")->setCurrentIndex(3);
+        QComboBox* product = f.get<QComboBox>("Cbo3");
+        QCOMPARE(product->count(), 2);
+        product->setCurrentIndex(1);
+        emit product->activated(1);
+        QCOMPARE(orders->rowCount(), 1);
+        QCOMPARE(f.get<QLabel>("pan_cbo3")->text(), QString("25-21-120"));
+        QCOMPARE(f.get<QLabel>("pan_order")->text(), QString("6.50"));
+        f.screen->chooseOrder(0);
+        QCOMPARE(f.get<QTableWidget>("DGr_Sell")->rowCount(), 1);
+        QCOMPARE(f.get<QLabel>("Pnl_Select")->text(),
+                 "수주코드 : 02     날짜 : " + today + "를 선택");
+        // The minute's refresh shows every order of the dates again.
+        QCOMPARE(f.screen->refreshTimer()->interval(), 60000);
+        QVERIFY(f.screen->refreshTimer()->isActive());
+        f.screen->refreshTimer()->setInterval(10);
+        QTRY_COMPARE(f.screen->searchMode(), 7);
+        QCOMPARE(orders->rowCount(), 2);
+    }
+
+    void vehicleWithoutTripsShowsZeros() {
+        test::ScreenFixture<VehicleTripsScreen> f;
+        f.db().insert("car_code", {{"code", "70-1001-1"}, {"m3", 6}});
+        f.open();
+        QComboBox* truck = f.get<QComboBox>("FCar1");
+        QCOMPARE(truck->count(), 1);
+        truck->setCurrentIndex(0);
+        f.click("But_Find");
+        QCOMPARE(f.get<QLabel>("pan_count")->text(), QString("0"));
+        QCOMPARE(f.get<QLabel>("pan_sum")->text(), QString("0.00"));
+        QCOMPARE(f.get<QLabel>("pan_avg")->text(), QString("0.00"));
+    }
+};
+
+QTEST_MAIN(TestOrderScreens)
+#include "test_order_screens.moc"
