@@ -134,6 +134,20 @@ private slots:
         QVERIFY(all.contains("한빛레미콘(주)"));
     }
 
+    void scheduleFromTheCommandLine() {
+        order("S001", "한빛건설", 12.5);
+        const test::CliResult ok =
+            test::runCli(tdb->url(), {"report", "order-schedule", "--date", kDay, "--text"});
+        QCOMPARE(ok.exitCode, 0);
+        QVERIFY2(ok.out.contains("[레미콘 출하 예정표]"), qPrintable(ok.err));
+        QVERIFY(squeezedLines(ok.out).contains(
+            "01 한빛건설 한빛건설 현장 25-24-150 12.50 010-1234-5678 김영업"));
+        const test::CliResult bad =
+            test::runCli(tdb->url(), {"report", "order-schedule", "--date", "12/12", "--text"});
+        QCOMPARE(bad.exitCode, 2);
+        QVERIFY(bad.err.contains("--date"));
+    }
+
     void shipmentsByTruckGroupsAndCounts() {
         report::Rows rows({"O_Date", "O_Otime", "O_carnum", "name", "name_1", "gubun", "S_Sum"});
         rows.append({kDay, "07:10", "70-1001-1", "김기사", "한빛운수", "대당", 6.0});
