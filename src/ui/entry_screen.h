@@ -160,7 +160,7 @@ public:
     EntryStatusBar* entryStatusBar() const { return status_; }
     PasswordPanel* passwordPanel() const { return password_; }
 
-    // The fields as a record by column (choices as stored values, codes padded).
+    // The fields as a record by column (choices as stored values; 저장 pads the codes first).
     Record values() const;
     // Fills the fields from a record (stored values shown as captions).
     void setValues(const Record& row);
@@ -210,13 +210,11 @@ protected:
     void clearFields();
     // Sets the buttons and the list from the mode and the selection (the enabling table).
     void applyButtons();
+    // Sets the mode, its buttons and the status picture (the hook runs when the kit's step ends).
     void setMode(int mode);
 
 private:
     void announceMode();
-
-protected:
-private:
     void build();
     void buildField(const EntryField& f, int row);
     void loadList(const ListRequest& request);
