@@ -258,13 +258,7 @@ void OrderScreen::showEvent(QShowEvent* event) {
 }
 
 bool OrderScreen::guarded(const std::function<void()>& action) {
-    try {
-        action();
-        return true;
-    } catch (const DbError& e) {
-        context_.prompter.error(e.userMessage());
-        return false;
-    }
+    return order_widgets::guarded(context_.prompter, action);
 }
 
 QString OrderScreen::date() const {

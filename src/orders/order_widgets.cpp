@@ -5,7 +5,20 @@
 #include <QLabel>
 #include <QTableWidget>
 
+#include "core/database.h"
+#include "ui/prompter.h"
+
 namespace mixdesk::order_widgets {
+
+bool guarded(Prompter& prompter, const std::function<void()>& action) {
+    try {
+        action();
+        return true;
+    } catch (const DbError& e) {
+        prompter.error(e.userMessage());
+        return false;
+    }
+}
 
 QTableWidget* makeGrid(const char* name, const QStringList& titles) {
     auto* g = new QTableWidget(0, int(titles.size()));

@@ -2,13 +2,21 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QDateEdit;
 class QLabel;
 class QTableWidget;
 
+namespace mixdesk {
+class Prompter;
+}
+
 // The read-only grids, date pickers and total panels of the order screens.
 namespace mixdesk::order_widgets {
+
+// Runs a screen action; a database failure is shown through the prompter and answers false.
+bool guarded(Prompter& prompter, const std::function<void()>& action);
 
 // A read-only grid selecting whole rows.
 QTableWidget* makeGrid(const char* name, const QStringList& titles);

@@ -121,13 +121,7 @@ void ShipmentInquiryScreen::build() {
 }
 
 bool ShipmentInquiryScreen::guarded(const std::function<void()>& action) {
-    try {
-        action();
-        return true;
-    } catch (const DbError& e) {
-        context_.prompter.error(e.userMessage());
-        return false;
-    }
+    return order_widgets::guarded(context_.prompter, action);
 }
 
 void ShipmentInquiryScreen::showEvent(QShowEvent* event) {

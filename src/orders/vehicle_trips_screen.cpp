@@ -98,13 +98,7 @@ void VehicleTripsScreen::build() {
 }
 
 bool VehicleTripsScreen::guarded(const std::function<void()>& action) {
-    try {
-        action();
-        return true;
-    } catch (const DbError& e) {
-        context_.prompter.error(e.userMessage());
-        return false;
-    }
+    return order_widgets::guarded(context_.prompter, action);
 }
 
 void VehicleTripsScreen::showEvent(QShowEvent* event) {
