@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <concepts>
 #include <optional>
 #include <vector>
 
@@ -13,8 +14,8 @@ namespace mixdesk::money {
 class Exact {
 public:
     Exact() = default;
-    Exact(qint64 whole) : num_(whole) {}
-    Exact(int whole) : num_(whole) {}
+    template <std::integral I>
+    Exact(I whole) : num_(whole) {}
     // A double would lose the decimal it stands for; fromDouble says what it does.
     Exact(double) = delete;
 
