@@ -133,6 +133,7 @@ private slots:
         QVERIFY(count(db, "select count(*) from customer") >= 30);
         QVERIFY(count(db, "select count(*) from r_size where gubun = '0'") >= 25);
         QVERIFY(count(db, "select count(*) from car_code") >= 15);
+        QVERIFY(count(db, "select count(*) from zipcode") > 0);
         QVERIFY(count(db, "select count(*) from r_mast") > 100);
         QVERIFY(count(db, "select count(*) from r_ipkum") > 20);
         QCOMPARE(count(db, "select count(distinct kawn_sa) from customer"), 4);

@@ -13,6 +13,7 @@
 #include "core/database.h"
 #include "core/money.h"
 #include "core/passwords.h"
+#include "core/zipcodes.h"
 #include "demo/bulk_insert.h"
 
 namespace mixdesk::demo {
@@ -606,6 +607,7 @@ Summary Generator::run() {
     trucks();
     customers();
     initialBalances();
+    zipcodes::importDemo(db_);
     days();
     return s_;
 }
