@@ -181,6 +181,7 @@ private slots:
     void allSitesListsTheSitesThatHoldBalances();
     void allSitesEqualsOneSiteOnEveryPeriod();
     void allSitesEqualsOneSiteOnTheDemoPlant();
+    void repeatedCallsSeeAnotherClerksRows();
     void cli_data();
     void cli();
 
@@ -325,6 +326,24 @@ void TestBalances::allSitesEqualsOneSiteOnTheDemoPlant() {
             << Period{Span::ThroughMonth, s.first_misu_date}
             << Period{Span::BeforeDay, s.first_misu_date + "-01"};
     compareAllSites(balances::Balances(db, s), periods);
+}
+
+// One object answers many calls from its prepared statements; each call must still read the
+// books as they are now, with rows another connection has just committed.
+void TestBalances::repeatedCallsSeeAnotherClerksRows() {
+    test::TestDatabase t;
+    initial(t.db(), "A01", "001", 1000);
+    const balances::Balances b(t.db(), kFirstMonth);
+    QCOMPARE(b.misu_through_day("A01", "001", "2024-05-31", Book::Sales), 1000);
+    QCOMPARE(b.misu_carried_in("A01", "001", "2025", Book::Sales), 1000);
+    auto clerk = t.openAnother();
+    sale(*clerk, "r_mast", "2024-05-02", "01", "A01", "001", "H", 500);
+    Paid p;
+    p.gi = 200;
+    receipt(*clerk, "r_ipkum", "2024-05-03", "01", "A01", "001", p);
+    closing(*clerk, "makam", "A01", "001", "2024-13", 777);
+    QCOMPARE(b.misu_through_day("A01", "001", "2024-05-31", Book::Sales), 1300);
+    QCOMPARE(b.misu_carried_in("A01", "001", "2025", Book::Sales), 777);
 }
 
 void TestBalances::cli_data() {
