@@ -129,6 +129,64 @@ private slots:
         QCOMPARE(f.focused(), QString("newbtn"));
     }
 
+    // A 관수1 site: the contract lines against the booked sales, and an order over what is
+    // left of the contract shrinks.
+    void governmentOrderIsCappedByTheContract() {
+        test::ScreenFixture<OrderScreen> f;
+        plant(f.db());
+        f.db().insert("customer", {{"grcd", "K001"},
+                                   {"name", "도청"},
+                                   {"kawn_sa", "K"},
+                                   {"vat", "V"},
+                                   {"misu", "H"},
+                                   {"julsa", "0"}});
+        f.db().insert("r_hyunjang", {{"grcd", "K001"},
+                                     {"code", "001"},
+                                     {"name", "청사"},
+                                     {"order_nul", 100.0},
+                                     {"misu", "H"},
+                                     {"kawn_sa", "K"}});
+        f.db().insert("r_hyun_order", {{"grcd", "K001"},
+                                       {"code", "001"},
+                                       {"standard", "25-24-150"},
+                                       {"demand1", "2026-01-01"},
+                                       {"demand2", "9999-12-31"},
+                                       {"order_num", "N1"},
+                                       {"amount", 40.0},
+                                       {"cost", 60000.0}});
+        f.db().insert("r_mast", {{"ilja", "2026-03-01"},
+                                 {"seq", "01"},
+                                 {"grcd", "K001"},
+                                 {"code", "001"},
+                                 {"remi_code", "0101"},
+                                 {"standard", "25-24-150"},
+                                 {"m3", 20.0},
+                                 {"hap", 1400000.0}});
+        f.open();
+        f.click("newbtn");
+        f.keys("HY03", "K001");
+        f.enter("HY03");
+        QCOMPARE(f.get("HY07")->text(), QString("관수1"));
+        f.keys("HY05", "001");
+        f.enter("HY05");
+        QTableWidget* summary = f.get<QTableWidget>("gridhord");
+        QCOMPARE(summary->rowCount(), 2);  // the product and the sum row
+        QCOMPARE(summary->item(0, 2)->text(), QString("N1"));
+        QCOMPARE(summary->item(0, 12)->text(), QString("20.000"));
+        f.keys("HY29", "0101");
+        f.enter("HY29");
+        QCOMPARE(f.get("HY29")->text(), QString("0101"));
+        QCOMPARE(f.get("HY32")->text(), QString("58,500"));
+        QCOMPARE(f.get("HY33")->text(), QString("2,400,000"));
+        QCOMPARE(f.get("HY34")->text(), QString("1,400,000"));
+        QCOMPARE(f.get("HY35")->text(), QString("1,000,000"));
+        f.keys("HY31", "20");
+        f.enter("HY31");
+        QCOMPARE(f.prompter.last(), QString(OrderService::kOverContract));
+        QCOMPARE(f.get("HY31")->text(), QString("17.00"));
+        QCOMPARE(f.focused(), QString("HY31"));
+    }
+
     void missingFieldsAreNamed() {
         test::ScreenFixture<OrderScreen> f;
         plant(f.db());
