@@ -86,7 +86,7 @@ qint64 proposedPrice(const Site& st, const Product& p) {
     in.julsa = st.julsa;
     in.kwanDanga = money::Exact(p.kwan);
     in.saDanga = money::Exact(p.sa);
-    return money::proposePrice(in).danga->roundHalfEven();
+    return money::proposePrice(in).danga.value_or(in.saDanga).roundHalfEven();
 }
 
 struct Truck {
