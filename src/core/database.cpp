@@ -150,7 +150,10 @@ int Database::exec(const QString& sql, const QVariantList& params) {
 }
 
 Query Database::query(const QString& sql, const QVariantList& params) {
-    return Query(run(sql, params, true));
+    // The PostgreSQL driver streams a forward-only result row by row over the connection, and the
+    // next statement on that connection cuts it short; services write while they read, so a
+    // PostgreSQL result is fetched whole.
+    return Query(run(sql, params, backend_ == Backend::Sqlite));
 }
 
 QVariant Database::scalar(const QString& sql, const QVariantList& params) {

@@ -104,6 +104,24 @@ private slots:
         }
     }
 
+    // Services write while they read (a list walked row by row with an update per row); the
+    // rest of the result must survive on both backends.
+    void writingWhileReadingKeepsTheResult() {
+        test::TestDatabase t;
+        Database& db = t.db();
+        for (int i = 1; i <= 5; ++i)
+            db.insert("customer",
+                      {{"grcd", QString("A%1").arg(i, 3, 10, QChar('0'))}, {"memo", ""}});
+        Query q = db.query("select grcd from customer order by grcd");
+        int seen = 0;
+        while (q.next()) {
+            ++seen;
+            db.exec("update customer set memo = ? where grcd = ?", {"seen", q.text(0)});
+            QCOMPARE(db.scalar("select count(*) from customer where memo = 'seen'").toInt(), seen);
+        }
+        QCOMPARE(seen, 5);
+    }
+
     void sessionReadsBusinessPlaceAndInitialMonth() {
         test::TestDatabase t;
         Session s;
