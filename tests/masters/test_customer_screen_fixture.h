@@ -23,18 +23,6 @@ struct CustomerScreenFixture : ScreenFixture<Screen> {
                                       {"pass", passwords::hash("6100")}});
         this->open();
     }
-    void type(const char* name, const QString& text) {
-        QLineEdit* e = this->get(name);
-        e->setFocus();
-        e->selectAll();
-        // Hangul has no key of its own for QTest: it arrives as the input method would leave it.
-        bool ascii = true;
-        for (QChar c : text) ascii = ascii && c.unicode() < 128;
-        if (ascii)
-            QTest::keyClicks(e, text);
-        else
-            e->insert(text);
-    }
     void password(const QString& text) {
         QLineEdit* e = this->get("pass_edit");
         QTest::keyClicks(e, text);
