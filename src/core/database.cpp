@@ -1,6 +1,8 @@
 #include "core/database.h"
 
 #include <QAtomicInt>
+#include <QDir>
+#include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -26,6 +28,8 @@ bool DbUrl::parse(const QString& text, DbUrl* out, QString* error) {
         u.backend = Backend::Sqlite;
         u.path = text.mid(7);
         if (u.path.startsWith("//")) u.path = u.path.mid(2);
+        // The shell's home shorthand, as the README writes the default.
+        if (u.path == "~" || u.path.startsWith("~/")) u.path = QDir::homePath() + u.path.mid(1);
         if (u.path.isEmpty()) {
             *error = "SQLite 파일 경로가 없습니다: " + text;
             return false;
@@ -57,10 +61,16 @@ QString DbUrl::toString() const {
     return QString("postgresql://%1@%2:%3/%4").arg(user, host).arg(port).arg(dbname);
 }
 
-DbError::DbError(const QString& statement, const QString& dbMessage)
+DbError::DbError(const QString& statement, const QString& dbMessage, const QString& code)
     : std::runtime_error((dbMessage + " [" + statement.simplified() + "]").toStdString()),
       statement_(statement),
-      dbMessage_(dbMessage) {}
+      dbMessage_(dbMessage),
+      code_(code) {}
+
+bool DbError::isUniqueViolation() const {
+    // PostgreSQL's SQLSTATE; SQLite's extended codes for a unique index and a primary key.
+    return code_ == "23505" || code_ == "2067" || code_ == "1555";
+}
 
 QString DbError::userMessage() const {
     if (statement_.isEmpty()) return dbMessage_;
@@ -77,40 +87,86 @@ ValueTooLong::ValueTooLong(const QString& table, const QString& column, int widt
 Database::Database(Backend backend, QString connectionName, QString url)
     : backend_(backend), connection_(std::move(connectionName)), url_(std::move(url)) {}
 
+namespace {
+
+// Where a SQLite file can be read but not written (read-only media, a write-protected file).
+bool sqliteReadOnly(const QString& path) {
+    const QFileInfo file(path);
+    if (!file.exists()) return false;
+    return !file.isWritable() || !QFileInfo(file.absolutePath()).isWritable();
+}
+
+// A read-only SQLite connection. Immutable where the journal files cannot be made beside the
+// database (a folder that cannot be written): WAL readers would otherwise need them.
+QString readOnlySqliteUri(const QString& path, bool immutable) {
+    const QFileInfo file(path);
+    QString uri = QUrl::fromLocalFile(file.absoluteFilePath()).toString(QUrl::FullyEncoded);
+    uri += "?mode=ro";
+    if (immutable || !QFileInfo(file.absolutePath()).isWritable()) uri += "&immutable=1";
+    return uri;
+}
+
+const char* const kReadOnlyNote =
+    "데이터베이스 파일에 쓸 수 없어 읽기 전용으로 열었습니다. 저장은 되지 않습니다.";
+
+}  // namespace
+
 std::unique_ptr<Database> Database::open(const QString& url, const QString& password) {
     DbUrl u;
     QString error;
     if (!DbUrl::parse(url, &u, &error)) throw DbError({}, error);
-    const QString name = QString("mixdesk-%1").arg(connectionCounter.fetchAndAddRelaxed(1));
-    {
-        QSqlDatabase db =
-            QSqlDatabase::addDatabase(u.backend == Backend::Sqlite ? "QSQLITE" : "QPSQL", name);
-        if (u.backend == Backend::Sqlite) {
-            db.setDatabaseName(u.path);
-            db.setConnectOptions("QSQLITE_BUSY_TIMEOUT=5000");
-        } else {
-            db.setHostName(u.host);
-            db.setPort(u.port);
-            db.setUserName(u.user);
-            db.setPassword(password);
-            db.setDatabaseName(u.dbname);
+    bool readOnly = u.backend == Backend::Sqlite && sqliteReadOnly(u.path);
+    bool immutable = false;
+    for (;;) {
+        const QString name = QString("mixdesk-%1").arg(connectionCounter.fetchAndAddRelaxed(1));
+        {
+            QSqlDatabase db =
+                QSqlDatabase::addDatabase(u.backend == Backend::Sqlite ? "QSQLITE" : "QPSQL", name);
+            if (u.backend == Backend::Sqlite && readOnly) {
+                db.setDatabaseName(readOnlySqliteUri(u.path, immutable));
+                db.setConnectOptions(
+                    "QSQLITE_BUSY_TIMEOUT=5000;QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI");
+            } else if (u.backend == Backend::Sqlite) {
+                db.setDatabaseName(u.path);
+                db.setConnectOptions("QSQLITE_BUSY_TIMEOUT=5000");
+            } else {
+                db.setHostName(u.host);
+                db.setPort(u.port);
+                db.setUserName(u.user);
+                db.setPassword(password);
+                db.setDatabaseName(u.dbname);
+            }
+            if (!db.open()) {
+                const QString msg =
+                    "데이터베이스에 연결할 수 없습니다: " + errorText(db.lastError());
+                db = QSqlDatabase();
+                QSqlDatabase::removeDatabase(name);
+                throw DbError({}, msg);
+            }
         }
-        if (!db.open()) {
-            const QString msg = "데이터베이스에 연결할 수 없습니다: " + errorText(db.lastError());
-            db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(name);
-            throw DbError({}, msg);
+        std::unique_ptr<Database> d(new Database(u.backend, name, u.toString()));
+        if (u.backend == Backend::Postgres) {
+            d->exec("SET client_min_messages TO warning");
+            return d;
         }
-    }
-    std::unique_ptr<Database> d(new Database(u.backend, name, u.toString()));
-    if (u.backend == Backend::Sqlite) {
-        d->query("PRAGMA journal_mode=WAL");
+        if (readOnly) {
+            d->readOnlyNote_ = QString::fromUtf8(kReadOnlyNote);
+            d->exec("PRAGMA foreign_keys=OFF");
+            return d;
+        }
+        try {
+            d->query("PRAGMA journal_mode=WAL");
+        } catch (const DbError&) {
+            // The file or its folder refused a write that the permissions did not predict
+            // (a read-only mount seen by root): read it as it is.
+            if (!QFileInfo::exists(u.path)) throw;
+            readOnly = immutable = true;
+            continue;
+        }
         d->exec("PRAGMA foreign_keys=OFF");
         d->exec("PRAGMA synchronous=NORMAL");
-    } else {
-        d->exec("SET client_min_messages TO warning");
+        return d;
     }
-    return d;
 }
 
 Database::~Database() {
@@ -141,7 +197,7 @@ QSqlQuery Database::run(const QString& sql, const QVariantList& params, bool for
             ok = q.exec();
         }
     }
-    if (!ok) throw DbError(sql, errorText(q.lastError()));
+    if (!ok) throw DbError(sql, errorText(q.lastError()), q.lastError().nativeErrorCode());
     return q;
 }
 
@@ -175,7 +231,8 @@ Statement Database::prepare(const QString& sql) {
 
 int Statement::exec(const QVariantList& params) {
     for (int i = 0; i < params.size(); ++i) q_.bindValue(i, params.at(i));
-    if (!q_.exec()) throw DbError(sql_, errorText(q_.lastError()));
+    if (!q_.exec())
+        throw DbError(sql_, errorText(q_.lastError()), q_.lastError().nativeErrorCode());
     return q_.numRowsAffected();
 }
 
@@ -219,6 +276,16 @@ int Database::update(const QString& table, const RowValues& values, const QStrin
 void Database::begin() {
     if (depth_++ > 0) return;
     rollbackOnly_ = false;
+    if (backend_ == Backend::Sqlite && !readOnly()) {
+        // Qt's transaction() issues a deferred BEGIN; the write lock is taken here instead.
+        QSqlQuery q(handle());
+        if (!q.exec("BEGIN IMMEDIATE")) {
+            depth_ = 0;
+            throw DbError("BEGIN IMMEDIATE", errorText(q.lastError()),
+                          q.lastError().nativeErrorCode());
+        }
+        return;
+    }
     if (!handle().transaction()) {
         depth_ = 0;
         throw DbError("begin", errorText(handle().lastError()));

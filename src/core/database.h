@@ -29,15 +29,18 @@ struct DbUrl {
 // shows) and the database's own message.
 class DbError : public std::runtime_error {
 public:
-    DbError(const QString& statement, const QString& dbMessage);
+    DbError(const QString& statement, const QString& dbMessage, const QString& code = {});
     const QString& statement() const { return statement_; }
     const QString& dbMessage() const { return dbMessage_; }
+    // True when a unique or primary key refused the row (another writer took the key first).
+    bool isUniqueViolation() const;
     // One text for a message box or the CLI.
     QString userMessage() const;
 
 private:
     QString statement_;
     QString dbMessage_;
+    QString code_;  // the database's own error code
 };
 
 // A value that does not fit its column, refused before it reaches the database.
@@ -87,7 +90,8 @@ private:
 // fixed tables of the code.
 class Database {
 public:
-    // Opens a connection. SQLite: WAL, foreign keys off, 5 s busy timeout. Throws DbError.
+    // Opens a connection. SQLite: WAL, foreign keys off, 5 s busy timeout; a file that cannot be
+    // written (read-only media) is opened read-only, with readOnlyNote() saying so. Throws DbError.
     static std::unique_ptr<Database> open(const QString& url, const QString& password = {});
     ~Database();
     Database(const Database&) = delete;
@@ -96,6 +100,9 @@ public:
     Backend backend() const { return backend_; }
     const QString& url() const { return url_; }
     QSqlDatabase handle() const;
+    bool readOnly() const { return !readOnlyNote_.isEmpty(); }
+    // Empty unless the database could only be opened for reading.
+    const QString& readOnlyNote() const { return readOnlyNote_; }
 
     // Runs one statement with positional (?) parameters; returns the rows affected.
     int exec(const QString& sql, const QVariantList& params = {});
@@ -112,7 +119,9 @@ public:
     int update(const QString& table, const RowValues& values, const QString& where,
                const QVariantList& whereParams);
 
-    // Nested calls join the outermost transaction. Prefer Transaction.
+    // Nested calls join the outermost transaction. Prefer Transaction. On SQLite the outermost
+    // begin takes the write lock at once (BEGIN IMMEDIATE), so a read that decides a write cannot
+    // be overtaken by another writer, and a second writer waits out the busy timeout.
     void begin();
     void commit();
     void rollback();
@@ -125,6 +134,7 @@ private:
     Backend backend_;
     QString connection_;
     QString url_;
+    QString readOnlyNote_;
     int depth_ = 0;
     bool rollbackOnly_ = false;
 };

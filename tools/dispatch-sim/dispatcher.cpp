@@ -25,7 +25,21 @@ QString Dispatcher::nextTicket() {
 }
 
 std::optional<Load> Dispatcher::shipOne(const QString& time) {
+    // Another dispatcher on the same database may store the proposed ticket number first; its
+    // key refuses ours, and the load is taken again with the next free number.
+    constexpr int kAttempts = 20;
+    for (int attempt = 1;; ++attempt) {
+        try {
+            return shipOnce(time);
+        } catch (const DbError& e) {
+            if (!e.isUniqueViolation() || attempt == kAttempts) throw;
+        }
+    }
+}
+
+std::optional<Load> Dispatcher::shipOnce(const QString& time) {
     if (trucks_.empty()) return std::nullopt;
+    // The ticket number is read inside the transaction that writes it.
     Transaction t(db_);
     struct Candidate {
         QString seq, time_;

@@ -37,10 +37,12 @@ public:
 
     // Ships one load of the order that has had the fewest loads (then by first-truck time and
     // number), departing at `time` (hh:mm:ss). One transaction; nothing when no approved order
-    // of the date has anything left.
+    // of the date has anything left. A ticket number taken meanwhile by another dispatcher is
+    // retried with the next one.
     std::optional<Load> shipOne(const QString& time);
 
 private:
+    std::optional<Load> shipOnce(const QString& time);
     QString nextTicket();
 
     Database& db_;
