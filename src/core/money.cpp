@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 namespace mixdesk::money {
@@ -27,16 +28,39 @@ i128 gcd128(i128 a, i128 b) {
     return a;
 }
 
+// Decimal digits of a 128-bit integer, for messages.
+QString digits128(i128 v) {
+    const bool negative = v < 0;
+    QString out;
+    do {
+        const int d = int(v % 10);
+        out.prepend(QChar(u'0' + (d < 0 ? -d : d)));
+        v /= 10;
+    } while (v != 0);
+    return negative ? u'-' + out : out;
+}
+
 i128 mul(i128 a, i128 b) {
     i128 r;
-    if (__builtin_mul_overflow(a, b, &r)) throw std::overflow_error("money: value out of range");
+    if (__builtin_mul_overflow(a, b, &r)) throw OutOfRange(digits128(a) + " x " + digits128(b));
     return r;
 }
 
 i128 add(i128 a, i128 b) {
     i128 r;
-    if (__builtin_add_overflow(a, b, &r)) throw std::overflow_error("money: value out of range");
+    if (__builtin_add_overflow(a, b, &r)) throw OutOfRange(digits128(a) + " + " + digits128(b));
     return r;
+}
+
+qint64 narrow(i128 v) {
+    if (v > std::numeric_limits<qint64>::max() || v < std::numeric_limits<qint64>::min())
+        throw OutOfRange(digits128(v));
+    return qint64(v);
+}
+
+qint64 amount(i128 v) {
+    if (v > kMaxAmount || v < -kMaxAmount) throw OutOfRange(digits128(v));
+    return qint64(v);
 }
 
 i128 pow10(int n) {
@@ -92,6 +116,9 @@ std::optional<std::pair<i128, i128>> readDecimal(QStringView text, bool roundExt
 }
 
 }  // namespace
+
+OutOfRange::OutOfRange(const QString& value)
+    : std::out_of_range(("out of range: " + value).toStdString()), value_(value) {}
 
 Exact::Exact(i128 num, i128 den) {
     if (den == 0) throw std::domain_error("money: division by zero");
@@ -190,11 +217,11 @@ double Exact::toDouble() const {
 }
 
 qint64 Exact::roundHalfEven() const {
-    return qint64(mixdesk::money::roundHalfEven(num_, den_));
+    return narrow(mixdesk::money::roundHalfEven(num_, den_));
 }
 
 qint64 Exact::wholePart() const {
-    return qint64(num_ / den_);
+    return narrow(num_ / den_);
 }
 
 std::optional<Vat> parseVat(const QString& letter) {
@@ -239,6 +266,7 @@ const Exact& elevenTenths() {
 
 // A total split into supply amount and VAT, the price being included.
 Amounts splitIncluded(qint64 hap) {
+    amount(hap);
     const qint64 kum = (Exact(hap) * tenElevenths()).roundHalfEven();
     return {kum, hap - kum, hap};
 }
@@ -246,11 +274,11 @@ Amounts splitIncluded(qint64 hap) {
 }  // namespace
 
 Amounts amountRule(Vat vat, const Exact& m3, const Exact& danga) {
-    const qint64 gross = (m3 * danga).roundHalfEven();
+    const qint64 gross = amount((m3 * danga).roundHalfEven());
     switch (vat) {
         case Vat::V: {
             const qint64 vatkum = gross / 10;  // whole part of kum x 0.1, toward zero
-            return {gross, vatkum, gross + vatkum};
+            return {gross, vatkum, amount(i128(gross) + vatkum)};
         }
         case Vat::N:
             return splitIncluded(gross);
@@ -266,6 +294,7 @@ Amounts amountRule(Vat vat, double m3, double danga) {
 
 TotalSplit amountsFromTotal(Vat vat, qint64 hap, const Exact& m3) {
     TotalSplit out;
+    amount(hap);
     out.amounts = vat == Vat::X ? Amounts{hap, 0, hap} : splitIncluded(hap);
     if (vat == Vat::V) return out;
     if (const auto unit = Exact(hap).dividedBy(m3)) {

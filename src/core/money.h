@@ -3,9 +3,24 @@
 #include <QString>
 #include <concepts>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 namespace mixdesk::money {
+
+// A result that does not fit the range of whole won (a 64-bit integer, and for amounts what a
+// stored double holds exactly). The message says "out of range" and names the value.
+class OutOfRange : public std::out_of_range {
+public:
+    explicit OutOfRange(const QString& value);
+    const QString& value() const { return value_; }
+
+private:
+    QString value_;
+};
+
+// The largest amount in won the double columns store exactly (2^53 - 1).
+inline constexpr qint64 kMaxAmount = 9007199254740991;
 
 // An exact rational number. Quantities, prices and rates enter as decimals (typed text, or the
 // shortest decimal that reads back as a stored double), so products and quotients of the money
@@ -43,9 +58,10 @@ public:
     QString toString() const;
     double toDouble() const;
 
-    // R: the nearest whole number, an exact half going to the even neighbour.
+    // R: the nearest whole number, an exact half going to the even neighbour. Throws OutOfRange
+    // when it does not fit 64 bits.
     qint64 roundHalfEven() const;
-    // The whole part: the fraction dropped toward zero.
+    // The whole part: the fraction dropped toward zero. Throws OutOfRange as roundHalfEven.
     qint64 wholePart() const;
 
 private:
@@ -78,6 +94,7 @@ struct Amounts {
 //   V: kum = R(m3 x danga), vatkum = whole part of kum x 0.1, hap = kum + vatkum;
 //   N: hap = R(m3 x danga), kum = R(hap / 1.1), vatkum = hap - kum;
 //   X: kum = hap = R(m3 x danga), vatkum = 0.
+// Throws OutOfRange when an amount passes kMaxAmount either way.
 Amounts amountRule(Vat vat, const Exact& m3, const Exact& danga);
 // The same for values read from the database.
 Amounts amountRule(Vat vat, double m3, double danga);

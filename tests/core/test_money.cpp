@@ -24,6 +24,8 @@ private slots:
     void malformedDecimalsAreRefused();
     void amountRule_data();
     void amountRule();
+    void outOfRangeIsAnError_data();
+    void outOfRangeIsAnError();
     void storedDoublesGiveTheDecimalTheyStandFor();
     void amountsFromTotal_data();
     void amountsFromTotal();
@@ -160,6 +162,48 @@ void TestMoney::amountRule() {
     QCOMPARE(money::amountRule(v, *Exact::parse(m3), *Exact::parse(danga)), expected);
     // Stored columns are doubles; they must give the same amounts.
     QCOMPARE(money::amountRule(v, m3.toDouble(), danga.toDouble()), expected);
+}
+
+// Results past the range of whole won are refused, naming the value, never wrapped.
+void TestMoney::outOfRangeIsAnError_data() {
+    QTest::addColumn<QString>("vat");
+    QTest::addColumn<QString>("m3");
+    QTest::addColumn<QString>("danga");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("past 64 bits") << "V"
+                                  << "100000"
+                                  << "100000000000000"
+                                  << "10000000000000000000";
+    QTest::newRow("past 64 bits, negative") << "X"
+                                            << "-100000"
+                                            << "100000000000000"
+                                            << "-10000000000000000000";
+    // Fits 64 bits, but the VAT added on top does not fit what a double stores exactly.
+    QTest::newRow("VAT on top") << "V"
+                                << "1"
+                                << "9000000000000000"
+                                << "9900000000000000";
+    QTest::newRow("included") << "N"
+                              << "10"
+                              << "900000000000000000"
+                              << "9000000000000000000";
+}
+
+void TestMoney::outOfRangeIsAnError() {
+    QFETCH(QString, vat);
+    QFETCH(QString, m3);
+    QFETCH(QString, danga);
+    QFETCH(QString, named);
+    try {
+        money::amountRule(*money::parseVat(vat), *Exact::parse(m3), *Exact::parse(danga));
+        QFAIL("an amount out of range was returned");
+    } catch (const money::OutOfRange& e) {
+        QVERIFY2(QString::fromUtf8(e.what()).contains("out of range"), e.what());
+        QCOMPARE(e.value(), named);
+    }
+    QVERIFY_THROWS_EXCEPTION(
+        money::OutOfRange,
+        (*Exact::parse(m3) * *Exact::parse(danga) * Exact(1000)).roundHalfEven());
 }
 
 void TestMoney::storedDoublesGiveTheDecimalTheyStandFor() {
@@ -472,6 +516,9 @@ void TestMoney::cliAmountAndPrice_data() {
         << QStringList{"amount", "--vat", "V", "--m3", "1,5", "--price", "1"} << 2 << "";
     QTest::newRow("amount missing price")
         << QStringList{"amount", "--vat", "V", "--m3", "1"} << 2 << "";
+    QTest::newRow("amount out of range")
+        << QStringList{"amount", "--vat", "V", "--m3", "100000", "--price", "100000000000000"} << 2
+        << "";
     QTest::newRow("price private")
         << QStringList{"price",   "--class", "S",      "--vat", "V",    "--rate", "95",
                        "--julsa", "10",      "--kwan", "0",     "--sa", "61234"}
@@ -503,6 +550,9 @@ void TestMoney::cliAmountAndPrice() {
     QCOMPARE(r.exitCode, exitCode);
     QCOMPARE(r.out, out);
     if (exitCode == 2) QVERIFY(!r.err.trimmed().isEmpty());
+    if (QTest::currentDataTag() == QByteArray("amount out of range"))
+        QVERIFY2(r.err.contains("out of range") && r.err.contains("10000000000000000000"),
+                 qPrintable(r.err));
 }
 
 QTEST_GUILESS_MAIN(TestMoney)
