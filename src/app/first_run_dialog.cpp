@@ -9,6 +9,7 @@
 #include "app/upper_case.h"
 #include "core/codes.h"
 #include "core/database.h"
+#include "core/passwords.h"
 #include "ui/entry_keys.h"
 #include "ui/messages.h"
 #include "ui/prompter.h"
@@ -25,11 +26,16 @@ struct FieldSpec {
 
 // Passwords keep the login field's width of five characters, so they can be typed there.
 const FieldSpec kFields[] = {
-    {"saup", "사업장코드", 2, false},        {"saup_name", "회사명", 30, false},
-    {"user_code", "사용자 코드", 3, false},  {"user_name", "사용자 이름", 10, false},
-    {"user_pass", "암호", 5, true},          {"user_pass2", "암호 확인", 5, true},
-    {"pass610", "관리 암호 (610)", 5, true}, {"pass610_2", "관리 암호 확인", 5, true},
-    {"pass111", "승인 암호 (111)", 5, true}, {"pass111_2", "승인 암호 확인", 5, true},
+    {"saup", "사업장코드", 2, false},
+    {"saup_name", "회사명", 30, false},
+    {"user_code", "사용자 코드", 3, false},
+    {"user_name", "사용자 이름", 10, false},
+    {"user_pass", "암호", passwords::kMaxLength, true},
+    {"user_pass2", "암호 확인", passwords::kMaxLength, true},
+    {"pass610", "관리 암호 (610)", passwords::kMaxLength, true},
+    {"pass610_2", "관리 암호 확인", passwords::kMaxLength, true},
+    {"pass111", "승인 암호 (111)", passwords::kMaxLength, true},
+    {"pass111_2", "승인 암호 확인", passwords::kMaxLength, true},
 };
 }  // namespace
 

@@ -38,7 +38,7 @@ LoginDialog::LoginDialog(Session& session, Database& db, Prompter& prompter, QWi
     user_->setInputMethodHints(Qt::ImhNone);
     pass_ = new QLineEdit(this);
     pass_->setObjectName("passedt");
-    pass_->setMaxLength(5);
+    pass_->setMaxLength(passwords::kMaxLength);
     pass_->setEchoMode(QLineEdit::Password);
     level_ = new QLineEdit(this);
     level_->setObjectName("chuli_l");

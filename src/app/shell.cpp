@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFileInfo>
 #include <QTextStream>
 #include <QTimer>
 #include <cstdio>
@@ -43,6 +44,15 @@ bool ShellOptions::parse(const QStringList& arguments, QString* error) {
     }
     this->config = p.value(config);
     dbUrl = p.value(db);
+    // Either would otherwise fall back quietly to the default database.
+    if (p.isSet(config) && !QFileInfo(this->config).isFile()) {
+        *error = "settings file not found: " + this->config;
+        return false;
+    }
+    if (p.isSet(db) && dbUrl.trimmed().isEmpty()) {
+        *error = "--db needs a database URL";
+        return false;
+    }
     allMenus = p.isSet(all);
     screenshots = p.value(shots);
     this->login = p.value(login);
@@ -122,6 +132,7 @@ private:
 
     bool activate() {
         if (!connect([this](const QString& m) { prompter_.error(m); })) return false;
+        if (db_->readOnly()) prompter_.inform(db_->readOnlyNote());
         showBusinessPlace();
         try {
             if (needsFirstRun(*db_)) {

@@ -1,10 +1,13 @@
 #include "core/backup.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+
 #include <filesystem>
 #include <system_error>
 
@@ -37,6 +40,21 @@ QString dumpPostgres(Database& db, const QString& target, const BackupOptions& o
     return {};
 }
 
+// The copy and what SQLite may leave beside it when a run is cut short.
+void removePartial(const QString& partial) {
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) QFile::remove(partial + suffix);
+}
+
+// Flushes a file (or a folder's entries) to the disk; false when the system refuses.
+bool syncPath(const QString& path, bool folder) {
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), folder ? (O_RDONLY | O_DIRECTORY) : O_RDWR);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
 }  // namespace
 
 QString backupFileName(const Database& db, const QDate& day) {
@@ -52,7 +70,8 @@ BackupResult backupDatabase(Database& db, const BackupOptions& o) {
         return r;
     }
     const QString partial = dir.filePath("." + QFileInfo(r.file).fileName() + ".partial");
-    QFile::remove(partial);
+    // A stale journal beside the copy would be rolled into the new file as a hot journal.
+    removePartial(partial);
     if (o.tick) o.tick();
     try {
         if (db.backend() == Backend::Sqlite)
@@ -63,15 +82,19 @@ BackupResult backupDatabase(Database& db, const BackupOptions& o) {
         r.reason = e.dbMessage();
     }
     if (r.reason.isEmpty() && !QFileInfo::exists(partial)) r.reason = "백업 파일이 없습니다.";
+    // On disk before the rename, so a crash never leaves a renamed but empty day's file.
+    if (r.reason.isEmpty() && !syncPath(partial, false))
+        r.reason = "백업 파일을 디스크에 기록할 수 없습니다.";
     if (r.reason.isEmpty()) {
         std::error_code ec;
         std::filesystem::rename(partial.toStdString(), r.file.toStdString(), ec);
         if (ec) r.reason = QString::fromStdString(ec.message());
     }
     if (!r.reason.isEmpty()) {
-        QFile::remove(partial);
+        removePartial(partial);
         return r;
     }
+    syncPath(o.folder, true);
     r.ok = true;
     return r;
 }

@@ -24,7 +24,17 @@ bool upgradeIfPlain(Database& db, const QString& where, const QVariantList& para
 }
 }  // namespace
 
+QString refusal(const QString& plain) {
+    if (plain.isEmpty()) return QStringLiteral("암호를 입력하시오.");
+    if (plain.size() > kMaxLength)
+        return QStringLiteral("암호는 %1자까지입니다 (로그인 창에서 입력할 수 있는 길이).")
+            .arg(kMaxLength);
+    return {};
+}
+
 QString hash(const QString& plain) {
+    if (const QString why = refusal(plain); !why.isEmpty())
+        throw std::invalid_argument(why.toStdString());
     ensureSodium();
     const QByteArray p = plain.toUtf8();
     char out[crypto_pwhash_STRBYTES];
@@ -57,8 +67,16 @@ bool verifyUser(Database& db, const QString& code, const QString& plain) {
 
 bool verifyLogin(Database& db, const QString& man, const QString& plain) {
     Query q = db.query("select code, pass from youngup where man = ? order by code", {man});
-    while (q.next())
+    bool hashed = false;
+    while (q.next()) {
+        hashed = hashed || isHash(q.text(1));
         if (upgradeIfPlain(db, "code = ?", {q.text(0)}, q.text(1), plain)) return true;
+    }
+    // No hash was checked: the time of the answer must not tell that the name is unknown.
+    if (!hashed) {
+        static const QString dummy = hash(QStringLiteral("dummy"));
+        verify(dummy, plain);
+    }
     return false;
 }
 

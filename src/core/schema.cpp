@@ -75,7 +75,9 @@ Table salesBook(const char* name) {
             {{n + "_site", {"grcd", "code", "yun", "ilja"}},
              {n + "_whole", {"grcd", "misu", "yun"}},
              // Covers the balances of all sites at one period: one year's rows, in site order.
-             {n + "_period", {"yun", "grcd", "code", "misu", "ilja", "ul", "hap"}}}};
+             {n + "_period", {"yun", "grcd", "code", "misu", "ilja", "ul", "hap"}},
+             // A product's edit or delete rewrites its rows in every book.
+             {n + "_product", {"remi_code"}, 2}}};
 }
 
 Table receiptBook(const char* name) {
@@ -246,12 +248,18 @@ std::vector<Table> buildTables() {
           N("v_reorder"), T("v_ftime"),       T("v_ltime"),      T("v_ccount"),   T("v_nocarin"),
           T("v_cincout"), T("v_state")},
          {"ilja", "seq"},
-         {{"r_suju_site", {"grcd", "code"}}}});
+         {{"r_suju_site", {"grcd", "code"}},
+          // A product's edit or delete, and the order inquiry by product or by customer.
+          {"r_suju_product", {"remi_code", "ilja"}, 2},
+          {"r_suju_customer", {"v_inout", "ilja"}, 2}}});
     t.push_back({"cholha",
                  {T("o_ccode"), T("o_fdate", 10), T("o_scode", 2), T("o_date", 10), T("o_otime", 8),
                   N("o_outorder"), T("o_carnum", 10), T("o_hogi", 1), T("o_count", 3)},
                  {"o_ccode"},
-                 {{"cholha_order", {"o_fdate", "o_scode"}}, {"cholha_date", {"o_date"}}}});
+                 {{"cholha_order", {"o_fdate", "o_scode"}},
+                  {"cholha_date", {"o_date"}},
+                  // One truck's trips over a period.
+                  {"cholha_truck", {"o_carnum", "o_date"}, 2}}});
     t.push_back({"damdang",
                  {T("saup", 2), T("ilja", 7), T("man_code", 3), N("m3"), N("kum"), N("pankum")},
                  {"ilja", "man_code"}});
@@ -331,7 +339,7 @@ int textWidth(const QString& table, const QString& column) {
 }
 
 int latestVersion() {
-    return 1;
+    return 2;
 }
 
 QStringList migrationStatements(int version) {

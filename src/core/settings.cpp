@@ -13,6 +13,12 @@ QString defaultDataFolder() {
     QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     return dir.isEmpty() ? QDir::homePath() + "/.mixdesk" : dir + "/mixdesk";
 }
+
+// A folder written as the shell would take it: "~/x" is in the home folder.
+QString expandHome(const QString& path) {
+    if (path == "~" || path.startsWith("~/")) return QDir::homePath() + path.mid(1);
+    return path;
+}
 }  // namespace
 
 QString Settings::resolvePath(const QString& explicitPath) {
@@ -34,7 +40,12 @@ QString Settings::path() const {
 }
 
 QString Settings::databaseUrl() const {
-    return ini_->value("database/url", "sqlite:" + defaultDataFolder() + "/mixdesk.db").toString();
+    const QString url = ini_->value("database/url").toString();
+    if (!url.isEmpty()) return url;
+    // A fresh start: the default file's folder has to exist before SQLite can create the file.
+    const QString folder = defaultDataFolder();
+    QDir().mkpath(folder);
+    return "sqlite:" + folder + "/mixdesk.db";
 }
 
 void Settings::setDatabaseUrl(const QString& url) {
@@ -48,11 +59,11 @@ QString Settings::databasePassword() const {
 }
 
 QString Settings::backupFolder() const {
-    return ini_->value("backup/folder", defaultDataFolder() + "/backup").toString();
+    return expandHome(ini_->value("backup/folder", defaultDataFolder() + "/backup").toString());
 }
 
 QString Settings::pictureFolder() const {
-    return ini_->value("pictures/folder").toString();
+    return expandHome(ini_->value("pictures/folder").toString());
 }
 
 bool Settings::showHiddenMenus() const {

@@ -18,7 +18,8 @@ public:
 
     QString path() const;
 
-    // sqlite:PATH or postgresql://user@host:port/db; defaults to a file in the user's data folder.
+    // sqlite:PATH or postgresql://user@host:port/db; defaults to a file in the user's data folder,
+    // which is created when missing.
     QString databaseUrl() const;
     void setDatabaseUrl(const QString& url);
     // MIXDESK_DB_PASSWORD wins over the setting; never printed.

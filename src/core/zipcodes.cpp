@@ -147,6 +147,9 @@ std::vector<Entry> parseCsv(const QByteArray& bytes) {
 
 namespace {
 int replaceAll(Database& db, const std::vector<Entry>& rows) {
+    // An empty file would leave the office without any postal code.
+    if (rows.empty())
+        throw ImportError("the file holds no postal code; the postal directory is kept as it is");
     Transaction tx(db);
     db.exec("delete from zipcode");
     for (const Entry& e : rows)

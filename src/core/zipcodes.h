@@ -32,7 +32,8 @@ public:
 // Parses the directory CSV (columns post, dong, juso, ddd; an optional header line; UTF-8 or
 // CP949; quoted fields allowed). Throws ImportError naming the bad line.
 std::vector<Entry> parseCsv(const QByteArray& bytes);
-// Replaces the zipcode table by the file's rows in one transaction; returns the row count.
+// Replaces the zipcode table by the file's rows in one transaction; returns the row count. A
+// file without a row is refused (ImportError) and the table kept.
 int importFile(Database& db, const QString& path);
 // Loads the small built-in demo directory; returns the row count.
 int importDemo(Database& db);

@@ -67,8 +67,10 @@ SalesTotals DailySalesReport::sum(const QString& where, const QVariantList& para
 }
 
 DailySalesTotals DailySalesReport::totals(const QString& date) const {
-    const QString periods[] = {"ilja = ?", "ilja <= ? and ul = ?", "ilja <= ? and yun = ?"};
-    const QVariantList periodParams[] = {{date}, {date, date.left(7)}, {date, date.left(4)}};
+    // Bounded on both ends, so the key on ilja serves them whatever the years of history.
+    const QString periods[] = {"ilja = ?", "ilja >= ? and ilja <= ?", "ilja >= ? and ilja <= ?"};
+    const QVariantList periodParams[] = {
+        {date}, {date.left(7) + "-01", date}, {date.left(4) + "-01-01", date}};
     const SqlCondition level = levelCondition(session_.login_level);
     // Level R sees no government figures at all.
     const bool government = session_.login_level != Session::kLevelR;

@@ -131,6 +131,26 @@ private slots:
         QCOMPARE(f.readAll(), before);
     }
 
+    // A run killed while copying leaves the copy and its journal; the next run starts clean and
+    // leaves only the day's file.
+    void leftoversOfAKilledRunAreCleared() {
+        test::TestDatabase t;
+        addRows(t.db(), 1, 4);
+        QTemporaryDir dir;
+        BackupOptions o;
+        o.folder = dir.path();
+        const QString name = backupFileName(t.db(), o.day);
+        for (const QString& left : {"." + name + ".partial", "." + name + ".partial-journal"}) {
+            QFile f(dir.filePath(left));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("left by a killed run");
+        }
+        const BackupResult r = backupDatabase(t.db(), o);
+        QVERIFY2(r.ok, qPrintable(r.reason));
+        QCOMPARE(QDir(o.folder).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+        QCOMPARE(countsInBackup(r.file), counts(t.db()));
+    }
+
     void cliBackup() {
         test::TestDatabase t;
         addRows(t.db(), 1, 7);

@@ -1,4 +1,7 @@
 #include <QCryptographicHash>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "core/passwords.h"
@@ -25,6 +28,32 @@ int count(Database& db, const QString& sql) {
     return db.scalar(sql).toInt();
 }
 
+// Runs the CLI through the shell (for bytes QProcess cannot pass) with the given environment
+// changes; variables mapped to an empty text are removed.
+test::CliResult runShell(const QString& script, const QMap<QString, QString>& env = {}) {
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.remove("MIXDESK_CONFIG");
+    for (auto it = env.begin(); it != env.end(); ++it) {
+        if (it.value().isEmpty())
+            e.remove(it.key());
+        else
+            e.insert(it.key(), it.value());
+    }
+    e.insert("CLI", MIXDESK_CLI_PATH);
+    QProcess p;
+    p.setProcessEnvironment(e);
+    p.start("/bin/sh", {"-c", script});
+    p.waitForFinished(600000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
 }  // namespace
 
 class CliBaseTest : public QObject {
@@ -46,28 +75,53 @@ private slots:
     void badInputExitsTwo_data() {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("input");
-        QTest::newRow("unknown command") << QStringList{"frobnicate"} << QString();
-        QTest::newRow("unknown option") << QStringList{"init", "--colour", "red"} << QString();
+        QTest::addColumn<QString>("named");
+        const QString longValue = QString(200, 'x');
+        QTest::newRow("unknown command") << QStringList{"frobnicate"} << QString() << QString();
+        QTest::newRow("unknown option")
+            << QStringList{"init", "--colour", "red"} << QString() << "unknown option --colour";
+        QTest::newRow("switch with an extra argument")
+            << QStringList{"report", "customer-codes", "--text", "extra"} << QString()
+            << "unexpected argument extra";
+        QTest::newRow("unknown option of a report")
+            << QStringList{"report", "customer-codes", "--text", "--colour"} << QString()
+            << "unknown option --colour";
+        QTest::newRow("long value cited short")
+            << QStringList{"amount", "--vat", longValue, "--m3", "1", "--price", "1"} << QString()
+            << "'" + longValue.left(80) + "...'";
+        QTest::newRow("password longer than the login takes")
+            << QStringList{"user", "set", "--code", "001", "--name", "김"} << "123456\n"
+            << "5";
         QTest::newRow("code without name")
-            << QStringList{"init", "--business-code", "01"} << QString();
-        QTest::newRow("user without name") << QStringList{"user", "set", "--code", "001"} << "pw\n";
+            << QStringList{"init", "--business-code", "01"} << QString() << QString();
+        QTest::newRow("user without name") << QStringList{"user", "set", "--code", "001"} << "pw\n"
+                                           << QString();
         QTest::newRow("bad status")
             << QStringList{"user", "set", "--code", "001", "--name", "김", "--status", "휴직"}
-            << "pw\n";
+            << "pw\n"
+            << QString();
         QTest::newRow("empty password")
-            << QStringList{"user", "set", "--code", "001", "--name", "김"} << "\n";
+            << QStringList{"user", "set", "--code", "001", "--name", "김"} << "\n"
+            << QString();
         QTest::newRow("name too long")
             << QStringList{"user", "set", "--code", "001", "--name", "가나다라마바사아자차카"}
-            << "pw\n";
-        QTest::newRow("bad scale") << QStringList{"demo-data", "--scale", "huge"} << QString();
+            << "pw\n"
+            << QString();
+        QTest::newRow("bad scale")
+            << QStringList{"demo-data", "--scale", "huge"} << QString() << QString();
     }
     void badInputExitsTwo() {
         QFETCH(QStringList, args);
         QFETCH(QString, input);
+        QFETCH(QString, named);
         test::TestDatabase t;
         const auto r = test::runCli(t.url(), args, input);
         QVERIFY2(r.exitCode == 2, qPrintable(r.err));
         QVERIFY(!r.err.trimmed().isEmpty());
+        QVERIFY2(r.err.contains(named), qPrintable(r.err));
+        QVERIFY(!r.err.contains(QString(81, 'x')));
+        if (args.first() != "frobnicate")
+            QVERIFY2(!r.err.trimmed().contains('\n'), qPrintable(r.err));
         QCOMPARE(count(t.db(), "select count(*) from youngup"), 0);
         QCOMPARE(count(t.db(), "select count(*) from customer"), 0);
     }
@@ -75,13 +129,13 @@ private slots:
     void userSetStoresAHashAndUpdates() {
         test::TestDatabase t;
         auto r =
-            test::runCli(t.url(), {"user", "set", "--code", "610", "--name", "관리자"}, "s3cret\n");
+            test::runCli(t.url(), {"user", "set", "--code", "610", "--name", "관리자"}, "s3crt\n");
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
-        QVERIFY(!r.out.contains("s3cret"));
+        QVERIFY(!r.out.contains("s3crt"));
         const QString stored =
             t.db().scalar("select pass from youngup where code = '610'").toString();
         QVERIFY(passwords::isHash(stored));
-        QVERIFY(passwords::verifyUser(t.db(), "610", "s3cret"));
+        QVERIFY(passwords::verifyUser(t.db(), "610", "s3crt"));
         r = test::runCli(t.url(),
                          {"user", "set", "--code", "610", "--name", "관리자", "--status", "퇴사"},
                          "other\n");
@@ -89,7 +143,89 @@ private slots:
         QCOMPARE(count(t.db(), "select count(*) from youngup"), 1);
         QCOMPARE(t.db().scalar("select man_status from youngup").toString(), QString("퇴사"));
         QVERIFY(passwords::verifyUser(t.db(), "610", "other"));
-        QVERIFY(!passwords::verifyUser(t.db(), "610", "s3cret"));
+        QVERIFY(!passwords::verifyUser(t.db(), "610", "s3crt"));
+    }
+
+    // What would quietly fall back to the default database, or store mangled text, is refused.
+    void badStartExitsTwo_data() {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("empty --db") << "\"$CLI\" --db '' init"
+                                    << "--db";
+        QTest::newRow("missing settings file") << "\"$CLI\" --config /nonexistent/mixdesk.ini init"
+                                               << "/nonexistent/mixdesk.ini";
+        QTest::newRow("not UTF-8") << "\"$CLI\" --db \"$DB\" user set --code 001 --name "
+                                      "\"$(printf 'a\\377b')\" < /dev/null"
+                                   << "UTF-8";
+    }
+    void badStartExitsTwo() {
+        QFETCH(QString, script);
+        QFETCH(QString, named);
+        test::TestDatabase t;
+        QTemporaryDir home;
+        const auto r = runShell(script, {{"DB", t.url()},
+                                         {"HOME", home.path()},
+                                         {"XDG_DATA_HOME", ""},
+                                         {"XDG_CONFIG_HOME", ""}});
+        QVERIFY2(r.exitCode == 2, qPrintable(r.err));
+        QVERIFY2(r.err.contains(named), qPrintable(r.err));
+        QCOMPARE(count(t.db(), "select count(*) from youngup"), 0);
+        // Nothing was made in the home folder either.
+        QCOMPARE(
+            QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList());
+    }
+
+    // A fresh home folder without settings: the default database is made where the defaults
+    // say, and the home shorthand of a settings file is the home folder.
+    void freshHomeWorksWithoutDb() {
+        QTemporaryDir home;
+        const QMap<QString, QString> env = {
+            {"HOME", home.path()}, {"XDG_DATA_HOME", ""}, {"XDG_CONFIG_HOME", ""}};
+        auto r = runShell("\"$CLI\" init && \"$CLI\" demo-data", env);
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        const QString file = home.filePath(".local/share/mixdesk/mixdesk.db");
+        QVERIFY(QFileInfo::exists(file));
+        {
+            auto db = Database::open("sqlite:" + file);
+            QVERIFY(count(*db, "select count(*) from r_mast") > 100);
+        }
+        writeFile(home.filePath("m.ini"), "[database]\nurl=sqlite:~/tilde.db\n");
+        r = runShell("\"$CLI\" --config \"$HOME/m.ini\" init", env);
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QVERIFY(QFileInfo::exists(home.filePath("tilde.db")));
+    }
+
+    void postalFileWithoutRowsIsRefused_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("header only") << QByteArray("post,dong,juso,ddd\n");
+        QTest::newRow("blank lines") << QByteArray("\n\n");
+    }
+    void postalFileWithoutRowsIsRefused() {
+        QFETCH(QByteArray, content);
+        test::TestDatabase t;
+        t.db().insert("zipcode", {{"post", "312-820"}, {"dong", "신관동"}, {"juso", "공주시"}});
+        QTemporaryDir dir;
+        writeFile(dir.filePath("z.csv"), content);
+        const auto r = test::runCli(t.url(), {"import-zipcodes", dir.filePath("z.csv")});
+        QVERIFY2(r.exitCode == 2, qPrintable(r.err));
+        QCOMPARE(count(t.db(), "select count(*) from zipcode"), 1);
+    }
+
+    void newerDatabaseSaysTheProgramIsOlder() {
+        test::TestDatabase t;
+        t.db().exec("insert into schema_version (version, applied) values (?, '')",
+                    {schema::latestVersion() + 1});
+        for (const QStringList& args :
+             {QStringList{"init"}, QStringList{"report", "customer-codes", "--text"}}) {
+            const auto r = test::runCli(t.url(), args);
+            QVERIFY2(r.exitCode != 0, qPrintable(r.err));
+            QVERIFY2(!r.err.contains("run mixdesk-cli init"), qPrintable(r.err));
+        }
+        const auto r = test::runCli(t.url(), {"report", "customer-codes", "--text"});
+        QCOMPARE(r.exitCode, 2);
+        QVERIFY2(r.err.contains("older than the database"), qPrintable(r.err));
     }
 
     void commandsNeedASchema() {
@@ -173,6 +309,9 @@ private slots:
         QVERIFY(passwords::verifyUser(db, "610", demo::kSupervisorPassword));
         QVERIFY(passwords::verifyUser(db, "111", demo::kApprovalPassword));
         QVERIFY(passwords::verifyLogin(db, "김영업", demo::kUserPassword));
+        // Every hash has its own salt, even where the passwords are the same.
+        QCOMPARE(count(db, "select count(distinct pass) from youngup"),
+                 count(db, "select count(*) from youngup"));
     }
 };
 

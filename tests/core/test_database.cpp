@@ -1,3 +1,5 @@
+#include <QDir>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "core/database.h"
@@ -23,6 +25,8 @@ private slots:
         QTest::newRow("no db name") << "postgresql://office@db1:5432/" << false << "";
         QTest::newRow("empty sqlite") << "sqlite:" << false << "";
         QTest::newRow("unknown") << "mysql://x@y/z" << false << "";
+        QTest::newRow("home") << "sqlite:~/plant/mixdesk.db" << true
+                              << "sqlite:" + QDir::homePath() + "/plant/mixdesk.db";
     }
     void urlForms() {
         QFETCH(QString, url);
@@ -158,6 +162,64 @@ private slots:
         const QString stored = db.scalar("select pass from youngup where code = '001'").toString();
         QVERIFY(passwords::isHash(stored));
         QVERIFY(passwords::verifyLogin(db, "김영업", "old"));
+        QVERIFY(!passwords::verifyLogin(db, "없는이름", "old"));
+    }
+
+    // The login field takes five characters; a password it cannot take is never stored.
+    void passwordRule_data() {
+        QTest::addColumn<QString>("plain");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("five") << "a1b2c" << true;
+        QTest::newRow("one") << "7" << true;
+        QTest::newRow("six") << "a1b2c3" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void passwordRule() {
+        QFETCH(QString, plain);
+        QFETCH(bool, accepted);
+        QCOMPARE(passwords::refusal(plain).isEmpty(), accepted);
+        if (accepted)
+            QVERIFY(passwords::verify(passwords::hash(plain), plain));
+        else
+            QVERIFY_THROWS_EXCEPTION(std::invalid_argument, passwords::hash(plain));
+    }
+
+    // A file that cannot take SQLite's journal beside it (here its WAL name is taken by a
+    // folder) is read as it is, with a note, and refuses writes.
+    void unwritableFileOpensReadOnly() {
+        if (test::backendUnderTest() != Backend::Sqlite) QSKIP("a SQLite file");
+        QTemporaryDir dir;
+        const QString file = dir.filePath("plant.db");
+        {
+            auto db = Database::open("sqlite:" + file);
+            db->exec("create table t (a integer)");
+            db->exec("insert into t values (7)");
+            QVERIFY(!db->readOnly());
+        }
+        QVERIFY(QDir(dir.path()).mkdir("plant.db-wal"));
+        auto db = Database::open("sqlite:" + file);
+        QVERIFY(db->readOnly());
+        QVERIFY(!db->readOnlyNote().isEmpty());
+        QCOMPARE(db->scalar("select a from t").toInt(), 7);
+        QVERIFY_THROWS_EXCEPTION(DbError, db->exec("insert into t values (8)"));
+    }
+
+    // A unique key that refuses a row says so, on both backends.
+    void uniqueClashIsRecognised() {
+        test::TestDatabase t;
+        t.db().insert("customer", {{"grcd", "A001"}, {"name", "가"}});
+        try {
+            t.db().insert("customer", {{"grcd", "A001"}, {"name", "나"}});
+            QFAIL("the key took a second row");
+        } catch (const DbError& e) {
+            QVERIFY2(e.isUniqueViolation(), e.what());
+        }
+        try {
+            t.db().exec("insert into nowhere values (1)");
+            QFAIL("a missing table took a row");
+        } catch (const DbError& e) {
+            QVERIFY(!e.isUniqueViolation());
+        }
     }
 };
 

@@ -1,34 +1,41 @@
 #include "cli/cli.h"
 
+#include <QFileInfo>
+
+#include "core/money.h"
 #include "core/schema.h"
 
 namespace mixdesk::cli {
 
-QString Args::value(const QString& name, const QString& fallback)
-{
+QString cite(const QString& value) {
+    constexpr int kMax = 80;
+    return value.size() <= kMax ? value : value.left(kMax) + "...";
+}
+
+QString Args::value(const QString& name, const QString& fallback) {
     known_ << name;
     const int i = args_.indexOf(name);
     if (i < 0) return fallback;
-    if (i + 1 >= args_.size()) throw UsageError(name + " needs a value");
+    if (i + 1 >= args_.size() || flags_.contains(args_.at(i + 1)))
+        throw UsageError(name + " needs a value");
     return args_.at(i + 1);
 }
 
-QString Args::required(const QString& name)
-{
+QString Args::required(const QString& name) {
     const QString v = value(name);
     if (!args_.contains(name)) throw UsageError("missing " + name);
     return v;
 }
 
-bool Args::flag(const QString& name)
-{
+bool Args::flag(const QString& name) {
     known_ << name;
+    flags_ << name;
     return args_.contains(name);
 }
 
-QString Args::oneOf(const QStringList& names)
-{
+QString Args::oneOf(const QStringList& names, const QStringList& switches) {
     QString found;
+    flags_ << switches;
     for (const QString& n : names) {
         known_ << n;
         if (!args_.contains(n)) continue;
@@ -39,73 +46,78 @@ QString Args::oneOf(const QStringList& names)
     return found;
 }
 
-QStringList Args::positionals()
-{
+bool Args::isValueAt(int i) const {
+    if (i == 0) return false;
+    const QString& before = args_.at(i - 1);
+    return before.startsWith("--") && !flags_.contains(before) && !isValueAt(i - 1);
+}
+
+QStringList Args::positionals() {
     QStringList out;
     for (int i = 0; i < args_.size(); ++i) {
-        if (args_.at(i).startsWith("--")) {
-            // A known option with a value skips that value.
-            if (known_.contains(args_.at(i)) && i + 1 < args_.size() &&
-                !args_.at(i + 1).startsWith("--"))
-                ++i;
-            continue;
-        }
-        out << args_.at(i);
+        const QString& a = args_.at(i);
+        if (isValueAt(i)) continue;
+        if (a.startsWith("--")) continue;
+        out << a;
     }
     known_ << "#positionals";
     return out;
 }
 
-void Args::finish() const
-{
+void Args::finish() const {
     for (int i = 0; i < args_.size(); ++i) {
         const QString& a = args_.at(i);
-        if (a.startsWith("--") && !known_.contains(a)) throw UsageError("unknown option " + a);
-        if (!a.startsWith("--") && !known_.contains("#positionals")) {
-            const bool isValue = i > 0 && args_.at(i - 1).startsWith("--");
-            if (!isValue) throw UsageError("unexpected argument " + a);
-        }
+        if (isValueAt(i)) continue;
+        if (a.startsWith("--") && !known_.contains(a))
+            throw UsageError("unknown option " + cite(a));
+        if (!a.startsWith("--") && !known_.contains("#positionals"))
+            throw UsageError("unexpected argument " + cite(a));
     }
 }
 
-Database& Context::db(bool requireSchema)
-{
+Database& Context::db(bool requireSchema) {
     if (!db_) {
         db_ = Database::open(dbUrl, settings.databasePassword());
-        if (requireSchema && schema::installedVersion(*db_) != schema::latestVersion())
+        if (db_->readOnly()) err << "mixdesk-cli: " << db_->readOnlyNote() << "\n";
+        const int installed = schema::installedVersion(*db_);
+        if (installed > schema::latestVersion())
+            throw UsageError(QString("this program is older than the database (schema version %1, "
+                                     "the program knows %2); use a newer mixdesk-cli")
+                                 .arg(installed)
+                                 .arg(schema::latestVersion()));
+        if (requireSchema && installed != schema::latestVersion())
             throw UsageError("the database has no current schema; run mixdesk-cli init first");
     }
     return *db_;
 }
 
 namespace {
-CommandList& registry()
-{
+CommandList& registry() {
     static CommandList list;
     return list;
 }
 }  // namespace
 
-bool registerCommands(CommandList commands)
-{
+bool registerCommands(CommandList commands) {
     for (Command& c : commands) registry().push_back(std::move(c));
     return true;
 }
 
-const CommandList& allCommands() { return registry(); }
+const CommandList& allCommands() {
+    return registry();
+}
 
 namespace {
-void printUsage(QTextStream& out, const CommandList& list)
-{
+void printUsage(QTextStream& out, const CommandList& list) {
     out << "usage: mixdesk-cli [--db URL] [--config FILE] COMMAND ...\n";
     for (const Command& c : list) out << "  " << c.usage << "\n";
 }
 }  // namespace
 
-int run(const QStringList& arguments, QTextStream& out, QTextStream& err)
-{
+int run(const QStringList& arguments, QTextStream& out, QTextStream& err) {
     QStringList args = arguments;
     QString dbUrl, config;
+    bool dbGiven = false;
     while (!args.isEmpty() && args.first().startsWith("--")) {
         const QString opt = args.takeFirst();
         if (opt == "--help") {
@@ -113,10 +125,25 @@ int run(const QStringList& arguments, QTextStream& out, QTextStream& err)
             return 0;
         }
         if ((opt != "--db" && opt != "--config") || args.isEmpty()) {
-            err << "mixdesk-cli: unknown or incomplete option " << opt << "\n";
+            err << "mixdesk-cli: unknown or incomplete option " << cite(opt) << "\n";
             return 2;
         }
-        (opt == "--db" ? dbUrl : config) = args.takeFirst();
+        const QString value = args.takeFirst();
+        if (opt == "--db") {
+            dbGiven = true;
+            dbUrl = value;
+            if (value.trimmed().isEmpty()) {
+                err << "mixdesk-cli: --db needs a database URL\n";
+                return 2;
+            }
+        } else {
+            // A settings file that is not there would quietly mean the default database.
+            if (!QFileInfo(value).isFile()) {
+                err << "mixdesk-cli: settings file not found: " << cite(value) << "\n";
+                return 2;
+            }
+            config = value;
+        }
     }
     const CommandList& list = allCommands();
     const Command* chosen = nullptr;
@@ -130,17 +157,20 @@ int run(const QStringList& arguments, QTextStream& out, QTextStream& err)
         }
     }
     if (!chosen) {
-        err << "mixdesk-cli: unknown command" << (args.isEmpty() ? "" : " " + args.first())
+        err << "mixdesk-cli: unknown command" << (args.isEmpty() ? "" : " " + cite(args.first()))
             << "\n";
         printUsage(err, list);
         return 2;
     }
     Settings settings(config);
-    Context ctx{Args(args.mid(words)), settings, dbUrl.isEmpty() ? settings.databaseUrl() : dbUrl,
-                out, err, {}};
+    Context ctx{
+        Args(args.mid(words)), settings, dbGiven ? dbUrl : settings.databaseUrl(), out, err, {}};
     try {
         return chosen->run(ctx);
     } catch (const UsageError& e) {
+        err << "mixdesk-cli " << chosen->name << ": " << QString::fromStdString(e.what()) << "\n";
+        return 2;
+    } catch (const money::OutOfRange& e) {
         err << "mixdesk-cli " << chosen->name << ": " << QString::fromStdString(e.what()) << "\n";
         return 2;
     } catch (const ValueTooLong& e) {

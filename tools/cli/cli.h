@@ -19,6 +19,9 @@ public:
     explicit UsageError(const QString& message) : std::runtime_error(message.toStdString()) {}
 };
 
+// A value as an error line cites it: at most its first 80 characters.
+QString cite(const QString& value);
+
 // The options of one command: "--name value" pairs and "--flag" switches.
 class Args {
 public:
@@ -27,15 +30,20 @@ public:
     QString value(const QString& name, const QString& fallback = {});
     QString required(const QString& name);
     bool flag(const QString& name);
-    // Exactly one of the given options must be present; returns its name.
-    QString oneOf(const QStringList& names);
+    // Exactly one of the given options must be present; returns its name. The ones named in
+    // `switches` take no value.
+    QString oneOf(const QStringList& names, const QStringList& switches = {});
     QStringList positionals();
     // Refuses options that no accessor asked for.
     void finish() const;
 
 private:
+    // True when args_[i] is the value of the option before it (a switch takes none).
+    bool isValueAt(int i) const;
+
     QStringList args_;
     QStringList known_;
+    QStringList flags_;  // switches: the word after one is never its value
 };
 
 struct Context {

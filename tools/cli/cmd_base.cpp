@@ -10,8 +10,7 @@ namespace mixdesk::cli {
 
 namespace {
 
-int init(Context& c)
-{
+int init(Context& c) {
     const QString code = c.args.value("--business-code");
     const QString name = c.args.value("--business-name");
     c.args.finish();
@@ -29,14 +28,12 @@ int init(Context& c)
     return 0;
 }
 
-QString readPasswordLine()
-{
+QString readPasswordLine() {
     QTextStream in(stdin);
     return in.readLine();
 }
 
-int userSet(Context& c)
-{
+int userSet(Context& c) {
     const QString code = c.args.required("--code");
     const QString name = c.args.required("--name");
     const QString status = c.args.value("--status", "정상");
@@ -44,7 +41,8 @@ int userSet(Context& c)
     if (code.isEmpty() || code.size() > 3) throw UsageError("--code takes one to three characters");
     if (status != "정상" && status != "퇴사") throw UsageError("--status is 정상 or 퇴사");
     const QString password = readPasswordLine();
-    if (password.isEmpty()) throw UsageError("the password (first line of standard input) is empty");
+    // The same rule as the login dialog and the password screens.
+    if (const QString why = passwords::refusal(password); !why.isEmpty()) throw UsageError(why);
     Database& db = c.db();
     const QString hashed = passwords::hash(password);
     Transaction tx(db);
@@ -62,8 +60,7 @@ int userSet(Context& c)
     return 0;
 }
 
-int demoData(Context& c)
-{
+int demoData(Context& c) {
     bool ok = true;
     const QString seedText = c.args.value("--seed", "1");
     const quint32 seed = seedText.toUInt(&ok);

@@ -13,14 +13,14 @@ using money::Exact;
 Exact decimalOption(Args& args, const QString& name) {
     const QString text = args.required(name);
     const auto v = Exact::parse(text);
-    if (!v) throw UsageError(name + " takes a decimal number, not '" + text + "'");
+    if (!v) throw UsageError(name + " takes a decimal number, not '" + cite(text) + "'");
     return *v;
 }
 
 money::Vat vatOption(Args& args) {
     const QString text = args.required("--vat");
     const auto v = money::parseVat(text);
-    if (!v) throw UsageError("unknown VAT letter '" + text + "' (V, N or X)");
+    if (!v) throw UsageError("unknown VAT letter '" + cite(text) + "' (V, N or X)");
     return *v;
 }
 
@@ -38,7 +38,7 @@ int price(Context& c) {
     const QString classText = c.args.required("--class");
     const auto customerClass = money::parseClass(classText);
     if (!customerClass)
-        throw UsageError("unknown customer class '" + classText + "' (K, L, S or T)");
+        throw UsageError("unknown customer class '" + cite(classText) + "' (K, L, S or T)");
     money::PriceInput in;
     in.customerClass = *customerClass;
     in.vat = vatOption(c.args);
@@ -72,16 +72,16 @@ balances::Period periodOption(Args& args) {
     const QString text = args.value(option);
     if (option.endsWith("-day")) {
         if (!dates::isDay(text))
-            throw UsageError(option + " takes a day yyyy-mm-dd, not '" + text + "'");
+            throw UsageError(option + " takes a day yyyy-mm-dd, not '" + cite(text) + "'");
         return {option == "--before-day" ? Span::BeforeDay : Span::ThroughDay, text};
     }
     if (option.endsWith("-month")) {
         if (!dates::isMonth(text))
-            throw UsageError(option + " takes a month yyyy-mm, not '" + text + "'");
+            throw UsageError(option + " takes a month yyyy-mm, not '" + cite(text) + "'");
         return {option == "--before-month" ? Span::BeforeMonth : Span::ThroughMonth, text};
     }
     if (!dates::isYear(text))
-        throw UsageError("--carried-in takes a year yyyy, not '" + text + "'");
+        throw UsageError("--carried-in takes a year yyyy, not '" + cite(text) + "'");
     return {Span::CarriedIn, text};
 }
 

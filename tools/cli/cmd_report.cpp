@@ -26,7 +26,8 @@ int runReport(Context& c) {
         return 0;
     }
     const report::ReportDefinition* def = report::findReport(name);
-    if (!def) throw UsageError("unknown report " + name + "; the reports are:\n" + reportList());
+    if (!def)
+        throw UsageError("unknown report " + cite(name) + "; the reports are:\n" + reportList());
 
     QMap<QString, QString> options;
     for (const QString& o : def->options) {
@@ -35,11 +36,11 @@ int runReport(Context& c) {
     }
     for (const QString& f : def->flags)
         if (c.args.flag(f)) options.insert(f, "1");
-    const QString output = c.args.oneOf({"--pdf", "--text", "--xlsx"});
+    const QString output = c.args.oneOf({"--pdf", "--text", "--xlsx"}, {"--text"});
     const QString file = output == "--text" ? QString() : c.args.value(output);
     if (output != "--text" && file.isEmpty()) throw UsageError(output + " needs a file name");
     if (c.args.positionals() != QStringList{name})
-        throw UsageError("unexpected argument " + c.args.positionals().value(1));
+        throw UsageError("unexpected argument " + cite(c.args.positionals().value(1)));
     c.args.finish();
 
     Database& db = c.db();

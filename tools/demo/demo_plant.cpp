@@ -153,13 +153,13 @@ void Generator::plant() {
 }
 
 void Generator::people() {
-    const QString userHash = passwords::hash(kUserPassword);
     men_ = {{"001", "김영업"}, {"002", "이판매"}, {"003", "박수금"}};
+    // One hash each: a shared salt would show that they share the password.
     for (const Person& m : men_)
         db_.insert("youngup", {{"saup", "01"},
                                {"code", m.code},
                                {"man", m.name},
-                               {"pass", userHash},
+                               {"pass", passwords::hash(kUserPassword)},
                                {"man_status", "정상"}});
     db_.insert("youngup", {{"saup", "01"},
                            {"code", "111"},
