@@ -139,6 +139,23 @@ private slots:
         QCOMPARE(q.text(2), QString("공원 현장"));
     }
 
+    // A database of the first version gets the later indexes, its rows kept.
+    void upgradeAddsTheIndexes() {
+        test::TestDatabase t(false);
+        Database& db = t.db();
+        for (const QString& s : schema::migrationStatements(1)) db.exec(s);
+        db.exec("insert into schema_version (version, applied) values (1, '')");
+        db.insert("cholha", {{"o_ccode", "202612120001"}, {"o_carnum", "70-1001-1"}});
+        QCOMPARE(schema::migrate(db), schema::latestVersion());
+        const QString sql = db.backend() == Backend::Sqlite
+                                ? "select name from sqlite_master where type = 'index' and name = ?"
+                                : "select indexname from pg_indexes where indexname = ?";
+        for (const char* index : {"cholha_truck", "r_suju_product", "r_suju_customer",
+                                  "r_mast_product", "tax_mast_product", "jo_mast_product"})
+            QVERIFY2(db.exists(sql, {QString(index)}), index);
+        QCOMPARE(db.scalar("select count(*) from cholha").toInt(), 1);
+    }
+
     void migrateIsIdempotent() {
         test::TestDatabase t;
         QCOMPARE(schema::installedVersion(t.db()), schema::latestVersion());
