@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -22,6 +23,10 @@ struct Run {
 Run runProgram(const test::TestDatabase& t, const QStringList& args, const QString& password,
                const QString& input = {}) {
     QTemporaryDir home;
+    // A settings file named on the command line has to exist; an empty one means the defaults.
+    QFile ini(home.filePath("mixdesk.ini"));
+    if (!ini.open(QIODevice::WriteOnly)) qWarning() << ini.errorString();
+    ini.close();
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
