@@ -246,7 +246,12 @@ std::vector<Table> buildTables() {
           N("v_reorder"), T("v_ftime"),       T("v_ltime"),      T("v_ccount"),   T("v_nocarin"),
           T("v_cincout"), T("v_state")},
          {"ilja", "seq"},
-         {{"r_suju_site", {"grcd", "code"}}}});
+         {{"r_suju_site", {"grcd", "code"}},
+          // The order screen lists the values in use of these four by walking their indexes.
+          {"r_suju_cement", {"cement"}, 3},
+          {"r_suju_gravel", {"gravel"}, 3},
+          {"r_suju_japum", {"japum"}, 3},
+          {"r_suju_con", {"con"}, 3}}});
     t.push_back({"cholha",
                  {T("o_ccode"), T("o_fdate", 10), T("o_scode", 2), T("o_date", 10), T("o_otime", 8),
                   N("o_outorder"), T("o_carnum", 10), T("o_hogi", 1), T("o_count", 3)},
@@ -331,7 +336,7 @@ int textWidth(const QString& table, const QString& column) {
 }
 
 int latestVersion() {
-    return 1;
+    return 3;
 }
 
 QStringList migrationStatements(int version) {

@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
@@ -223,8 +224,14 @@ void OrderScreen::build() {
         findChild<QPushButton*>("savbtn")->setFocus();
         return EnterOutcome::Stay;
     });
+    // A date typed or picked in the calendar starts over on that date's orders.
     connect(date_, &QDateEdit::dateChanged, this, [this] {
-        if (activated_) guarded([this] { loadDayList(); });
+        if (activated_) dateChosen();
+    });
+    // Another number typed leaves the order that was loaded: nothing is saved or deleted
+    // under a key the fields no longer show.
+    connect(edit("HY02"), &QLineEdit::textEdited, this, [this] {
+        if (loaded_ && edit("HY02")->text() != loaded_->second) loaded_.reset();
     });
 
     auto on = [this](const char* name, void (OrderScreen::*slot)()) {
@@ -255,6 +262,11 @@ void OrderScreen::build() {
 void OrderScreen::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!activated_) activate();
+}
+
+void OrderScreen::keyPressEvent(QKeyEvent* event) {
+    // Enter presses the focused button (hy36 leads to 저장); Esc never drops a typed order.
+    if (!handleScreenKey(this, event)) QDialog::keyPressEvent(event);
 }
 
 bool OrderScreen::guarded(const std::function<void()>& action) {
@@ -345,6 +357,13 @@ void OrderScreen::loadDayList() {
         setCell(gridhord3_, r, 10, num(o.dist, "#,##0"), true);
         setCell(gridhord3_, r, 11, o.memo);
     }
+}
+
+void OrderScreen::dateChosen() {
+    edit("HY02")->clear();
+    clearFields();
+    if (mode_ == New) setNewDefaults();
+    guarded([this] { loadDayList(); });
 }
 
 EnterOutcome OrderScreen::dateEntered() {
@@ -620,14 +639,18 @@ Order OrderScreen::fromFields() const {
     return o;
 }
 
+void OrderScreen::setNewDefaults() {
+    combo("hy20")->setCurrentText("포틀랜드1종");
+    combo("hy21")->setCurrentText("보통콘크리트");
+    combo("hy22")->setCurrentText("AE감수제표준형");
+}
+
 void OrderScreen::startNew() {
     clearFields();
     edit("HY02")->clear();
     setMode(New);
     lockFields(false);
-    combo("hy20")->setCurrentText("포틀랜드1종");
-    combo("hy21")->setCurrentText("보통콘크리트");
-    combo("hy22")->setCurrentText("AE감수제표준형");
+    setNewDefaults();
     date_->setFocus();
 }
 
@@ -641,8 +664,9 @@ void OrderScreen::save() {
     status_->setModeText(msg::ModeBrowse);
     status_->showMode(mode_);
     Order o = fromFields();
+    // 수정 changes the order that was loaded; with none there is nothing to change.
     if (o.ilja.isEmpty() || o.grcd.isEmpty() || o.code.isEmpty() || o.remi_code.isEmpty() ||
-        o.vat.isEmpty() || (loaded_ && o.seq.isEmpty())) {
+        o.vat.isEmpty() || (loaded_ && o.seq.isEmpty()) || (mode_ == Edit && !loaded_)) {
         context_.prompter.inform(OrderService::kRequired);
         return;
     }
@@ -655,7 +679,7 @@ void OrderScreen::save() {
     } else {
         if (!guarded([&] { r = orders_.insert(o); })) return;
         // Another clerk may have taken the number shown meanwhile.
-        if (r.ok && r.seq != o.seq)
+        if (r.ok && !o.seq.isEmpty() && r.seq != o.seq)
             context_.prompter.inform(QString("순번 %1(으)로 저장하였습니다.").arg(r.seq));
     }
     if (!r.ok) {
@@ -674,18 +698,23 @@ void OrderScreen::save() {
 }
 
 void OrderScreen::removeOrder() {
-    const QString seq = edit("HY02")->text();
-    if (seq.isEmpty()) return;
+    // Only the order loaded into the fields is deleted, under the key it was loaded with.
+    if (!loaded_) {
+        context_.prompter.inform(OrderService::kNoOrder);
+        return;
+    }
+    const auto [ilja, seq] = *loaded_;
     status_->setModeText(msg::ModeDelete);
     if (!context_.prompter.confirm(msg::AskDelete)) {
         status_->setModeText(msg::ModeBrowse);
         return;
     }
     OrderOutcome r;
-    if (guarded([&] { r = orders_.remove(date(), seq); }) && !r.ok)
-        context_.prompter.inform(r.message);
+    const bool ran = guarded([&] { r = orders_.remove(ilja, seq); });
+    if (ran && !r.ok) context_.prompter.inform(r.message);
     status_->setModeText(msg::ModeBrowse);
-    if (!r.ok) return;
+    // An order another clerk deleted meanwhile leaves the screen as if it was deleted here.
+    if (!ran || (!r.ok && r.message != OrderService::kNoOrder)) return;
     guarded([this] { loadDayList(); });
     edit("HY02")->clear();
     clearFields();

@@ -12,6 +12,7 @@
 #include "ui/screen_registry.h"
 
 class QComboBox;
+class QKeyEvent;
 class QDateEdit;
 class QLineEdit;
 class QPushButton;
@@ -39,6 +40,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void build();
@@ -48,6 +50,8 @@ private:
     void setMode(int mode);
     void lockFields(bool locked);
     void clearFields();
+    void setNewDefaults();
+    void dateChosen();
     void fillDropDowns();
     void loadDayList();
     QString date() const;
@@ -81,7 +85,8 @@ private:
     OrderPanels panels_;
     int mode_ = Browse;
     bool activated_ = false;
-    // The stored order the fields show: saving changes it under its own key.
+    // The stored order the fields show (date, number): saving changes it and deleting removes
+    // it under this key, whatever the fields show since.
     std::optional<std::pair<QString, QString>> loaded_;
     QString julsa_;
     QString vatLetter_;

@@ -114,8 +114,13 @@ std::vector<Order> OrderService::day(const QString& ilja) {
 
 QStringList OrderService::valuesInUse(OrderTextList list) {
     const QString column = listColumn(list);
-    Query q = db_.query(QString("select distinct %1 from r_suju where %1 is not null and %1 <> '' "
-                                "order by %1")
+    // A walk over the column's index, one step per value in use (the next value above the last
+    // one found), so opening the screen costs the same after ten years of orders as after one.
+    // Values above '' leave out NULL and the empty text.
+    Query q = db_.query(QString("with recursive v(x) as (select min(%1) from r_suju where %1 > '' "
+                                "union all select (select min(%1) from r_suju where %1 > v.x) "
+                                "from v where v.x is not null) "
+                                "select x from v where x is not null")
                             .arg(column));
     QStringList out;
     while (q.next()) out << q.text(0);
@@ -194,7 +199,7 @@ OrderOutcome OrderService::remove(const QString& ilja, const QString& seq) {
         {ilja, seq, ilja, seq});
     if (n == 0) {
         const std::optional<Order> o = find(ilja, seq);
-        if (!o) return OrderOutcome::refused(kGone);
+        if (!o) return OrderOutcome::refused(kNoOrder);
         const int tickets =
             db_.scalar("select count(*) from cholha where o_fdate = ? and o_scode = ?", {ilja, seq})
                 .toInt();

@@ -72,6 +72,7 @@ public:
         "일자,순번,거래처코드,현장코드,규격코드,부가세구분을 등록하시오.";
     static constexpr const char* kDayFull = "이 날짜의 수주가 99건이 되어 더 등록할 수 없습니다.";
     static constexpr const char* kGone = "수주가 삭제되어 저장할 수 없습니다.";
+    static constexpr const char* kNoOrder = "삭제할 수주가 없습니다.";
     static constexpr const char* kShipped = "출하된 수주는 삭제할 수 없습니다.";
     static constexpr const char* kOverContract =
         "미출하금액을 초과하여 수량이 변경됩니다.\r다시 확인 하시오";
@@ -94,7 +95,7 @@ public:
     // remaining quantity from the stored shipped quantity, never below 0.
     OrderOutcome update(const Order& o);
     // Deletes an order and its transport prices in one transaction; refused once anything of it
-    // has shipped.
+    // has shipped, and with kNoOrder when there is no such order.
     OrderOutcome remove(const QString& ilja, const QString& seq);
 
     // The price of the last order of this customer, site and product; empty when none.

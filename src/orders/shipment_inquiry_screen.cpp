@@ -164,9 +164,19 @@ void ShipmentInquiryScreen::fillChoices() {
 }
 
 void ShipmentInquiryScreen::showAll() {
+    const std::optional<std::pair<QString, QString>> chosen = chosen_;
     filter_ = Filter::All;
     fillChoices();
     display(inquiry_.orders(from(), to(), Filter::All));
+    if (!chosen) return;
+    for (int r = 0; r < int(rows_.size()); ++r) {
+        const OrderProgress& o = rows_[size_t(r)];
+        if (o.ilja == chosen->first && o.seq == chosen->second) {
+            orders_->selectRow(r);
+            chooseOrder(r);
+            return;
+        }
+    }
 }
 
 void ShipmentInquiryScreen::pageChosen(int page) {
@@ -202,11 +212,17 @@ void ShipmentInquiryScreen::display(const ShipmentInquiry::OrderList& list) {
     shipped_->setText(report::formatNumber(list.totals.shipped, "#,##0.00"));
     remaining_->setText(report::formatNumber(list.totals.remaining, "#,##0.00"));
     tickets_->setRowCount(0);
+    selection_->clear();
+    chosen_.reset();
 }
 
 void ShipmentInquiryScreen::chooseOrder(int row) {
     if (row < 0 || row >= int(rows_.size())) return;
-    const OrderProgress& o = rows_[size_t(row)];
+    showTickets(rows_[size_t(row)]);
+}
+
+void ShipmentInquiryScreen::showTickets(const OrderProgress& o) {
+    chosen_ = std::make_pair(o.ilja, o.seq);
     if (!o.seq.isEmpty()) selection_->setText(ShipmentInquiry::selectionText(o.seq, o.ilja));
     const std::vector<Ticket> list = inquiry_.tickets(o.ilja, o.seq);
     tickets_->setRowCount(int(list.size()));
