@@ -88,6 +88,21 @@ void openingLists(benchmark::State& state, Plant* p) {
     state.counters["orders"] = double(p->orders);
 }
 
+// The same four lists as one `select distinct` each over the whole table, the way opening read
+// them before: the figure to compare with.
+void distinctScans(benchmark::State& state, Plant* p) {
+    for (auto _ : state) {
+        int n = 0;
+        for (const char* column : {"cement", "gravel", "japum", "con"}) {
+            Query q = p->db->query(QString("select distinct %1 from r_suju where %1 is not null "
+                                           "and %1 <> '' order by %1")
+                                       .arg(column));
+            while (q.next()) ++n;
+        }
+        benchmark::DoNotOptimize(n);
+    }
+}
+
 // The day's list shown on opening, for comparison: one date's orders by its key.
 void dayList(benchmark::State& state, Plant* p) {
     Session session;
@@ -116,6 +131,9 @@ int main(int argc, char** argv) {
     for (const auto& p : plants) {
         const std::string n = p->name.toStdString();
         benchmark::RegisterBenchmark(("order_opening_lists/" + n).c_str(), openingLists, p.get())
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("order_lists_distinct_scans/" + n).c_str(), distinctScans,
+                                     p.get())
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("order_day_list/" + n).c_str(), dayList, p.get())
             ->Unit(benchmark::kMillisecond);

@@ -56,6 +56,18 @@ QString num(double v, const char* format) {
     return report::formatNumber(v, format);
 }
 
+QString num(const money::Exact& v, const char* format) {
+    return order_widgets::formatExact(v, format);
+}
+
+QString won(qint64 v, const char* format) {
+    return order_widgets::formatWon(v, format);
+}
+
+money::Exact exact(const QLineEdit* field) {
+    return order_widgets::parseExact(field->text());
+}
+
 }  // namespace
 
 OrderScreen::OrderScreen(ScreenContext& context)
@@ -201,6 +213,10 @@ void OrderScreen::build() {
     root->addWidget(status_);
 
     for (const char* name : kInfoFields) edit(name)->setReadOnly(true);
+    // Quantity, price and distance take numbers only: nothing typed is stored as 0 unseen.
+    order_widgets::acceptNumbers(edit("HY25"), 3);
+    order_widgets::acceptNumbers(edit("HY31"), 3);
+    order_widgets::acceptNumbers(edit("HY32"), 3);
     for (const char* name : {"HY25", "HY31", "HY32", "HY33", "HY34", "HY35", "hy14"})
         edit(name)->setAlignment(Qt::AlignRight);
 
@@ -340,6 +356,7 @@ void OrderScreen::clearFields() {
     julsa_.clear();
     vatLetter_.clear();
     contractRows_.clear();
+    amounts_ = {};
     for (QTableWidget* g : {gridhord_, gridhord1_, gridhord2_}) g->setRowCount(0);
 }
 
@@ -446,35 +463,37 @@ bool OrderScreen::isGovernment1() const {
 }
 
 void OrderScreen::showAmounts(const ContractAmounts& a) {
-    edit("HY33")->setText(num(a.contract, "#,##0"));
-    edit("HY34")->setText(num(a.shipped, "#,##0"));
-    edit("HY35")->setText(num(a.unshipped, "#,##0"));
+    amounts_ = a;
+    edit("HY33")->setText(won(a.contract, "#,##0"));
+    edit("HY34")->setText(won(a.shipped, "#,##0"));
+    edit("HY35")->setText(won(a.unshipped, "#,##0"));
 }
 
 void OrderScreen::fillContractGrid(QTableWidget* grid, const std::vector<ContractRow>& rows) {
     grid->setRowCount(int(rows.size()) + 1);
-    double amount = 0, hap = 0, chulkum = 0;
+    money::Exact amount;
+    qint64 hap = 0, chulkum = 0;
     for (int r = 0; r < int(rows.size()); ++r) {
         const ContractRow& c = rows[size_t(r)];
         const QString texts[] = {c.kind, c.standard, c.order_num, c.demand1, c.demand2};
         for (int i = 0; i < 5; ++i) setCell(grid, r, i, texts[i]);
         setCell(grid, r, 5, num(c.amount, "#,##0.000"), true);
         setCell(grid, r, 6, num(c.cost, "#,##0.##"), true);
-        setCell(grid, r, 7, num(c.hap, "#,##0.##"), true);
+        setCell(grid, r, 7, won(c.hap, "#,##0.##"), true);
         setCell(grid, r, 8, c.delivery);
         setCell(grid, r, 9, c.memo);
         setCell(grid, r, 10, num(c.chul, "#,##0.000"), true);
-        setCell(grid, r, 11, num(c.chulkum, "#,##0.##"), true);
+        setCell(grid, r, 11, won(c.chulkum, "#,##0.##"), true);
         setCell(grid, r, 12, num(c.michul, "#,##0.000"), true);
-        amount += c.amount;
+        amount = amount + c.amount;
         hap += c.hap;
         chulkum += c.chulkum;
     }
     const int sum = int(rows.size());
     setCell(grid, sum, 0, "합계");
     setCell(grid, sum, 5, num(amount, "#,##0.000"), true);
-    setCell(grid, sum, 7, num(hap, "#,##0"), true);
-    setCell(grid, sum, 11, num(chulkum, "#,##0"), true);
+    setCell(grid, sum, 7, won(hap, "#,##0"), true);
+    setCell(grid, sum, 11, won(chulkum, "#,##0"), true);
 }
 
 void OrderScreen::buildPanel(bool fromList) {
@@ -484,17 +503,18 @@ void OrderScreen::buildPanel(bool fromList) {
     if (!isGovernment1()) {
         const std::vector<ProductSales> rows = panels_.privateSummary(grcd, code);
         gridhord2_->setRowCount(int(rows.size()) + (fromList ? 1 : 0));
-        double m3 = 0, kum = 0, vatkum = 0, hap = 0;
+        money::Exact m3;
+        qint64 kum = 0, vatkum = 0, hap = 0;
         for (int r = 0; r < int(rows.size()); ++r) {
             const ProductSales& p = rows[size_t(r)];
             setCell(gridhord2_, r, 0, p.remi_code);
             setCell(gridhord2_, r, 1, p.standard);
             setCell(gridhord2_, r, 2, p.kind);
             setCell(gridhord2_, r, 3, num(p.m3, "#,##0.00"), true);
-            setCell(gridhord2_, r, 4, num(p.kum, "#,##0"), true);
-            setCell(gridhord2_, r, 5, num(p.vatkum, "#,##0"), true);
-            setCell(gridhord2_, r, 6, num(p.hap, "#,##0"), true);
-            m3 += p.m3;
+            setCell(gridhord2_, r, 4, won(p.kum, "#,##0"), true);
+            setCell(gridhord2_, r, 5, won(p.vatkum, "#,##0"), true);
+            setCell(gridhord2_, r, 6, won(p.hap, "#,##0"), true);
+            m3 = m3 + p.m3;
             kum += p.kum;
             vatkum += p.vatkum;
             hap += p.hap;
@@ -503,9 +523,9 @@ void OrderScreen::buildPanel(bool fromList) {
             const int s = int(rows.size());
             setCell(gridhord2_, s, 0, "합계");
             setCell(gridhord2_, s, 3, num(m3, "#,##0.00"), true);
-            setCell(gridhord2_, s, 4, num(kum, "#,##0"), true);
-            setCell(gridhord2_, s, 5, num(vatkum, "#,##0"), true);
-            setCell(gridhord2_, s, 6, num(hap, "#,##0"), true);
+            setCell(gridhord2_, s, 4, won(kum, "#,##0"), true);
+            setCell(gridhord2_, s, 5, won(vatkum, "#,##0"), true);
+            setCell(gridhord2_, s, 6, won(hap, "#,##0"), true);
         }
         if (!fromList) showAmounts({});
         return;
@@ -546,11 +566,11 @@ EnterOutcome OrderScreen::productEntered() {
         in.remi_code = r.code;
         in.customerClass = cap::classLetter(edit("HY07")->text());
         in.vatCaption = edit("HY13")->text();
-        in.rate = order_widgets::parseNumber(edit("hy14")->text());
+        in.rate = exact(edit("hy14"));
         in.julsa = julsa_;
-        in.kwanDanga = r.kwan_danga;
-        in.saDanga = r.sa_danga;
-        in.currentPrice = order_widgets::parseNumber(edit("HY32")->text());
+        in.kwanDanga = money::Exact::fromDouble(r.kwan_danga);
+        in.saDanga = money::Exact::fromDouble(r.sa_danga);
+        in.currentPrice = exact(edit("HY32"));
         edit("HY32")->setText(num(orders_.proposePrice(in).danga, "#,##0.###"));
         if (isGovernment1()) showAmounts(panels_.contractAmounts(in.grcd, in.code, false));
     });
@@ -561,9 +581,7 @@ EnterOutcome OrderScreen::productEntered() {
 EnterOutcome OrderScreen::quantityEntered() {
     if (!isGovernment1()) return EnterOutcome::MoveOn;
     const QuantityCap c =
-        OrderService::capQuantity(order_widgets::parseNumber(edit("HY35")->text()),
-                                  order_widgets::parseNumber(edit("HY32")->text()),
-                                  order_widgets::parseNumber(edit("HY31")->text()));
+        OrderService::capQuantity(amounts_.unshipped, exact(edit("HY32")), exact(edit("HY31")));
     if (!c.reduced) return EnterOutcome::MoveOn;
     context_.prompter.inform(OrderService::kOverContract, "정보메세지");
     edit("HY31")->setText(num(c.quantity, "#,##0.00"));
@@ -621,14 +639,14 @@ Order OrderScreen::fromFields() const {
     o.code = edit("HY05")->text();
     o.v_station = edit("HY06")->text();
     o.time_ = edit("HY24")->text();
-    o.dist = order_widgets::parseNumber(edit("HY25")->text());
+    o.dist = double(exact(edit("HY25")).wholePart());
     o.v_okno = combo("hy37")->currentText();
     o.memo = edit("HY27")->text();
     o.ground = edit("HY28")->text();
     o.remi_code = edit("HY29")->text();
     o.v_rule = edit("HY30")->text();
-    o.order_m3 = order_widgets::parseNumber(edit("HY31")->text());
-    o.danga = order_widgets::parseNumber(edit("HY32")->text());
+    o.order_m3 = exact(edit("HY31"));
+    o.danga = exact(edit("HY32"));
     o.vat = edit("hy36")->text().trimmed().toUpper();
     o.kind = edit("hy38")->text();
     o.cement = combo("hy20")->currentText();

@@ -92,6 +92,7 @@ private:
     QString vatLetter_;
     std::vector<Order> dayRows_;
     std::vector<ContractRow> contractRows_;
+    ContractAmounts amounts_;  // the three amount boxes shown
 
     QDateEdit* date_ = nullptr;
     QTabWidget* tabs_ = nullptr;

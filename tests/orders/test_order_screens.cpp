@@ -61,7 +61,7 @@ Order stored(const QString& vat, double m3) {
     o.remi_code = "0101";
     o.v_rule = "25-24-150";
     o.kind = "레미콘";
-    o.order_m3 = m3;
+    o.order_m3 = money::Exact::fromDouble(m3);
     o.danga = 61000;
     o.vat = vat;
     return o;
@@ -381,10 +381,8 @@ private slots:
         QTest::addColumn<QString>("how");
         QTest::addColumn<QStringList>("shown");
         QTest::addColumn<QString>("left");
-        QTest::newRow("a number without an order")
-            << "typed" << QStringList{OrderService::kNoOrder} << "01";
-        QTest::newRow("another number typed after a load")
-            << "retyped" << QStringList{OrderService::kNoOrder} << "01";
+        QTest::newRow("the next number of the date")
+            << "proposed" << QStringList{OrderService::kNoOrder} << "01";
         QTest::newRow("deleted by another clerk meanwhile")
             << "gone" << QStringList{msg::AskDelete, OrderService::kNoOrder} << "";
     }
@@ -403,13 +401,8 @@ private slots:
             QCOMPARE(f.get("hy04")->text(), QString("한빛건설"));
             f.t.openAnother()->exec("delete from r_suju");
         } else {
-            f.click("newbtn");
-            f.type("HY02", how == "typed" ? "5" : "1");
-            f.enter("HY02");
-            if (how == "retyped") {
-                QCOMPARE(f.get("hy04")->text(), QString("한빛건설"));
-                f.type("HY02", "05");
-            }
+            f.enter("HY01");
+            QCOMPARE(f.get("HY02")->text(), QString("02"));
         }
         f.click("delbtn");
         QCOMPARE(f.prompter.shown, shown);
@@ -418,6 +411,26 @@ private slots:
             QCOMPARE(f.get("hy04")->text(), QString());
             QCOMPARE(f.get<QTableWidget>("gridhord3")->rowCount(), 0);
         }
+    }
+
+    // A loaded order's number typed over: 저장 no longer changes that order but registers a new
+    // one under the next free number, and says so.
+    void aRetypedNumberLeavesTheLoadedOrder() {
+        test::ScreenFixture<OrderScreen> f;
+        plant(f.db());
+        QVERIFY(OrderService(f.db(), f.session).insert(stored("V", 20)).ok);
+        f.open();
+        f.get<QDateEdit>("HY01")->setDate(kDay);
+        f.click("newbtn");
+        f.type("HY02", "1");
+        f.enter("HY02");
+        QCOMPARE(f.get("hy04")->text(), QString("한빛건설"));
+        f.type("HY02", "05");
+        f.type("HY31", "3");
+        f.click("savbtn");
+        QCOMPARE(f.prompter.shown, QStringList{"순번 02(으)로 저장하였습니다."});
+        QCOMPARE(f.stored("select order_m3 from r_suju where seq = '01'"), QString("20"));
+        QCOMPARE(f.stored("select order_m3 from r_suju where seq = '02'"), QString("3"));
     }
 
     // Esc in a field or on a button keeps the screen and what was typed.
