@@ -251,7 +251,12 @@ std::vector<Table> buildTables() {
          {{"r_suju_site", {"grcd", "code"}},
           // A product's edit or delete, and the order inquiry by product or by customer.
           {"r_suju_product", {"remi_code", "ilja"}, 2},
-          {"r_suju_customer", {"v_inout", "ilja"}, 2}}});
+          {"r_suju_customer", {"v_inout", "ilja"}, 2},
+          // The order screen lists the values in use of these four by walking their indexes.
+          {"r_suju_cement", {"cement"}, 3},
+          {"r_suju_gravel", {"gravel"}, 3},
+          {"r_suju_japum", {"japum"}, 3},
+          {"r_suju_con", {"con"}, 3}}});
     t.push_back({"cholha",
                  {T("o_ccode"), T("o_fdate", 10), T("o_scode", 2), T("o_date", 10), T("o_otime", 8),
                   N("o_outorder"), T("o_carnum", 10), T("o_hogi", 1), T("o_count", 3)},
@@ -339,7 +344,7 @@ int textWidth(const QString& table, const QString& column) {
 }
 
 int latestVersion() {
-    return 2;
+    return 3;
 }
 
 QStringList migrationStatements(int version) {

@@ -13,6 +13,17 @@ Exact ex(double v) {
     return Exact::fromDouble(v);
 }
 
+// Whole won read from a column or a sum of one (sums of whole numbers are exact in a double).
+qint64 won(double v) {
+    return Exact::fromDouble(v).roundHalfEven();
+}
+
+// Quantities are summed by the database as whole thousandths of a m³, so the sum is exact.
+constexpr const char* kM3Sum = "coalesce(sum(round(m3 * 1000)), 0)";
+Exact fromThousandths(double v) {
+    return *Exact::fromDouble(v).dividedBy(1000);
+}
+
 constexpr const char* kOpenEnd = "9999-12-31";
 
 }  // namespace
@@ -20,19 +31,18 @@ constexpr const char* kOpenEnd = "9999-12-31";
 OrderPanels::Sold OrderPanels::soldBetween(const QString& grcd, const QString& code,
                                            const QString& standard, const QString& from,
                                            const QString& before) {
-    Query q = db_.query(
-        "select coalesce(sum(m3), 0), coalesce(sum(hap), 0) from r_mast where grcd = ? and "
-        "code = ? and standard = ? and ilja >= ? and ilja < ?",
-        {grcd, code, standard, from, before});
+    Query q = db_.query(QString("select %1, coalesce(sum(hap), 0) from r_mast where grcd = ? and "
+                                "code = ? and standard = ? and ilja >= ? and ilja < ?")
+                            .arg(kM3Sum),
+                        {grcd, code, standard, from, before});
     q.next();
-    return {q.number(0), q.number(1)};
+    return {fromThousandths(q.number(0)), won(q.number(1))};
 }
 
-double OrderPanels::openingBalance(const QString& grcd, const QString& code) {
-    return db_
-        .scalar("select coalesce(sum(kum), 0) from r_misu where grcd = ? and code = ?",
-                {grcd, code})
-        .toDouble();
+qint64 OrderPanels::openingBalance(const QString& grcd, const QString& code) {
+    return won(db_.scalar("select coalesce(sum(kum), 0) from r_misu where grcd = ? and code = ?",
+                          {grcd, code})
+                   .toDouble());
 }
 
 // The contract lines carry no product name; it comes from the products of that standard.
@@ -52,8 +62,8 @@ std::vector<ContractRow> OrderPanels::lines(const QString& grcd, const QString& 
         r.order_num = q.text(2);
         r.demand1 = q.text(3);
         r.demand2 = q.text(4);
-        r.amount = q.number(5);
-        r.cost = q.number(6);
+        r.amount = ex(q.number(5));
+        r.cost = ex(q.number(6));
         r.delivery = q.text(7);
         r.memo = q.text(8);
         out.push_back(r);
@@ -77,7 +87,7 @@ GovernmentSummary OrderPanels::governmentSummary(const QString& grcd, const QStr
             {grcd, code});
         while (q.next()) standards << q.text(0);
     }
-    Exact hapSum, shippedSum;
+    qint64 hapSum = 0, shippedSum = 0;
     for (const QString& standard : standards) {
         const std::vector<ContractRow> ls = lines(grcd, code, standard);
         if (ls.empty()) continue;
@@ -86,43 +96,38 @@ GovernmentSummary OrderPanels::governmentSummary(const QString& grcd, const QStr
         r.standard = standard;
         r.demand1 = ls.front().demand1;
         r.demand2 = kOpenEnd;
-        Exact amount, chul, chulkum;
         for (const ContractRow& l : ls) {
-            amount = amount + ex(l.amount);
-            chul = chul + ex(l.chul);
-            chulkum = chulkum + ex(l.chulkum);
+            r.amount = r.amount + l.amount;
+            r.chul = r.chul + l.chul;
+            r.chulkum += l.chulkum;
         }
         r.cost = ls.back().cost;
         r.order_num = ls.back().order_num;
-        const Exact michul = amount - chul;
-        const Exact hap = chulkum + michul * ex(r.cost);
-        r.amount = amount.toDouble();
-        r.chul = chul.toDouble();
-        r.chulkum = chulkum.toDouble();
-        r.michul = michul.toDouble();
-        r.hap = hap.toDouble();
-        hapSum = hapSum + hap;
-        shippedSum = shippedSum + chulkum;
+        r.michul = r.amount - r.chul;
+        r.hap = r.chulkum + (r.michul * r.cost).roundHalfEven();
+        hapSum += r.hap;
+        shippedSum += r.chulkum;
         out.rows.push_back(r);
     }
     // Products sold to the site without a contract line.
     Query q = db_.query(
-        "select standard, max(kind), coalesce(sum(m3), 0), coalesce(sum(hap), 0) from r_mast "
-        "where grcd = ? and code = ? and standard not in (select standard from r_hyun_order "
-        "where grcd = ? and code = ?) group by standard order by standard",
+        QString("select standard, max(kind), %1, coalesce(sum(hap), 0) from r_mast "
+                "where grcd = ? and code = ? and standard not in (select standard from "
+                "r_hyun_order where grcd = ? and code = ?) group by standard order by standard")
+            .arg(kM3Sum),
         {grcd, code, grcd, code});
     while (q.next()) {
         ContractRow r;
         r.standard = q.text(0);
         r.kind = q.text(1);
-        r.chul = q.number(2);
-        r.chulkum = q.number(3);
-        shippedSum = shippedSum + ex(r.chulkum);
+        r.chul = fromThousandths(q.number(2));
+        r.chulkum = won(q.number(3));
+        shippedSum += r.chulkum;
         out.rows.push_back(r);
     }
-    out.amounts.contract = (ex(openingBalance(grcd, code)) + hapSum).toDouble();
-    out.amounts.shipped = shippedSum.toDouble();
-    out.amounts.unshipped = (hapSum - shippedSum).toDouble();
+    out.amounts.contract = openingBalance(grcd, code) + hapSum;
+    out.amounts.shipped = shippedSum;
+    out.amounts.unshipped = hapSum - shippedSum;
     return out;
 }
 
@@ -132,20 +137,18 @@ std::vector<ContractRow> OrderPanels::governmentDetail(const QString& grcd, cons
     Exact inForce, carry;
     for (size_t i = 0; i < out.size(); ++i) {
         ContractRow& r = out[i];
-        const Exact cost = ex(r.cost);
-        const Exact fresh = ex(r.amount) - ex(r.chul);
+        const Exact fresh = r.amount - r.chul;
         if (i == 0) {
-            r.hap = (ex(r.amount) * cost).toDouble();
+            r.hap = (r.amount * r.cost).roundHalfEven();
             carry = fresh;
-            inForce = cost;
         } else {
             // A price change is the difference on what was still to ship.
-            r.hap = cost == inForce ? (ex(r.amount) * cost).toDouble()
-                                    : ((cost - inForce) * carry).toDouble();
-            inForce = cost;
+            r.hap = (r.cost == inForce ? r.amount * r.cost : (r.cost - inForce) * carry)
+                        .roundHalfEven();
             carry = carry + fresh;
         }
-        r.michul = carry.toDouble();
+        inForce = r.cost;
+        r.michul = carry;
     }
     return out;
 }
@@ -153,28 +156,29 @@ std::vector<ContractRow> OrderPanels::governmentDetail(const QString& grcd, cons
 ContractAmounts OrderPanels::contractAmounts(const QString& grcd, const QString& code,
                                              bool withOpeningBalance) {
     ContractAmounts a;
-    a.shipped = db_.scalar("select coalesce(sum(hap), 0) from r_mast where grcd = ? and code = ?",
-                           {grcd, code})
-                    .toDouble();
-    Exact contract = withOpeningBalance ? ex(openingBalance(grcd, code)) : Exact();
+    a.shipped = won(db_.scalar("select coalesce(sum(hap), 0) from r_mast where grcd = ? and "
+                               "code = ?",
+                               {grcd, code})
+                        .toDouble());
+    a.contract = withOpeningBalance ? openingBalance(grcd, code) : 0;
     Query q = db_.query("select amount, cost from r_hyun_order where grcd = ? and code = ?",
                         {grcd, code});
-    while (q.next()) contract = contract + ex(q.number(0)) * ex(q.number(1));
-    a.contract = contract.toDouble();
-    a.unshipped = (contract - ex(a.shipped)).toDouble();
+    while (q.next()) a.contract += (ex(q.number(0)) * ex(q.number(1))).roundHalfEven();
+    a.unshipped = a.contract - a.shipped;
     return a;
 }
 
 std::vector<ProductSales> OrderPanels::privateSummary(const QString& grcd, const QString& code) {
     Query q = db_.query(
-        "select remi_code, standard, kind, coalesce(sum(m3), 0), coalesce(sum(kum), 0), "
-        "coalesce(sum(vatkum), 0), coalesce(sum(hap), 0) from r_mast where grcd = ? and code = ? "
-        "group by remi_code, standard, kind order by remi_code, standard, kind",
+        QString("select remi_code, standard, kind, %1, coalesce(sum(kum), 0), "
+                "coalesce(sum(vatkum), 0), coalesce(sum(hap), 0) from r_mast where grcd = ? and "
+                "code = ? group by remi_code, standard, kind order by remi_code, standard, kind")
+            .arg(kM3Sum),
         {grcd, code});
     std::vector<ProductSales> out;
     while (q.next())
-        out.push_back(
-            {q.text(0), q.text(1), q.text(2), q.number(3), q.number(4), q.number(5), q.number(6)});
+        out.push_back({q.text(0), q.text(1), q.text(2), fromThousandths(q.number(3)),
+                       won(q.number(4)), won(q.number(5)), won(q.number(6))});
     return out;
 }
 

@@ -3,27 +3,30 @@
 #include <QString>
 #include <vector>
 
+#include "core/money.h"
+
 namespace mixdesk {
 
 class Database;
 
 // One row of the government panel: a product of the site's contract lines (summary) or one
-// delivery-order line (detail), laid against the booked sales.
+// delivery-order line (detail), laid against the booked sales. Quantities and prices are exact;
+// amounts are whole won, a quantity times a price rounded half to even.
 struct ContractRow {
     QString kind, standard, order_num, demand1, demand2, delivery, memo;
-    double amount = 0;   // 계약량
-    double cost = 0;     // 단가
-    double hap = 0;      // 금액
-    double chul = 0;     // 출하량
-    double chulkum = 0;  // 출하금액
-    double michul = 0;   // 미출하량
+    money::Exact amount;  // 계약량
+    money::Exact cost;    // 단가
+    qint64 hap = 0;       // 금액
+    money::Exact chul;    // 출하량
+    qint64 chulkum = 0;   // 출하금액
+    money::Exact michul;  // 미출하량
 };
 
-// The three amount boxes of the order screen: 계약금액, 출하금액, 미출하금액.
+// The three amount boxes of the order screen: 계약금액, 출하금액, 미출하금액, in won.
 struct ContractAmounts {
-    double contract = 0;
-    double shipped = 0;
-    double unshipped = 0;
+    qint64 contract = 0;
+    qint64 shipped = 0;
+    qint64 unshipped = 0;
 };
 
 struct GovernmentSummary {
@@ -34,7 +37,8 @@ struct GovernmentSummary {
 // Sales of a site per product (the private panel).
 struct ProductSales {
     QString remi_code, standard, kind;
-    double m3 = 0, kum = 0, vatkum = 0, hap = 0;
+    money::Exact m3;
+    qint64 kum = 0, vatkum = 0, hap = 0;
 };
 
 // The information panels of the order screen: a government site's contract lines against the
@@ -60,11 +64,12 @@ public:
 
 private:
     struct Sold {
-        double m3 = 0, hap = 0;
+        money::Exact m3;
+        qint64 hap = 0;
     };
     Sold soldBetween(const QString& grcd, const QString& code, const QString& standard,
                      const QString& from, const QString& before);
-    double openingBalance(const QString& grcd, const QString& code);
+    qint64 openingBalance(const QString& grcd, const QString& code);
     std::vector<ContractRow> lines(const QString& grcd, const QString& code,
                                    const QString& standard);
     Database& db_;

@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
@@ -53,6 +54,18 @@ const char* const kDropDowns[] = {"hy20", "hy21", "hy22", "hy23", "hy37"};
 
 QString num(double v, const char* format) {
     return report::formatNumber(v, format);
+}
+
+QString num(const money::Exact& v, const char* format) {
+    return order_widgets::formatExact(v, format);
+}
+
+QString won(qint64 v, const char* format) {
+    return order_widgets::formatWon(v, format);
+}
+
+money::Exact exact(const QLineEdit* field) {
+    return order_widgets::parseExact(field->text());
 }
 
 }  // namespace
@@ -200,6 +213,10 @@ void OrderScreen::build() {
     root->addWidget(status_);
 
     for (const char* name : kInfoFields) edit(name)->setReadOnly(true);
+    // Quantity, price and distance take numbers only: nothing typed is stored as 0 unseen.
+    order_widgets::acceptNumbers(edit("HY25"), 3);
+    order_widgets::acceptNumbers(edit("HY31"), 3);
+    order_widgets::acceptNumbers(edit("HY32"), 3);
     for (const char* name : {"HY25", "HY31", "HY32", "HY33", "HY34", "HY35", "hy14"})
         edit(name)->setAlignment(Qt::AlignRight);
 
@@ -223,8 +240,14 @@ void OrderScreen::build() {
         findChild<QPushButton*>("savbtn")->setFocus();
         return EnterOutcome::Stay;
     });
+    // A date typed or picked in the calendar starts over on that date's orders.
     connect(date_, &QDateEdit::dateChanged, this, [this] {
-        if (activated_) guarded([this] { loadDayList(); });
+        if (activated_) dateChosen();
+    });
+    // Another number typed leaves the order that was loaded: nothing is saved or deleted
+    // under a key the fields no longer show.
+    connect(edit("HY02"), &QLineEdit::textEdited, this, [this] {
+        if (loaded_ && edit("HY02")->text() != loaded_->second) loaded_.reset();
     });
 
     auto on = [this](const char* name, void (OrderScreen::*slot)()) {
@@ -255,6 +278,11 @@ void OrderScreen::build() {
 void OrderScreen::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!activated_) activate();
+}
+
+void OrderScreen::keyPressEvent(QKeyEvent* event) {
+    // Enter presses the focused button (hy36 leads to 저장); Esc never drops a typed order.
+    if (!handleScreenKey(this, event)) QDialog::keyPressEvent(event);
 }
 
 bool OrderScreen::guarded(const std::function<void()>& action) {
@@ -328,6 +356,7 @@ void OrderScreen::clearFields() {
     julsa_.clear();
     vatLetter_.clear();
     contractRows_.clear();
+    amounts_ = {};
     for (QTableWidget* g : {gridhord_, gridhord1_, gridhord2_}) g->setRowCount(0);
 }
 
@@ -345,6 +374,13 @@ void OrderScreen::loadDayList() {
         setCell(gridhord3_, r, 10, num(o.dist, "#,##0"), true);
         setCell(gridhord3_, r, 11, o.memo);
     }
+}
+
+void OrderScreen::dateChosen() {
+    edit("HY02")->clear();
+    clearFields();
+    if (mode_ == New) setNewDefaults();
+    guarded([this] { loadDayList(); });
 }
 
 EnterOutcome OrderScreen::dateEntered() {
@@ -427,35 +463,37 @@ bool OrderScreen::isGovernment1() const {
 }
 
 void OrderScreen::showAmounts(const ContractAmounts& a) {
-    edit("HY33")->setText(num(a.contract, "#,##0"));
-    edit("HY34")->setText(num(a.shipped, "#,##0"));
-    edit("HY35")->setText(num(a.unshipped, "#,##0"));
+    amounts_ = a;
+    edit("HY33")->setText(won(a.contract, "#,##0"));
+    edit("HY34")->setText(won(a.shipped, "#,##0"));
+    edit("HY35")->setText(won(a.unshipped, "#,##0"));
 }
 
 void OrderScreen::fillContractGrid(QTableWidget* grid, const std::vector<ContractRow>& rows) {
     grid->setRowCount(int(rows.size()) + 1);
-    double amount = 0, hap = 0, chulkum = 0;
+    money::Exact amount;
+    qint64 hap = 0, chulkum = 0;
     for (int r = 0; r < int(rows.size()); ++r) {
         const ContractRow& c = rows[size_t(r)];
         const QString texts[] = {c.kind, c.standard, c.order_num, c.demand1, c.demand2};
         for (int i = 0; i < 5; ++i) setCell(grid, r, i, texts[i]);
         setCell(grid, r, 5, num(c.amount, "#,##0.000"), true);
         setCell(grid, r, 6, num(c.cost, "#,##0.##"), true);
-        setCell(grid, r, 7, num(c.hap, "#,##0.##"), true);
+        setCell(grid, r, 7, won(c.hap, "#,##0.##"), true);
         setCell(grid, r, 8, c.delivery);
         setCell(grid, r, 9, c.memo);
         setCell(grid, r, 10, num(c.chul, "#,##0.000"), true);
-        setCell(grid, r, 11, num(c.chulkum, "#,##0.##"), true);
+        setCell(grid, r, 11, won(c.chulkum, "#,##0.##"), true);
         setCell(grid, r, 12, num(c.michul, "#,##0.000"), true);
-        amount += c.amount;
+        amount = amount + c.amount;
         hap += c.hap;
         chulkum += c.chulkum;
     }
     const int sum = int(rows.size());
     setCell(grid, sum, 0, "합계");
     setCell(grid, sum, 5, num(amount, "#,##0.000"), true);
-    setCell(grid, sum, 7, num(hap, "#,##0"), true);
-    setCell(grid, sum, 11, num(chulkum, "#,##0"), true);
+    setCell(grid, sum, 7, won(hap, "#,##0"), true);
+    setCell(grid, sum, 11, won(chulkum, "#,##0"), true);
 }
 
 void OrderScreen::buildPanel(bool fromList) {
@@ -465,17 +503,18 @@ void OrderScreen::buildPanel(bool fromList) {
     if (!isGovernment1()) {
         const std::vector<ProductSales> rows = panels_.privateSummary(grcd, code);
         gridhord2_->setRowCount(int(rows.size()) + (fromList ? 1 : 0));
-        double m3 = 0, kum = 0, vatkum = 0, hap = 0;
+        money::Exact m3;
+        qint64 kum = 0, vatkum = 0, hap = 0;
         for (int r = 0; r < int(rows.size()); ++r) {
             const ProductSales& p = rows[size_t(r)];
             setCell(gridhord2_, r, 0, p.remi_code);
             setCell(gridhord2_, r, 1, p.standard);
             setCell(gridhord2_, r, 2, p.kind);
             setCell(gridhord2_, r, 3, num(p.m3, "#,##0.00"), true);
-            setCell(gridhord2_, r, 4, num(p.kum, "#,##0"), true);
-            setCell(gridhord2_, r, 5, num(p.vatkum, "#,##0"), true);
-            setCell(gridhord2_, r, 6, num(p.hap, "#,##0"), true);
-            m3 += p.m3;
+            setCell(gridhord2_, r, 4, won(p.kum, "#,##0"), true);
+            setCell(gridhord2_, r, 5, won(p.vatkum, "#,##0"), true);
+            setCell(gridhord2_, r, 6, won(p.hap, "#,##0"), true);
+            m3 = m3 + p.m3;
             kum += p.kum;
             vatkum += p.vatkum;
             hap += p.hap;
@@ -484,9 +523,9 @@ void OrderScreen::buildPanel(bool fromList) {
             const int s = int(rows.size());
             setCell(gridhord2_, s, 0, "합계");
             setCell(gridhord2_, s, 3, num(m3, "#,##0.00"), true);
-            setCell(gridhord2_, s, 4, num(kum, "#,##0"), true);
-            setCell(gridhord2_, s, 5, num(vatkum, "#,##0"), true);
-            setCell(gridhord2_, s, 6, num(hap, "#,##0"), true);
+            setCell(gridhord2_, s, 4, won(kum, "#,##0"), true);
+            setCell(gridhord2_, s, 5, won(vatkum, "#,##0"), true);
+            setCell(gridhord2_, s, 6, won(hap, "#,##0"), true);
         }
         if (!fromList) showAmounts({});
         return;
@@ -527,11 +566,11 @@ EnterOutcome OrderScreen::productEntered() {
         in.remi_code = r.code;
         in.customerClass = cap::classLetter(edit("HY07")->text());
         in.vatCaption = edit("HY13")->text();
-        in.rate = order_widgets::parseNumber(edit("hy14")->text());
+        in.rate = exact(edit("hy14"));
         in.julsa = julsa_;
-        in.kwanDanga = r.kwan_danga;
-        in.saDanga = r.sa_danga;
-        in.currentPrice = order_widgets::parseNumber(edit("HY32")->text());
+        in.kwanDanga = money::Exact::fromDouble(r.kwan_danga);
+        in.saDanga = money::Exact::fromDouble(r.sa_danga);
+        in.currentPrice = exact(edit("HY32"));
         edit("HY32")->setText(num(orders_.proposePrice(in).danga, "#,##0.###"));
         if (isGovernment1()) showAmounts(panels_.contractAmounts(in.grcd, in.code, false));
     });
@@ -542,9 +581,7 @@ EnterOutcome OrderScreen::productEntered() {
 EnterOutcome OrderScreen::quantityEntered() {
     if (!isGovernment1()) return EnterOutcome::MoveOn;
     const QuantityCap c =
-        OrderService::capQuantity(order_widgets::parseNumber(edit("HY35")->text()),
-                                  order_widgets::parseNumber(edit("HY32")->text()),
-                                  order_widgets::parseNumber(edit("HY31")->text()));
+        OrderService::capQuantity(amounts_.unshipped, exact(edit("HY32")), exact(edit("HY31")));
     if (!c.reduced) return EnterOutcome::MoveOn;
     context_.prompter.inform(OrderService::kOverContract, "정보메세지");
     edit("HY31")->setText(num(c.quantity, "#,##0.00"));
@@ -602,14 +639,14 @@ Order OrderScreen::fromFields() const {
     o.code = edit("HY05")->text();
     o.v_station = edit("HY06")->text();
     o.time_ = edit("HY24")->text();
-    o.dist = order_widgets::parseNumber(edit("HY25")->text());
+    o.dist = double(exact(edit("HY25")).wholePart());
     o.v_okno = combo("hy37")->currentText();
     o.memo = edit("HY27")->text();
     o.ground = edit("HY28")->text();
     o.remi_code = edit("HY29")->text();
     o.v_rule = edit("HY30")->text();
-    o.order_m3 = order_widgets::parseNumber(edit("HY31")->text());
-    o.danga = order_widgets::parseNumber(edit("HY32")->text());
+    o.order_m3 = exact(edit("HY31"));
+    o.danga = exact(edit("HY32"));
     o.vat = edit("hy36")->text().trimmed().toUpper();
     o.kind = edit("hy38")->text();
     o.cement = combo("hy20")->currentText();
@@ -620,14 +657,18 @@ Order OrderScreen::fromFields() const {
     return o;
 }
 
+void OrderScreen::setNewDefaults() {
+    combo("hy20")->setCurrentText("포틀랜드1종");
+    combo("hy21")->setCurrentText("보통콘크리트");
+    combo("hy22")->setCurrentText("AE감수제표준형");
+}
+
 void OrderScreen::startNew() {
     clearFields();
     edit("HY02")->clear();
     setMode(New);
     lockFields(false);
-    combo("hy20")->setCurrentText("포틀랜드1종");
-    combo("hy21")->setCurrentText("보통콘크리트");
-    combo("hy22")->setCurrentText("AE감수제표준형");
+    setNewDefaults();
     date_->setFocus();
 }
 
@@ -641,8 +682,9 @@ void OrderScreen::save() {
     status_->setModeText(msg::ModeBrowse);
     status_->showMode(mode_);
     Order o = fromFields();
+    // 수정 changes the order that was loaded; with none there is nothing to change.
     if (o.ilja.isEmpty() || o.grcd.isEmpty() || o.code.isEmpty() || o.remi_code.isEmpty() ||
-        o.vat.isEmpty() || (loaded_ && o.seq.isEmpty())) {
+        o.vat.isEmpty() || (loaded_ && o.seq.isEmpty()) || (mode_ == Edit && !loaded_)) {
         context_.prompter.inform(OrderService::kRequired);
         return;
     }
@@ -655,7 +697,7 @@ void OrderScreen::save() {
     } else {
         if (!guarded([&] { r = orders_.insert(o); })) return;
         // Another clerk may have taken the number shown meanwhile.
-        if (r.ok && r.seq != o.seq)
+        if (r.ok && !o.seq.isEmpty() && r.seq != o.seq)
             context_.prompter.inform(QString("순번 %1(으)로 저장하였습니다.").arg(r.seq));
     }
     if (!r.ok) {
@@ -674,18 +716,23 @@ void OrderScreen::save() {
 }
 
 void OrderScreen::removeOrder() {
-    const QString seq = edit("HY02")->text();
-    if (seq.isEmpty()) return;
+    // Only the order loaded into the fields is deleted, under the key it was loaded with.
+    if (!loaded_) {
+        context_.prompter.inform(OrderService::kNoOrder);
+        return;
+    }
+    const auto [ilja, seq] = *loaded_;
     status_->setModeText(msg::ModeDelete);
     if (!context_.prompter.confirm(msg::AskDelete)) {
         status_->setModeText(msg::ModeBrowse);
         return;
     }
     OrderOutcome r;
-    if (guarded([&] { r = orders_.remove(date(), seq); }) && !r.ok)
-        context_.prompter.inform(r.message);
+    const bool ran = guarded([&] { r = orders_.remove(ilja, seq); });
+    if (ran && !r.ok) context_.prompter.inform(r.message);
     status_->setModeText(msg::ModeBrowse);
-    if (!r.ok) return;
+    // An order another clerk deleted meanwhile leaves the screen as if it was deleted here.
+    if (!ran || (!r.ok && r.message != OrderService::kNoOrder)) return;
     guarded([this] { loadDayList(); });
     edit("HY02")->clear();
     clearFields();

@@ -12,6 +12,7 @@
 #include "ui/screen_registry.h"
 
 class QComboBox;
+class QKeyEvent;
 class QDateEdit;
 class QLineEdit;
 class QPushButton;
@@ -39,6 +40,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void build();
@@ -48,6 +50,8 @@ private:
     void setMode(int mode);
     void lockFields(bool locked);
     void clearFields();
+    void setNewDefaults();
+    void dateChosen();
     void fillDropDowns();
     void loadDayList();
     QString date() const;
@@ -81,12 +85,14 @@ private:
     OrderPanels panels_;
     int mode_ = Browse;
     bool activated_ = false;
-    // The stored order the fields show: saving changes it under its own key.
+    // The stored order the fields show (date, number): saving changes it and deleting removes
+    // it under this key, whatever the fields show since.
     std::optional<std::pair<QString, QString>> loaded_;
     QString julsa_;
     QString vatLetter_;
     std::vector<Order> dayRows_;
     std::vector<ContractRow> contractRows_;
+    ContractAmounts amounts_;  // the three amount boxes shown
 
     QDateEdit* date_ = nullptr;
     QTabWidget* tabs_ = nullptr;

@@ -13,6 +13,8 @@ namespace mixdesk {
 
 namespace {
 
+using money::Exact;
+
 constexpr int kAttempts = 20;
 
 const char* kOrderColumns =
@@ -27,12 +29,12 @@ Order readOrder(const Query& q) {
     o.dist = q.number(7);
     QString* more[] = {&o.v_okno, &o.memo, &o.ground, &o.remi_code, &o.v_rule};
     for (int i = 0; i < int(std::size(more)); ++i) *more[i] = q.text(8 + i);
-    o.order_m3 = q.number(13);
-    o.danga = q.number(14);
+    o.order_m3 = Exact::fromDouble(q.number(13));
+    o.danga = Exact::fromDouble(q.number(14));
     QString* rest[] = {&o.vat, &o.kind, &o.cement, &o.gravel, &o.japum, &o.con, &o.v_hon};
     for (int i = 0; i < int(std::size(rest)); ++i) *rest[i] = q.text(15 + i);
-    o.v_outorder = q.number(22);
-    o.v_reorder = q.number(23);
+    o.v_outorder = Exact::fromDouble(q.number(22));
+    o.v_reorder = Exact::fromDouble(q.number(23));
     return o;
 }
 
@@ -51,8 +53,8 @@ RowValues orderValues(const Order& o, const QString& saup) {
             {"ground", o.ground},
             {"remi_code", o.remi_code},
             {"v_rule", o.v_rule},
-            {"order_m3", o.order_m3},
-            {"danga", o.danga},
+            {"order_m3", o.order_m3.toDouble()},
+            {"danga", o.danga.toDouble()},
             {"kind", o.kind},
             {"cement", o.cement},
             {"gravel", o.gravel},
@@ -114,8 +116,13 @@ std::vector<Order> OrderService::day(const QString& ilja) {
 
 QStringList OrderService::valuesInUse(OrderTextList list) {
     const QString column = listColumn(list);
-    Query q = db_.query(QString("select distinct %1 from r_suju where %1 is not null and %1 <> '' "
-                                "order by %1")
+    // A walk over the column's index, one step per value in use (the next value above the last
+    // one found), so opening the screen costs the same after ten years of orders as after one.
+    // Values above '' leave out NULL and the empty text.
+    Query q = db_.query(QString("with recursive v(x) as (select min(%1) from r_suju where %1 > '' "
+                                "union all select (select min(%1) from r_suju where %1 > v.x) "
+                                "from v where v.x is not null) "
+                                "select x from v where x is not null")
                             .arg(column));
     QStringList out;
     while (q.next()) out << q.text(0);
@@ -133,7 +140,7 @@ OrderOutcome OrderService::insert(Order o) {
     RowValues values = orderValues(o, session_.cur_saup);
     // The dispatching program's columns start as it expects them.
     values.insert(values.end(), {{"v_outorder", 0.0},
-                                 {"v_reorder", o.order_m3},
+                                 {"v_reorder", o.order_m3.toDouble()},
                                  {"v_ftime", "00:00"},
                                  {"v_ltime", "00:00"},
                                  {"v_ccount", "0"},
@@ -178,7 +185,7 @@ OrderOutcome OrderService::update(const Order& o) {
     // computed by the database from the stored value in this same statement.
     sets << "v_reorder = case when ? > coalesce(v_outorder, 0) "
             "then round(cast(? - coalesce(v_outorder, 0) as numeric), 2) else 0 end";
-    params << o.order_m3 << o.order_m3 << o.ilja << o.seq;
+    params << o.order_m3.toDouble() << o.order_m3.toDouble() << o.ilja << o.seq;
     const int n =
         db_.exec("update r_suju set " + sets.join(", ") + " where ilja = ? and seq = ?", params);
     if (n == 0) return OrderOutcome::refused(kGone);
@@ -194,13 +201,13 @@ OrderOutcome OrderService::remove(const QString& ilja, const QString& seq) {
         {ilja, seq, ilja, seq});
     if (n == 0) {
         const std::optional<Order> o = find(ilja, seq);
-        if (!o) return OrderOutcome::refused(kGone);
+        if (!o) return OrderOutcome::refused(kNoOrder);
         const int tickets =
             db_.scalar("select count(*) from cholha where o_fdate = ? and o_scode = ?", {ilja, seq})
                 .toInt();
         return OrderOutcome::refused(QString("%1\r출하량 %2 ㎥, 출하전표 %3장")
                                          .arg(kShipped)
-                                         .arg(o->v_outorder, 0, 'f', 2)
+                                         .arg(o->v_outorder.toDouble(), 0, 'f', 2)
                                          .arg(tickets));
     }
     db_.exec("delete from cont_carry where ilja = ? and seq = ?", {ilja, seq});
@@ -208,41 +215,40 @@ OrderOutcome OrderService::remove(const QString& ilja, const QString& seq) {
     return OrderOutcome::done(seq);
 }
 
-std::optional<double> OrderService::lastPrice(const QString& grcd, const QString& code,
-                                              const QString& remi_code) {
+std::optional<Exact> OrderService::lastPrice(const QString& grcd, const QString& code,
+                                             const QString& remi_code) {
     Query q = db_.query(
         "select danga from r_suju where grcd = ? and code = ? and remi_code = ? "
         "order by ilja desc, seq desc",
         {grcd, code, remi_code});
     if (!q.next()) return std::nullopt;
-    return q.number(0);
+    return Exact::fromDouble(q.number(0));
 }
 
 OrderPriceProposal OrderService::proposePrice(const OrderPriceInput& in) {
-    if (const std::optional<double> last = lastPrice(in.grcd, in.code, in.remi_code);
-        last && *last != 0)
+    if (const std::optional<Exact> last = lastPrice(in.grcd, in.code, in.remi_code);
+        last && !last->isZero())
         return {*last, true};
     money::PriceInput p;
     p.customerClass = money::parseClass(in.customerClass).value_or(money::CustomerClass::S);
     p.vat = vatOfCaption(in.vatCaption);
-    p.rate = money::Exact::fromDouble(in.rate);
+    p.rate = in.rate;
     p.julsa = in.julsa;
-    p.kwanDanga = money::Exact::fromDouble(in.kwanDanga);
-    p.saDanga = money::Exact::fromDouble(in.saDanga);
-    p.danga = money::Exact::fromDouble(in.currentPrice);
+    p.kwanDanga = in.kwanDanga;
+    p.saDanga = in.saDanga;
+    p.danga = in.currentPrice;
     const money::PriceProposal out = money::proposePrice(p);
-    return {out.danga ? out.danga->toDouble() : in.currentPrice, false};
+    return {out.danga.value_or(in.currentPrice), false};
 }
 
-QuantityCap OrderService::capQuantity(double unshippedAmount, double price, double quantity) {
-    using money::Exact;
-    const Exact unshipped = Exact::fromDouble(unshippedAmount);
-    const Exact p = Exact::fromDouble(price);
-    if (!(unshipped < Exact::fromDouble(quantity) * p)) return {false, quantity};
+QuantityCap OrderService::capQuantity(qint64 unshippedAmount, const Exact& price,
+                                      const Exact& quantity) {
+    const Exact unshipped(unshippedAmount);
+    if (!(unshipped < quantity * price)) return {false, quantity};
     // A zero price buys no quantity and a spent contract leaves none: never a negative order.
-    const std::optional<Exact> left = unshipped.dividedBy(p);
+    const std::optional<Exact> left = unshipped.dividedBy(price);
     const qint64 whole = left ? left->roundHalfEven() : 0;
-    return {true, double(std::max<qint64>(whole, 0))};
+    return {true, Exact(std::max<qint64>(whole, 0))};
 }
 
 }  // namespace mixdesk

@@ -6,26 +6,29 @@
 #include <optional>
 #include <vector>
 
+#include "core/money.h"
+
 namespace mixdesk {
 
 class Database;
 struct Session;
 
 // One order (a row of r_suju) with the columns the order screen writes. The running columns
-// belong to the dispatching program: read here, written only at insert.
+// belong to the dispatching program: read here, written only at insert. Quantities (m³) and the
+// unit price are exact; they become doubles only in the statement.
 struct Order {
     QString ilja, seq, grcd, v_inout, code, v_station;
     QString time_ = "00:00";
-    double dist = 0;
+    double dist = 0;  // km, stored as whole kilometres
     QString v_okno = "OK";
     QString memo, ground, remi_code, v_rule;
-    double order_m3 = 0;
-    double danga = 0;
+    money::Exact order_m3;
+    money::Exact danga;
     QString vat;
     QString kind, cement, gravel, japum, con, v_hon;
     // Read back only.
-    double v_outorder = 0;
-    double v_reorder = 0;
+    money::Exact v_outorder;
+    money::Exact v_reorder;
 };
 
 // What a save or delete came to. A refusal carries the exact message for the user.
@@ -44,24 +47,24 @@ enum class OrderTextList { Cement, Gravel, Japum, Con };
 // product picked and the price in the field.
 struct OrderPriceInput {
     QString grcd, code, remi_code;
-    QString customerClass;  // K, L, S, T
-    QString vatCaption;     // the customer's VAT setting shown: "별도", "포함", "무시"
-    double rate = 100;      // the site's contract rate, percent
-    QString julsa;          // "0", "1", "10", "100"
-    double kwanDanga = 0;   // the product's government price
-    double saDanga = 0;     // the product's private price
-    double currentPrice = 0;
+    QString customerClass;    // K, L, S, T
+    QString vatCaption;       // the customer's VAT setting shown: "별도", "포함", "무시"
+    money::Exact rate = 100;  // the site's contract rate, percent
+    QString julsa;            // "0", "1", "10", "100"
+    money::Exact kwanDanga;   // the product's government price
+    money::Exact saDanga;     // the product's private price
+    money::Exact currentPrice;
 };
 
 struct OrderPriceProposal {
-    double danga = 0;
+    money::Exact danga;
     bool fromLastOrder = false;  // the price of the last order of the site for the product
 };
 
 // A government order reduced to what is left of the contract.
 struct QuantityCap {
     bool reduced = false;
-    double quantity = 0;
+    money::Exact quantity;
 };
 
 // Orders of the day, shared with the dispatching program. Numbers are taken at save inside the
@@ -72,6 +75,7 @@ public:
         "일자,순번,거래처코드,현장코드,규격코드,부가세구분을 등록하시오.";
     static constexpr const char* kDayFull = "이 날짜의 수주가 99건이 되어 더 등록할 수 없습니다.";
     static constexpr const char* kGone = "수주가 삭제되어 저장할 수 없습니다.";
+    static constexpr const char* kNoOrder = "삭제할 수주가 없습니다.";
     static constexpr const char* kShipped = "출하된 수주는 삭제할 수 없습니다.";
     static constexpr const char* kOverContract =
         "미출하금액을 초과하여 수량이 변경됩니다.\r다시 확인 하시오";
@@ -94,18 +98,19 @@ public:
     // remaining quantity from the stored shipped quantity, never below 0.
     OrderOutcome update(const Order& o);
     // Deletes an order and its transport prices in one transaction; refused once anything of it
-    // has shipped.
+    // has shipped, and with kNoOrder when there is no such order.
     OrderOutcome remove(const QString& ilja, const QString& seq);
 
     // The price of the last order of this customer, site and product; empty when none.
-    std::optional<double> lastPrice(const QString& grcd, const QString& code,
-                                    const QString& remi_code);
+    std::optional<money::Exact> lastPrice(const QString& grcd, const QString& code,
+                                          const QString& remi_code);
     // The unit price proposed on picking a product: a non-zero last price, otherwise the
     // money rules' proposal from the list prices, contract rate and truncation unit.
     OrderPriceProposal proposePrice(const OrderPriceInput& in);
     // The government check of the quantity: over the unshipped contract amount the quantity
     // becomes what the amount still buys, rounded half to even.
-    static QuantityCap capQuantity(double unshippedAmount, double price, double quantity);
+    static QuantityCap capQuantity(qint64 unshippedAmount, const money::Exact& price,
+                                   const money::Exact& quantity);
 
     // Called with the number taken, before the insert (lets a test play the second clerk).
     std::function<void(const QString& seq)> numberTaken;

@@ -3,9 +3,12 @@
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
 #include <QTableWidget>
 
 #include "core/database.h"
+#include "report/formats.h"
 #include "ui/prompter.h"
 
 namespace mixdesk::order_widgets {
@@ -45,10 +48,28 @@ QDateEdit* makeDateEdit(const char* name) {
     return d;
 }
 
-double parseNumber(const QString& text) {
+money::Exact parseExact(const QString& text) {
     QString t = text.trimmed();
     t.remove(',');
-    return t.toDouble();
+    return money::Exact::parse(t).value_or(money::Exact());
+}
+
+void acceptNumbers(QLineEdit* field, int decimals) {
+    const QString places = decimals > 0 ? QString("(\\.[0-9]{0,%1})?").arg(decimals) : QString();
+    field->setValidator(
+        new QRegularExpressionValidator(QRegularExpression("[0-9,]*" + places), field));
+}
+
+QString formatExact(const money::Exact& value, const QString& mask) {
+    const qsizetype point = mask.indexOf('.');
+    const int places = point < 0 ? 0 : int(mask.size() - point - 1);
+    qint64 scale = 1;
+    for (int i = 0; i < places; ++i) scale *= 10;
+    return report::formatNumber(report::Decimal{(value * scale).roundHalfEven(), places}, mask);
+}
+
+QString formatWon(qint64 won, const QString& mask) {
+    return report::formatNumber(report::Decimal{won, 0}, mask);
 }
 
 QLabel* makeTotal(const char* name) {

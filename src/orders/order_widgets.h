@@ -4,8 +4,11 @@
 #include <QStringList>
 #include <functional>
 
+#include "core/money.h"
+
 class QDateEdit;
 class QLabel;
+class QLineEdit;
 class QTableWidget;
 
 namespace mixdesk {
@@ -24,8 +27,14 @@ QTableWidget* makeGrid(const char* name, const QStringList& titles);
 void setCell(QTableWidget* grid, int row, int column, const QString& text, bool number = false);
 // A date picker showing yyyy-mm-dd, on today.
 QDateEdit* makeDateEdit(const char* name);
-// A number shown with grouping commas; empty or unreadable text is 0.
-double parseNumber(const QString& text);
+// A number shown with grouping commas, read exactly; empty or unreadable text is 0.
+money::Exact parseExact(const QString& text);
+// A number field takes digits, grouping commas and up to `decimals` places, nothing else.
+void acceptNumbers(QLineEdit* field, int decimals);
+// An exact quantity or price, or whole won, through a display mask ("#,##0.00", "#,##0.###",
+// "#,##0"), rounded half to even on the exact value.
+QString formatExact(const money::Exact& value, const QString& mask);
+QString formatWon(qint64 won, const QString& mask);
 // A sunken, right-aligned panel for a total.
 QLabel* makeTotal(const char* name);
 

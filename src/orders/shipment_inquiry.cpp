@@ -80,15 +80,15 @@ ShipmentInquiry::OrderList ShipmentInquiry::orders(const QString& from, const QS
         QString* texts[] = {&o.ilja,   &o.seq,  &o.v_inout, &o.v_station, &o.remi_code,
                             &o.v_rule, &o.kind, &o.time_,   &o.memo};
         for (int i = 0; i < int(std::size(texts)); ++i) *texts[i] = q.text(i);
-        o.order_m3 = q.number(9);
-        o.v_outorder = q.number(10);
-        o.v_reorder = q.number(11);
-        ordered = ordered + money::Exact::fromDouble(o.order_m3);
-        shipped = shipped + money::Exact::fromDouble(o.v_outorder);
-        remaining = remaining + money::Exact::fromDouble(o.v_reorder);
+        o.order_m3 = money::Exact::fromDouble(q.number(9));
+        o.v_outorder = money::Exact::fromDouble(q.number(10));
+        o.v_reorder = money::Exact::fromDouble(q.number(11));
+        ordered = ordered + o.order_m3;
+        shipped = shipped + o.v_outorder;
+        remaining = remaining + o.v_reorder;
         out.orders.push_back(o);
     }
-    out.totals = {ordered.toDouble(), shipped.toDouble(), remaining.toDouble()};
+    out.totals = {ordered, shipped, remaining};
     if (filter != Filter::All)
         out.information =
             QString(filterLabel(filter)) + from + " 부터 " + to + " 까지 날짜의 조회입니다.";
@@ -107,7 +107,7 @@ std::vector<Ticket> ShipmentInquiry::tickets(const QString& ilja, const QString&
         QString* texts[] = {&t.o_ccode, &t.o_fdate,  &t.o_scode, &t.o_date,
                             &t.o_otime, &t.o_carnum, &t.o_hogi,  &t.o_count};
         for (int i = 0; i < int(std::size(texts)); ++i) *texts[i] = q.text(i);
-        t.o_outorder = q.number(8);
+        t.o_outorder = money::Exact::fromDouble(q.number(8));
         out.push_back(t);
     }
     return out;
@@ -149,15 +149,19 @@ TripList ShipmentInquiry::trips(const QString& vehicle, const QString& from, con
     }
     Query q = db_.query(sql + " order by c.o_date, c.o_otime, c.o_ccode", params);
     TripList out;
-    money::Exact total;
     while (q.next()) {
-        Trip t{q.text(0), q.text(1), q.text(2), q.text(3), q.text(4), q.text(6), q.number(5)};
-        total = total + money::Exact::fromDouble(t.o_outorder);
+        Trip t{q.text(0),
+               q.text(1),
+               q.text(2),
+               q.text(3),
+               q.text(4),
+               q.text(6),
+               money::Exact::fromDouble(q.number(5))};
+        out.total = out.total + t.o_outorder;
         out.trips.push_back(t);
     }
     out.count = int(out.trips.size());
-    out.total = total.toDouble();
-    if (out.count > 0) out.average = total.dividedBy(out.count)->toDouble();
+    if (out.count > 0) out.average = *out.total.dividedBy(out.count);
     return out;
 }
 

@@ -4,38 +4,40 @@
 #include <QStringList>
 #include <vector>
 
+#include "core/money.h"
+
 namespace mixdesk {
 
 class Database;
 
-// An order with its dispatch progress.
+// An order with its dispatch progress. Quantities (m³) are exact and summed exactly.
 struct OrderProgress {
     QString ilja, seq, v_inout, v_station, remi_code, v_rule, kind, time_, memo;
-    double order_m3 = 0, v_outorder = 0, v_reorder = 0;
+    money::Exact order_m3, v_outorder, v_reorder;
 };
 
 // Sums of ordered, shipped and remaining quantities.
 struct QuantityTotals {
-    double ordered = 0, shipped = 0, remaining = 0;
+    money::Exact ordered, shipped, remaining;
 };
 
 // One shipment ticket.
 struct Ticket {
     QString o_ccode, o_fdate, o_scode, o_date, o_otime, o_carnum, o_hogi, o_count;
-    double o_outorder = 0;
+    money::Exact o_outorder;
 };
 
 // One trip of a truck: its ticket with the order's customer and site.
 struct Trip {
     QString o_ccode, o_date, o_otime, v_inout, v_station, o_carnum;
-    double o_outorder = 0;
+    money::Exact o_outorder;
 };
 
 struct TripList {
     std::vector<Trip> trips;
     int count = 0;
-    double total = 0;
-    double average = 0;
+    money::Exact total;
+    money::Exact average;
 };
 
 // The office's view of the dispatching: orders of a date range against their tickets, and the

@@ -164,9 +164,19 @@ void ShipmentInquiryScreen::fillChoices() {
 }
 
 void ShipmentInquiryScreen::showAll() {
+    const std::optional<std::pair<QString, QString>> chosen = chosen_;
     filter_ = Filter::All;
     fillChoices();
     display(inquiry_.orders(from(), to(), Filter::All));
+    if (!chosen) return;
+    for (int r = 0; r < int(rows_.size()); ++r) {
+        const OrderProgress& o = rows_[size_t(r)];
+        if (o.ilja == chosen->first && o.seq == chosen->second) {
+            orders_->selectRow(r);
+            chooseOrder(r);
+            return;
+        }
+    }
 }
 
 void ShipmentInquiryScreen::pageChosen(int page) {
@@ -192,21 +202,30 @@ void ShipmentInquiryScreen::display(const ShipmentInquiry::OrderList& list) {
         const QString texts[] = {o.ilja,      o.seq,    o.v_inout, o.v_station,
                                  o.remi_code, o.v_rule, o.kind};
         for (int c = 0; c < 7; ++c) order_widgets::setCell(orders_, r, c, texts[c]);
-        order_widgets::setCell(orders_, r, 7, report::formatNumber(o.order_m3, "#,##0.00"), true);
-        order_widgets::setCell(orders_, r, 8, report::formatNumber(o.v_outorder, "#,##0.00"), true);
-        order_widgets::setCell(orders_, r, 9, report::formatNumber(o.v_reorder, "#,##0.00"), true);
+        order_widgets::setCell(orders_, r, 7, order_widgets::formatExact(o.order_m3, "#,##0.00"),
+                               true);
+        order_widgets::setCell(orders_, r, 8, order_widgets::formatExact(o.v_outorder, "#,##0.00"),
+                               true);
+        order_widgets::setCell(orders_, r, 9, order_widgets::formatExact(o.v_reorder, "#,##0.00"),
+                               true);
         order_widgets::setCell(orders_, r, 10, o.time_);
         order_widgets::setCell(orders_, r, 11, o.memo);
     }
-    ordered_->setText(report::formatNumber(list.totals.ordered, "#,##0.00"));
-    shipped_->setText(report::formatNumber(list.totals.shipped, "#,##0.00"));
-    remaining_->setText(report::formatNumber(list.totals.remaining, "#,##0.00"));
+    ordered_->setText(order_widgets::formatExact(list.totals.ordered, "#,##0.00"));
+    shipped_->setText(order_widgets::formatExact(list.totals.shipped, "#,##0.00"));
+    remaining_->setText(order_widgets::formatExact(list.totals.remaining, "#,##0.00"));
     tickets_->setRowCount(0);
+    selection_->clear();
+    chosen_.reset();
 }
 
 void ShipmentInquiryScreen::chooseOrder(int row) {
     if (row < 0 || row >= int(rows_.size())) return;
-    const OrderProgress& o = rows_[size_t(row)];
+    showTickets(rows_[size_t(row)]);
+}
+
+void ShipmentInquiryScreen::showTickets(const OrderProgress& o) {
+    chosen_ = std::make_pair(o.ilja, o.seq);
     if (!o.seq.isEmpty()) selection_->setText(ShipmentInquiry::selectionText(o.seq, o.ilja));
     const std::vector<Ticket> list = inquiry_.tickets(o.ilja, o.seq);
     tickets_->setRowCount(int(list.size()));
@@ -214,7 +233,7 @@ void ShipmentInquiryScreen::chooseOrder(int row) {
         const Ticket& t = list[size_t(r)];
         const QString texts[] = {t.o_date, t.o_otime, t.o_count, t.o_scode, t.o_carnum};
         for (int c = 0; c < 5; ++c) order_widgets::setCell(tickets_, r, c, texts[c]);
-        order_widgets::setCell(tickets_, r, 5, report::formatNumber(t.o_outorder, "#,##0.00"),
+        order_widgets::setCell(tickets_, r, 5, order_widgets::formatExact(t.o_outorder, "#,##0.00"),
                                true);
         order_widgets::setCell(tickets_, r, 6, t.o_hogi);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <optional>
 
 #include "orders/shipment_inquiry.h"
 #include "ui/screen_registry.h"
@@ -24,7 +25,8 @@ public:
 
     int searchMode() const { return int(filter_); }
     QTimer* refreshTimer() const { return timer_; }
-    // All orders of the dates (날짜로 모두보기, and the timer).
+    // All orders of the dates (날짜로 모두보기, and the timer). The order chosen stays chosen, with
+    // its tickets, while it is listed.
     void showAll();
     // The search of the current page with the text of its drop-down.
     void search();
@@ -39,6 +41,7 @@ private:
     QComboBox* choice(int page) const;
     void pageChosen(int page);
     void display(const ShipmentInquiry::OrderList& list);
+    void showTickets(const OrderProgress& o);
     void fillChoices();
     QString from() const;
     QString to() const;
@@ -49,6 +52,8 @@ private:
     ShipmentInquiry::Filter filter_ = ShipmentInquiry::Filter::OrderNumber;
     bool activated_ = false;
     std::vector<OrderProgress> rows_;
+    // The order chosen in the grid (date, number).
+    std::optional<std::pair<QString, QString>> chosen_;
 
     QDateEdit* first_ = nullptr;
     QDateEdit* last_ = nullptr;

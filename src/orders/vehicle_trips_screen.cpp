@@ -124,12 +124,12 @@ void VehicleTripsScreen::find(int mode) {
             const Trip& t = list.trips[size_t(r)];
             const QString texts[] = {t.o_carnum, t.o_date, t.o_otime, t.v_inout, t.v_station};
             for (int c = 0; c < 5; ++c) order_widgets::setCell(grid_, r, c, texts[c]);
-            order_widgets::setCell(grid_, r, 5, report::formatNumber(t.o_outorder, "#,##0.00"),
-                                   true);
+            order_widgets::setCell(grid_, r, 5,
+                                   order_widgets::formatExact(t.o_outorder, "#,##0.00"), true);
         }
         count_->setText(QString::number(list.count));
-        total_->setText(report::formatNumber(list.total, "#,##0.00"));
-        average_->setText(report::formatNumber(list.average, "#,##0.00"));
+        total_->setText(order_widgets::formatExact(list.total, "#,##0.00"));
+        average_->setText(order_widgets::formatExact(list.average, "#,##0.00"));
     });
 }
 

@@ -23,7 +23,7 @@ Order order(const QString& name, double m3, const QString& okno = "OK") {
     o.code = "001";
     o.v_station = "현장";
     o.remi_code = "0101";
-    o.order_m3 = m3;
+    o.order_m3 = money::Exact::fromDouble(m3);
     o.danga = 60000;
     o.vat = "V";
     o.v_okno = okno;
@@ -148,7 +148,7 @@ private slots:
         int step = 0;
         for (double m3 : changes) {
             QVERIFY(d.shipOne(QString("08:%1:00").arg(step * 7, 2, 10, QChar('0'))));
-            onScreen.order_m3 = m3;
+            onScreen.order_m3 = money::Exact::fromDouble(m3);
             onScreen.memo = QString("변경 %1").arg(++step);
             QVERIFY(clerk.update(onScreen).ok);
             const Progress p = progress(db(), "01");

@@ -64,7 +64,7 @@ private:
         o.v_station = name + " 현장";
         o.remi_code = "0101";
         o.v_rule = "25-24-150";
-        o.order_m3 = m3;
+        o.order_m3 = money::Exact::fromDouble(m3);
         o.vat = "V";
         o.time_ = "08:30";
         o.memo = memo;

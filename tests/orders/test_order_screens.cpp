@@ -45,6 +45,12 @@ void plant(Database& db) {
                          {"sa_danga", 60000.0}});
 }
 
+// A real click on a row of a read-only grid.
+void clickRow(QTableWidget* grid, int row) {
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualItemRect(grid->item(row, 0)).center());
+}
+
 Order stored(const QString& vat, double m3) {
     Order o;
     o.ilja = kDay.toString("yyyy-MM-dd");
@@ -55,7 +61,7 @@ Order stored(const QString& vat, double m3) {
     o.remi_code = "0101";
     o.v_rule = "25-24-150";
     o.kind = "레미콘";
-    o.order_m3 = m3;
+    o.order_m3 = money::Exact::fromDouble(m3);
     o.danga = 61000;
     o.vat = vat;
     return o;
@@ -114,7 +120,8 @@ private slots:
         QCOMPARE(f.focused(), QString("HY32"));
         f.enter("hy36");
         QCOMPARE(f.focused(), QString("savbtn"));
-        f.click("savbtn");
+        // The next Enter presses 저장.
+        f.enter("savbtn");
         QCOMPARE(f.prompter.shown, QStringList());
         QCOMPARE(f.screen->mode(), int(OrderScreen::Browse));
         Query q = f.db().query(
@@ -276,6 +283,176 @@ private slots:
         QCOMPARE(f.get<QTableWidget>("gridhord3")->rowCount(), 1);
     }
 
+    void aNewDateStartsOverOnItsOrders_data() {
+        QTest::addColumn<bool>("typed");
+        QTest::newRow("picked in the calendar") << false;
+        QTest::newRow("typed") << true;
+    }
+    // An order of one date is shown and another date chosen: the fields and the list start over
+    // on the new date, and nothing is saved or deleted under a key put together from the two.
+    void aNewDateStartsOverOnItsOrders() {
+        QFETCH(bool, typed);
+        test::ScreenFixture<OrderScreen> f;
+        plant(f.db());
+        const QDate next = kDay.addDays(1);
+        QVERIFY(OrderService(f.db(), f.session).insert(stored("V", 20)).ok);
+        Order theirs = stored("V", 7);
+        theirs.ilja = next.toString("yyyy-MM-dd");
+        theirs.v_inout = "다음날 고객";
+        QVERIFY(OrderService(f.db(), f.session).insert(theirs).ok);
+        f.open();
+        QDateEdit* date = f.get<QDateEdit>("HY01");
+        date->setDate(kDay);
+        QTableWidget* day = f.get<QTableWidget>("gridhord3");
+        clickRow(day, 0);
+        QCOMPARE(f.get("HY02")->text(), QString("01"));
+        QCOMPARE(f.get("hy04")->text(), QString("한빛건설"));
+        f.click("edtbtn");
+        if (typed) {
+            date->setFocus();
+            date->setSelectedSection(QDateTimeEdit::DaySection);
+            QTest::keyClicks(date, QString::number(next.day()));
+        } else {
+            date->setDate(next);
+        }
+        QCOMPARE(date->date(), next);
+        QCOMPARE(f.get("HY02")->text(), QString());
+        QCOMPARE(f.get("hy04")->text(), QString());
+        QCOMPARE(f.get("HY29")->text(), QString());
+        QCOMPARE(day->rowCount(), 1);
+        QCOMPARE(day->item(0, 1)->text(), QString("다음날 고객"));
+        f.click("delbtn");
+        QCOMPARE(f.prompter.shown, QStringList{OrderService::kNoOrder});
+        f.click("savbtn");
+        QCOMPARE(f.prompter.last(), QString(OrderService::kRequired));
+        QCOMPARE(f.stored("select count(*) from r_suju"), QString("2"));
+        QCOMPARE(f.stored("select order_m3 from r_suju where ilja = ?", {theirs.ilja}),
+                 QString("7"));
+        QCOMPARE(f.stored("select order_m3 from r_suju where ilja = ?", {stored("V", 0).ilja}),
+                 QString("20"));
+    }
+
+    // 수정 with no order loaded has nothing to change: 저장 names the fields and writes nothing.
+    void changeWithoutALoadedOrderWritesNothing() {
+        test::ScreenFixture<OrderScreen> f;
+        plant(f.db());
+        f.open();
+        f.get<QDateEdit>("HY01")->setDate(kDay);
+        f.click("edtbtn");
+        QCOMPARE(f.screen->mode(), int(OrderScreen::Edit));
+        f.keys("HY03", "S001");
+        f.enter("HY03");
+        f.keys("HY05", "001");
+        f.enter("HY05");
+        f.keys("HY29", "0101");
+        f.enter("HY29");
+        f.type("HY31", "5");
+        QCOMPARE(f.get("hy04")->text(), QString("한빛건설"));
+        QCOMPARE(f.get("HY32")->text(), QString("57,000"));
+        f.click("savbtn");
+        QCOMPARE(f.prompter.shown, QStringList{OrderService::kRequired});
+        QCOMPARE(f.stored("select count(*) from r_suju"), QString("0"));
+        QCOMPARE(f.screen->mode(), int(OrderScreen::Edit));
+    }
+
+    // A new order saved without a number shown is stored under the next number without a word:
+    // the number message is for a number another clerk took.
+    void aSaveWithoutANumberShownSaysNothing() {
+        test::ScreenFixture<OrderScreen> f;
+        plant(f.db());
+        f.open();
+        f.get<QDateEdit>("HY01")->setDate(kDay);
+        f.click("newbtn");
+        f.keys("HY03", "S001");
+        f.enter("HY03");
+        f.keys("HY05", "001");
+        f.enter("HY05");
+        f.keys("HY29", "0101");
+        f.enter("HY29");
+        f.type("HY31", "5");
+        QCOMPARE(f.get("HY02")->text(), QString());
+        f.click("savbtn");
+        QCOMPARE(f.prompter.shown, QStringList());
+        QCOMPARE(f.stored("select seq from r_suju"), QString("01"));
+        QCOMPARE(f.screen->mode(), int(OrderScreen::Browse));
+    }
+
+    void deletingWhereNoOrderIsLoaded_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QString>("left");
+        QTest::newRow("the next number of the date")
+            << "proposed" << QStringList{OrderService::kNoOrder} << "01";
+        QTest::newRow("deleted by another clerk meanwhile")
+            << "gone" << QStringList{msg::AskDelete, OrderService::kNoOrder} << "";
+    }
+    // 삭제 says there is no order to delete, never that something cannot be saved.
+    void deletingWhereNoOrderIsLoaded() {
+        QFETCH(QString, how);
+        QFETCH(QStringList, shown);
+        QFETCH(QString, left);
+        test::ScreenFixture<OrderScreen> f;
+        plant(f.db());
+        QVERIFY(OrderService(f.db(), f.session).insert(stored("V", 20)).ok);
+        f.open();
+        f.get<QDateEdit>("HY01")->setDate(kDay);
+        if (how == "gone") {
+            clickRow(f.get<QTableWidget>("gridhord3"), 0);
+            QCOMPARE(f.get("hy04")->text(), QString("한빛건설"));
+            f.t.openAnother()->exec("delete from r_suju");
+        } else {
+            f.enter("HY01");
+            QCOMPARE(f.get("HY02")->text(), QString("02"));
+        }
+        f.click("delbtn");
+        QCOMPARE(f.prompter.shown, shown);
+        QCOMPARE(f.stored("select seq from r_suju"), left);
+        if (how == "gone") {
+            QCOMPARE(f.get("hy04")->text(), QString());
+            QCOMPARE(f.get<QTableWidget>("gridhord3")->rowCount(), 0);
+        }
+    }
+
+    // A loaded order's number typed over: 저장 no longer changes that order but registers a new
+    // one under the next free number, and says so.
+    void aRetypedNumberLeavesTheLoadedOrder() {
+        test::ScreenFixture<OrderScreen> f;
+        plant(f.db());
+        QVERIFY(OrderService(f.db(), f.session).insert(stored("V", 20)).ok);
+        f.open();
+        f.get<QDateEdit>("HY01")->setDate(kDay);
+        f.click("newbtn");
+        f.type("HY02", "1");
+        f.enter("HY02");
+        QCOMPARE(f.get("hy04")->text(), QString("한빛건설"));
+        f.type("HY02", "05");
+        f.type("HY31", "3");
+        f.click("savbtn");
+        QCOMPARE(f.prompter.shown, QStringList{"순번 02(으)로 저장하였습니다."});
+        QCOMPARE(f.stored("select order_m3 from r_suju where seq = '01'"), QString("20"));
+        QCOMPARE(f.stored("select order_m3 from r_suju where seq = '02'"), QString("3"));
+    }
+
+    // Esc in a field or on a button keeps the screen and what was typed.
+    void escapeNeverDropsATypedOrder() {
+        test::ScreenFixture<OrderScreen> f;
+        plant(f.db());
+        f.open();
+        QTest::keyClick(f.get<QPushButton>("newbtn"), Qt::Key_Escape);
+        QVERIFY(f.screen->isVisible());
+        f.click("newbtn");
+        f.keys("HY03", "S001");
+        f.enter("HY03");
+        f.keys("HY05", "00");
+        QTest::keyClick(f.get("HY05"), Qt::Key_Escape);
+        QVERIFY(f.screen->isVisible());
+        QCOMPARE(f.screen->result(), 0);
+        QCOMPARE(f.screen->mode(), int(OrderScreen::New));
+        QCOMPARE(f.get("hy04")->text(), QString("한빛건설"));
+        QCOMPARE(f.get("HY05")->text(), QString("00"));
+        QCOMPARE(f.prompter.shown, QStringList());
+    }
+
     void inquiryFiltersAndFallsBackEveryMinute() {
         test::ScreenFixture<ShipmentInquiryScreen> f;
         const QString today = QDate::currentDate().toString("yyyy-MM-dd");
@@ -311,16 +488,32 @@ private slots:
         QCOMPARE(orders->rowCount(), 1);
         QCOMPARE(f.get<QLabel>("pan_cbo3")->text(), QString("25-21-120"));
         QCOMPARE(f.get<QLabel>("pan_order")->text(), QString("6.50"));
-        f.screen->chooseOrder(0);
-        QCOMPARE(f.get<QTableWidget>("DGr_Sell")->rowCount(), 1);
-        QCOMPARE(f.get<QLabel>("Pnl_Select")->text(),
-                 "수주코드 : 02     날짜 : " + today + "를 선택");
-        // The minute's refresh shows every order of the dates again.
+        clickRow(orders, 0);
+        QTableWidget* tickets = f.get<QTableWidget>("DGr_Sell");
+        QCOMPARE(tickets->rowCount(), 1);
+        const QString chosen = "수주코드 : 02     날짜 : " + today + "를 선택";
+        QCOMPARE(f.get<QLabel>("Pnl_Select")->text(), chosen);
+        // The truck goes out again before the minute is up.
+        f.db().insert("cholha", {{"o_ccode", "T2"},
+                                 {"o_fdate", today},
+                                 {"o_scode", "02"},
+                                 {"o_date", today},
+                                 {"o_otime", "09:30:00"},
+                                 {"o_outorder", 0.5},
+                                 {"o_carnum", "70-1001-1"}});
+        // The minute's refresh shows every order of the dates again, the chosen one still
+        // chosen with its tickets as they are now.
         QCOMPARE(f.screen->refreshTimer()->interval(), 60000);
         QVERIFY(f.screen->refreshTimer()->isActive());
         f.screen->refreshTimer()->setInterval(10);
         QTRY_COMPARE(f.screen->searchMode(), 7);
+        f.screen->refreshTimer()->stop();
         QCOMPARE(orders->rowCount(), 2);
+        QCOMPARE(orders->item(orders->currentRow(), 1)->text(), QString("02"));
+        QCOMPARE(f.get<QLabel>("Pnl_Select")->text(), chosen);
+        QCOMPARE(tickets->rowCount(), 2);
+        QCOMPARE(tickets->item(0, 0)->text(), today);
+        QCOMPARE(tickets->item(0, 1)->text(), QString("09:30:00"));
     }
 
     void vehicleWithoutTripsShowsZeros() {

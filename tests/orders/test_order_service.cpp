@@ -27,7 +27,7 @@ Order order(const QString& customerName = "한빛건설", double m3 = 20) {
     o.ground = "지하1층";
     o.remi_code = "0101";
     o.v_rule = "25-24-150";
-    o.order_m3 = m3;
+    o.order_m3 = money::Exact::fromDouble(m3);
     o.danga = 61000;
     o.vat = "V";
     o.kind = "레미콘";
@@ -332,39 +332,80 @@ private slots:
         in.remi_code = "0101";
         in.customerClass = klass;
         in.vatCaption = vat;
-        in.rate = rate;
+        in.rate = money::Exact::fromDouble(rate);
         in.julsa = julsa;
         in.kwanDanga = 58500;
-        in.saDanga = saDanga;
+        in.saDanga = money::Exact::fromDouble(saDanga);
         in.currentPrice = 1234;
         const OrderPriceProposal p = orders().proposePrice(in);
-        QCOMPARE(p.danga, price);
+        QCOMPARE(p.danga.toDouble(), price);
         QCOMPARE(p.fromLastOrder, fromLast);
     }
 
     void governmentQuantityCap_data() {
-        QTest::addColumn<double>("unshipped");
+        QTest::addColumn<qint64>("unshipped");
         QTest::addColumn<double>("price");
         QTest::addColumn<double>("quantity");
         QTest::addColumn<bool>("reduced");
         QTest::addColumn<double>("result");
-        QTest::newRow("over: 16.67 rounds to 17") << 1000000.0 << 60000.0 << 20.0 << true << 17.0;
-        QTest::newRow("within") << 1200000.0 << 60000.0 << 20.0 << false << 20.0;
-        QTest::newRow("exactly the amount") << 1200000.0 << 60000.0 << 20.0 << false << 20.0;
-        QTest::newRow("half goes to even") << 150000.0 << 60000.0 << 20.0 << true << 2.0;
+        QTest::newRow("over: 16.67 rounds to 17")
+            << qint64(1000000) << 60000.0 << 20.0 << true << 17.0;
+        QTest::newRow("within") << qint64(1300000) << 60000.0 << 20.0 << false << 20.0;
+        QTest::newRow("exactly the amount") << qint64(1200000) << 60000.0 << 20.0 << false << 20.0;
+        QTest::newRow("half goes to even") << qint64(150000) << 60000.0 << 20.0 << true << 2.0;
         QTest::newRow("spent contract gives 0, never negative")
-            << -500000.0 << 60000.0 << 5.0 << true << 0.0;
-        QTest::newRow("zero price, spent contract") << -1.0 << 0.0 << 5.0 << true << 0.0;
+            << qint64(-500000) << 60000.0 << 5.0 << true << 0.0;
+        QTest::newRow("zero price, spent contract") << qint64(-1) << 0.0 << 5.0 << true << 0.0;
     }
     void governmentQuantityCap() {
-        QFETCH(double, unshipped);
+        QFETCH(qint64, unshipped);
         QFETCH(double, price);
         QFETCH(double, quantity);
         QFETCH(bool, reduced);
         QFETCH(double, result);
-        const QuantityCap c = OrderService::capQuantity(unshipped, price, quantity);
+        const QuantityCap c = OrderService::capQuantity(unshipped, money::Exact::fromDouble(price),
+                                                        money::Exact::fromDouble(quantity));
         QCOMPARE(c.reduced, reduced);
-        QCOMPARE(c.quantity, result);
+        QCOMPARE(c.quantity.toDouble(), result);
+    }
+
+    // The drop-downs list each value in use once, in order, without empty ones.
+    void valuesInUseAreListedOnce() {
+        const QVariant none;
+        const QVariantList cements = {"포틀랜드1종", "조강", "", none, "조강", "고로슬래그"};
+        for (int i = 0; i < int(cements.size()); ++i)
+            db().insert("r_suju", {{"ilja", i % 2 ? kDay : QString("2019-03-02")},
+                                   {"seq", codes::zero_pad(QString::number(i + 1), 2)},
+                                   {"cement", cements[i]},
+                                   {"gravel", "보통콘크리트"},
+                                   {"con", ""}});
+        QCOMPARE(orders().valuesInUse(OrderTextList::Cement),
+                 (QStringList{"고로슬래그", "조강", "포틀랜드1종"}));
+        QCOMPARE(orders().valuesInUse(OrderTextList::Gravel), QStringList{"보통콘크리트"});
+        QCOMPARE(orders().valuesInUse(OrderTextList::Japum), QStringList());
+        QCOMPARE(orders().valuesInUse(OrderTextList::Con), QStringList());
+    }
+
+    // Quantities of the private panel add up exactly: 0.1 + 0.2 m³ is 0.3 m³.
+    void privatePanelSumsExactly() {
+        for (const auto& [seq, m3, hap] :
+             {std::tuple{"01", 0.1, 6600.0}, std::tuple{"02", 0.2, 13200.0}})
+            db().insert("r_mast", {{"ilja", kDay},
+                                   {"seq", seq},
+                                   {"grcd", "A001"},
+                                   {"code", "001"},
+                                   {"remi_code", "0101"},
+                                   {"standard", "25-24-150"},
+                                   {"kind", "레미콘"},
+                                   {"m3", m3},
+                                   {"kum", hap / 11 * 10},
+                                   {"vatkum", hap / 11},
+                                   {"hap", hap}});
+        const std::vector<ProductSales> p = OrderPanels(db()).privateSummary("A001", "001");
+        QCOMPARE(int(p.size()), 1);
+        QCOMPARE(p[0].m3.toString(), QString("0.3"));
+        QCOMPARE(p[0].hap, qint64(19800));
+        QCOMPARE(p[0].kum + p[0].vatkum, qint64(19800));
     }
 
     // Contract lines priced 100, 100, 110 against booked sales.
@@ -414,43 +455,43 @@ private slots:
         QCOMPARE(int(d.size()), 3);
         // First line: 100 x 100, 40 unshipped. Same price: 50 x 100, carry 40 + 50 - 40 = 50.
         // New price: (110 - 100) x the carried 50, unshipped 50 + 30 - 10 = 70.
-        QCOMPARE(d[0].hap, 10000.0);
-        QCOMPARE(d[0].michul, 40.0);
-        QCOMPARE(d[1].hap, 5000.0);
-        QCOMPARE(d[1].michul, 50.0);
-        QCOMPARE(d[2].hap, 500.0);
-        QCOMPARE(d[2].michul, 70.0);
-        QCOMPARE(d[2].chul, 10.0);
+        QCOMPARE(d[0].hap, qint64(10000));
+        QCOMPARE(d[0].michul.toString(), QString("40"));
+        QCOMPARE(d[1].hap, qint64(5000));
+        QCOMPARE(d[1].michul.toString(), QString("50"));
+        QCOMPARE(d[2].hap, qint64(500));
+        QCOMPARE(d[2].michul.toString(), QString("70"));
+        QCOMPARE(d[2].chul.toString(), QString("10"));
         QCOMPARE(d[0].kind, QString("레미콘"));
 
         const GovernmentSummary s = panels.governmentSummary("K001", "001");
         QCOMPARE(int(s.rows.size()), 2);
         const ContractRow& c = s.rows[0];
         QCOMPARE(c.standard, QString("25-24-150"));
-        QCOMPARE(c.amount, 180.0);
-        QCOMPARE(c.chul, 110.0);
-        QCOMPARE(c.chulkum, 11100.0);
-        QCOMPARE(c.michul, 70.0);
-        QCOMPARE(c.cost, 110.0);
+        QCOMPARE(c.amount.toString(), QString("180"));
+        QCOMPARE(c.chul.toString(), QString("110"));
+        QCOMPARE(c.chulkum, qint64(11100));
+        QCOMPARE(c.michul.toString(), QString("70"));
+        QCOMPARE(c.cost.toString(), QString("110"));
         QCOMPARE(c.order_num, QString("N3"));
         QCOMPARE(c.demand1, QString("2026-01-01"));
         QCOMPARE(c.demand2, QString("9999-12-31"));
-        QCOMPARE(c.hap, 11100.0 + 70 * 110);
+        QCOMPARE(c.hap, qint64(11100 + 70 * 110));
         QCOMPARE(s.rows[1].standard, QString("25-21-120"));
-        QCOMPARE(s.rows[1].chulkum, 450.0);
-        QCOMPARE(s.amounts.contract, 700.0 + 18800);
-        QCOMPARE(s.amounts.shipped, 11550.0);
-        QCOMPARE(s.amounts.unshipped, 18800.0 - 11550);
+        QCOMPARE(s.rows[1].chulkum, qint64(450));
+        QCOMPARE(s.amounts.contract, qint64(700 + 18800));
+        QCOMPARE(s.amounts.shipped, qint64(11550));
+        QCOMPARE(s.amounts.unshipped, qint64(18800 - 11550));
 
         const ContractAmounts picked = panels.contractAmounts("K001", "001", false);
-        QCOMPARE(picked.contract, 100.0 * 100 + 50 * 100 + 30 * 110);
-        QCOMPARE(picked.shipped, 11550.0);
-        QCOMPARE(picked.unshipped, 18300.0 - 11550);
-        QCOMPARE(panels.contractAmounts("K001", "001", true).contract, 19000.0);
+        QCOMPARE(picked.contract, qint64(100 * 100 + 50 * 100 + 30 * 110));
+        QCOMPARE(picked.shipped, qint64(11550));
+        QCOMPARE(picked.unshipped, qint64(18300 - 11550));
+        QCOMPARE(panels.contractAmounts("K001", "001", true).contract, qint64(19000));
 
         const std::vector<ProductSales> p = panels.privateSummary("K001", "001");
         QCOMPARE(int(p.size()), 2);
-        QCOMPARE(p[0].m3 + p[1].m3, 115.0);
+        QCOMPARE((p[0].m3 + p[1].m3).toString(), QString("115"));
     }
 };
 

@@ -101,9 +101,8 @@ private slots:
         for (const OrderProgress& o : list.orders) seqs << o.seq;
         QCOMPARE(seqs, orders);
         QCOMPARE(QString("%1 %2 %3")
-                     .arg(list.totals.ordered)
-                     .arg(list.totals.shipped)
-                     .arg(list.totals.remaining),
+                     .arg(list.totals.ordered.toString(), list.totals.shipped.toString(),
+                          list.totals.remaining.toString()),
                  totals);
         QCOMPARE(list.information, information);
     }
@@ -117,7 +116,7 @@ private slots:
         QCOMPARE(t[1].o_ccode, QString("T1"));
         t = inquiry.tickets("2026-12-12", "01");
         QCOMPARE(int(t.size()), 1);
-        QCOMPARE(t[0].o_outorder, 4.25);
+        QCOMPARE(t[0].o_outorder.toString(), QString("4.25"));
         QVERIFY(inquiry.tickets("2026-12-13", "01").empty());
         QCOMPARE(ShipmentInquiry::selectionText("01", "2026-12-12"),
                  QString("수주코드 : 01     날짜 : 2026-12-12를 선택"));
@@ -155,7 +154,8 @@ private slots:
         QStringList got;
         for (const Trip& t : l.trips) got << t.o_ccode;
         QCOMPARE(got, tickets);
-        QCOMPARE(QString("%1 %2 %3").arg(l.count).arg(l.total).arg(l.average), totals);
+        QCOMPARE(QString("%1 %2 %3").arg(l.count).arg(l.total.toString(), l.average.toString()),
+                 totals);
     }
 };
 
