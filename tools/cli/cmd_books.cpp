@@ -4,9 +4,11 @@
 #include <QTextStream>
 #include <cstdio>
 
+#include "books/sales_list_report.h"
 #include "books/sales_service.h"
 #include "cli/cli.h"
 #include "core/session.h"
+#include "report/registry.h"
 
 namespace mixdesk::cli {
 
@@ -207,6 +209,11 @@ const bool registered = registerCommands({
      salesDelete},
     {"approve", "approve --date D [--open] < password", approve},
 });
+
+const bool reportsRegistered = [] {
+    for (report::ReportDefinition& d : salesListDefinitions()) report::registerReport(std::move(d));
+    return true;
+}();
 
 }  // namespace
 }  // namespace mixdesk::cli
