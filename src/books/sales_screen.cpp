@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "books/day_sheet_widgets.h"
+#include "books/sales_search_dialog.h"
 #include "core/database.h"
 #include "core/session.h"
 #include "core/settings.h"
@@ -436,7 +437,12 @@ void SalesScreen::help() {
     }
 }
 
-void SalesScreen::find() {}
+void SalesScreen::find() {
+    ScreenContext c = context_;
+    c.parent = this;
+    SalesSearchDialog dialog(c, book_);
+    dialog.exec();
+}
 
 void SalesScreen::openScreen(const QString& which) {
     std::unique_ptr<QDialog> screen;

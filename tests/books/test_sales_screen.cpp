@@ -6,6 +6,7 @@
 #include <QTableView>
 
 #include "books/sales_screen.h"
+#include "books/sales_search_dialog.h"
 #include "books/sales_service.h"
 #include "masters/screen_fixture.h"
 #include "sales_fixture.h"
@@ -122,6 +123,48 @@ private slots:
         f.enter("pass_edit");
         QCOMPARE(f.prompter.last(), QString(SalesBook::kApproved));
         QCOMPARE(f.stored("select count(*) from r_mast"), QString("1"));
+    }
+
+    void searchRangeAndListColours() {
+        test::ScreenFixture<SalesScreen> f;
+        test::seedSalesPlant(f.db());
+        SalesSearchDialog d(f.context, BookKind::Sales);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        auto* kind = d.findChild<QComboBox*>("listgubun");
+        kind->setCurrentIndex(1);
+        QVERIFY(d.findChild<QWidget*>("grPan")->isVisible());
+        QVERIFY(!d.findChild<QWidget*>("rePan")->isVisible());
+        const char* typed[][2] = {
+            {"hy03", "A001"}, {"hy05", "001"}, {"hy07", "A001"}, {"hy09", "001"}};
+        for (const auto& [name, text] : typed) {
+            auto* e = d.findChild<QLineEdit*>(name);
+            e->setFocus();
+            QTest::keyClicks(e, text);
+            QTest::keyClick(e, Qt::Key_Return);
+        }
+        QCOMPARE(d.findChild<QLineEdit*>("hy10")->text(), QString("강남 오피스텔"));
+        SalesListRequest r = d.request();
+        QVERIFY(r.customerRange);
+        QCOMPARE(r.fromCustomer + r.fromSite, QString("A001001"));
+        // All fills the range with its words and switches it off.
+        QTest::mouseClick(d.findChild<QPushButton*>("BitBtn1"), Qt::LeftButton);
+        QCOMPARE(d.findChild<QLineEdit*>("hy03")->text(), QString("처음"));
+        QCOMPARE(d.findChild<QLineEdit*>("hy09")->text(), QString("999"));
+        QVERIFY(!d.request().customerRange);
+
+        SalesListRow plain, day;
+        day.summary = true;
+        day.code_name = "일계";
+        day.hap = 1100;
+        SalesListWindow w(kToday, kToday, {plain, day});
+        const QAbstractItemModel* m = w.grid()->model();
+        QCOMPARE(m->rowCount(), 2);
+        QCOMPARE(m->index(1, 5).data().toString(), QString("일계"));
+        QCOMPARE(m->index(1, 14).data().toString(), QString("1,100"));
+        QCOMPARE(m->index(1, 0).data(Qt::BackgroundRole).value<QBrush>().color(),
+                 QColor(0xF0, 0xFC, 0x83));
+        QVERIFY(!m->index(0, 0).data(Qt::BackgroundRole).isValid());
     }
 };
 
