@@ -9,6 +9,9 @@ namespace mixdesk::test {
 // at a 95 % contract rate, one government customer (K) with a site, one product, and the
 // approval ('111') and supervisor ('610') passwords.
 inline void seedSalesPlant(Database& db) {
+    // Hashing is slow on purpose; every test reuses the same two hashes.
+    static const QString boss = passwords::hash("boss");
+    static const QString super = passwords::hash("super");
     db.insert("enrol", {{"saup", "01"}, {"name", "한빛레미콘"}, {"japum", "레미콘"}});
     db.insert("customer", {{"saup", "01"},
                            {"grcd", "A001"},
@@ -54,12 +57,8 @@ inline void seedSalesPlant(Database& db) {
                          {"gubun", "0"},
                          {"kwan_danga", 60000.0},
                          {"sa_danga", 70000.0}});
-    db.insert(
-        "youngup",
-        {{"saup", "01"}, {"code", "111"}, {"man", "사장"}, {"pass", passwords::hash("boss")}});
-    db.insert(
-        "youngup",
-        {{"saup", "01"}, {"code", "610"}, {"man", "관리자"}, {"pass", passwords::hash("super")}});
+    db.insert("youngup", {{"saup", "01"}, {"code", "111"}, {"man", "사장"}, {"pass", boss}});
+    db.insert("youngup", {{"saup", "01"}, {"code", "610"}, {"man", "관리자"}, {"pass", super}});
 }
 
 // A stored row of a book with only its key and amounts (other books, orders, earlier data).
