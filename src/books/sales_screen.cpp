@@ -130,19 +130,16 @@ EntrySpec SalesScreen::makeSpec(SalesScreen* self, ScreenContext& context) {
     s.emptyKeyMessage = SalesBook::kMissing;
 
     EntryField grcd = EntryField::text("grcd", "거래처", "grcd", 4);
-    grcd.key = true;
     grcd.lookup = LookupField{lookup_kind::Customer, {}, [self](const LookupResult& r) {
                                   return self->customerChosen(r);
                               }};
     grcd.lookupName = "grcd_name";
     EntryField code = EntryField::text("code", "현장", "code", 3);
-    code.key = true;
     code.lookup = LookupField{lookup_kind::Site,
                               [self](LookupRequest& q) { q.customer = self->text("grcd"); },
                               [self](const LookupResult& r) { return self->siteChosen(r); }};
     code.lookupName = "code_name";
     EntryField remi = EntryField::text("remi_code", "규격", "remi_code", 4);
-    remi.key = true;
     remi.lookup = LookupField{
         lookup_kind::Product, {}, [self](const LookupResult& r) { return self->productChosen(r); }};
     remi.lookupName = "kind";

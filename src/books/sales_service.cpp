@@ -270,6 +270,8 @@ SalesOutcome SalesBook::change(const QString& ilja, const QString& seq, SalesRow
     if (!s.found) return SalesOutcome::refused(kNoSite);
     // A corrected closing row still stands for its order.
     row.closing = stored->closing;
+    // The other books never show their rate, so a change there keeps the stored one.
+    if (book_ != BookKind::Sales && !row.yul) row.yul = stored->yul;
     writeHistory(*stored, "E", why);
     db_.exec("delete from " + table() + " where ilja = ? and seq = ?", {ilja, seq});
     insertRow(row, s);

@@ -289,6 +289,11 @@ private slots:
         QCOMPARE(count("rd_mast"), 0);
         QVERIFY(book(BookKind::Tax).add(draft("1", "50000", "V", BookKind::Tax)).ok);
         QVERIFY(!book(BookKind::Tax).day(kDay)[0].yul.has_value());
+        // A change typed without the rate keeps the stored one.
+        SalesRow shown = book(BookKind::Tax).day(kDay)[0];
+        shown.m3 = Exact(2);
+        QVERIFY(book(BookKind::Tax).change(kDay, shown.seq, shown, "수량").ok);
+        QCOMPARE(db().scalar("select yul from tax_mast").toDouble(), 71.0);
         QVERIFY(book(BookKind::Sales).add(draft("1", "50000", "V")).ok);
         QVERIFY(book(BookKind::Sales).day(kDay)[0].yul.has_value());
     }
