@@ -108,5 +108,6 @@ int main(int argc, char** argv) {
     say(QString("busiest day %1").arg(busiestDay));
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    db.reset();  // the connection closes before the application object goes
     return 0;
 }
