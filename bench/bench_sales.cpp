@@ -1,5 +1,6 @@
-// The sales day sheet on the large demo plant (SQLite): opening the busiest date of the book and
-// saving a hand row on it (added, then deleted again so every iteration sees the same day).
+// The sales day sheet on the large demo plant (SQLite): opening the busiest date of the book,
+// saving a hand row on it (added, then deleted again so every iteration sees the same day) and
+// the period list of its month.
 //
 //   bench_sales [--benchmark_filter=...]
 //   MIXDESK_BENCH_SQLITE=/path/plant.db  file of the SQLite plant (default beside the program,
@@ -12,6 +13,7 @@
 #include <QTextStream>
 #include <memory>
 
+#include "books/sales_list.h"
 #include "books/sales_service.h"
 #include "core/database.h"
 #include "core/schema.h"
@@ -93,6 +95,17 @@ void save_row(benchmark::State& state) {
     }
 }
 BENCHMARK(save_row)->Unit(benchmark::kMillisecond);
+
+// The period list of the busiest day's whole month with its 월계 and 년계: bounded queries, so
+// its cost does not grow with the years of history before the month.
+void month_list(benchmark::State& state) {
+    SalesListRequest r;
+    r.from = busiestDay.left(7) + "-01";
+    r.to = busiestDay.left(7) + "-31";
+    r.level = "Q";
+    for (auto _ : state) benchmark::DoNotOptimize(buildSalesList(*db, r).size());
+}
+BENCHMARK(month_list)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
