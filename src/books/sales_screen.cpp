@@ -209,6 +209,7 @@ EntrySpec SalesScreen::makeSpec(SalesScreen* self, ScreenContext& context) {
 std::vector<Record> SalesScreen::loadList() {
     const QString day = sheet_ ? sheet_->day() : QDate::currentDate().toString("yyyy-MM-dd");
     dayRows_ = sales_.day(day);
+    day_ = day;
     std::vector<Record> out;
     for (const SalesRow& r : dayRows_) out.push_back(toRecord(r));
     const SalesSums s = sumRows(dayRows_);
@@ -227,7 +228,7 @@ void SalesScreen::refreshHistory() {
     if (!sheet_) return;
     std::vector<QStringList> rows;
     std::vector<bool> deleted;
-    for (const SalesHistoryRow& h : sales_.history(sheet_->day())) {
+    for (const SalesHistoryRow& h : sales_.history(day_)) {
         const SalesRow& r = h.row;
         rows.push_back(
             {r.ilja, r.seq, r.grcd, r.grcd_name, r.code, r.code_name, r.remi_code, r.kind,
@@ -255,6 +256,8 @@ void SalesScreen::loadDay(const QString& day) {
 }
 
 void SalesScreen::enteredMode(int mode) {
+    // The date of the sheet stays while a row is typed or changed.
+    sheet_->dateEdit()->setEnabled(mode == ModeBrowse);
     if (mode != ModeBrowse) return;
     loaded_.reset();
     proposedSeq_.clear();
@@ -290,7 +293,7 @@ bool SalesScreen::siteChosen(const LookupResult& r) {
 
 bool SalesScreen::productChosen(const LookupResult& r) {
     const SalesProposal p =
-        sales_.propose(text("grcd"), text("code"), r.code, sheet_->day(), text("vat").toUpper(),
+        sales_.propose(text("grcd"), text("code"), r.code, day_, text("vat").toUpper(),
                        optionalExact("danga"), optionalExact("yul"));
     if (p.productFound) {
         setText("kind", p.kind);
@@ -299,7 +302,7 @@ bool SalesScreen::productChosen(const LookupResult& r) {
         setNumber("yul", p.yul);
     }
     if (mode() == ModeNew) {
-        proposedSeq_ = sales_.proposedNumber(sheet_->day());
+        proposedSeq_ = sales_.proposedNumber(day_);
         setText("seq", proposedSeq_);
     }
     field("m3")->setFocus(Qt::OtherFocusReason);
@@ -316,7 +319,7 @@ void SalesScreen::amounts() {
 }
 
 void SalesScreen::rateFromPrice() {
-    setNumber("yul", sales_.rateOf(text("grcd"), text("remi_code"), sheet_->day(), exact("danga")));
+    setNumber("yul", sales_.rateOf(text("grcd"), text("remi_code"), day_, exact("danga")));
 }
 
 void SalesScreen::amountsFromTotal() {
@@ -348,7 +351,7 @@ void SalesScreen::setNumber(const QString& field, const std::optional<Exact>& v)
 
 SalesRow SalesScreen::rowFromFields() const {
     SalesRow r;
-    r.ilja = sheet_->day();
+    r.ilja = day_;
     r.seq = text("seq").trimmed();
     r.grcd = text("grcd").trimmed();
     r.grcd_name = text("grcd_name");
@@ -405,9 +408,9 @@ void SalesScreen::authorise(bool forDelete) {
     });
 }
 
-bool SalesScreen::confirmDelete(const Record&) {
+bool SalesScreen::confirmDelete(const Record& row) {
     if (!prompter().confirm(QString::fromUtf8(msg::AskDelete))) return false;
-    if (sales_.approved(sheet_->day())) {
+    if (sales_.approved(row.value("ilja").toString())) {
         prompter().inform(SalesBook::kApproved);
         return false;
     }
@@ -415,7 +418,8 @@ bool SalesScreen::confirmDelete(const Record&) {
 }
 
 void SalesScreen::removeRow(const Record& row) {
-    const SalesOutcome r = sales_.remove(sheet_->day(), row.value("seq").toString(), reason_);
+    const SalesOutcome r =
+        sales_.remove(row.value("ilja").toString(), row.value("seq").toString(), reason_);
     if (!r.ok) throw std::runtime_error(r.message.toStdString());
 }
 
@@ -426,7 +430,7 @@ void SalesScreen::help() {
         Session s = session();
         s.book_kind = int(book_);
         const reports::DailySalesReport report(db(), s);
-        const report::ReportDocument doc = report.build(sheet_->day());
+        const report::ReportDocument doc = report.build(day_);
         QPrinter printer;
         ui::outputReport(doc, ui::ReportOutput::Screen, printer, this);
     } catch (const DbError& e) {

@@ -63,6 +63,7 @@ private:
     QTabWidget* pages_ = nullptr;
     QLabel* sumRow_ = nullptr;
     std::vector<SalesRow> dayRows_;
+    QString day_;                     // the date the grid shows
     std::optional<SalesRow> loaded_;  // the stored row last clicked
     QString proposedSeq_;             // the number shown on a new row until save numbers it
     QString reason_;

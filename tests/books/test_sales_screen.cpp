@@ -32,6 +32,7 @@ private slots:
         f.click("newbtn");
         QCOMPARE(f.screen->mode(), int(ModeNew));
         QCOMPARE(f.focused(), QString("grcd"));
+        QVERIFY(!f.get<QDateEdit>("hy01")->isEnabled());  // the row belongs to the shown date
         f.keys("grcd", "A001");
         f.enter("grcd");
         QCOMPARE(f.get("grcd_name")->text(), QString("한빛건설"));
