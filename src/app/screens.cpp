@@ -10,6 +10,9 @@
 #if defined(HAVE_MIXDESK_ORDERS_UI)
 #include "orders/orders_screens.h"
 #endif
+#if defined(HAVE_MIXDESK_BOOKS_UI)
+#include "books/sales_screen.h"
+#endif
 
 namespace mixdesk {
 
@@ -20,6 +23,9 @@ void registerAllScreens(ScreenRegistry& registry) {
 #endif
 #if defined(HAVE_MIXDESK_ORDERS_UI)
     registerOrdersScreens(registry);
+#endif
+#if defined(HAVE_MIXDESK_BOOKS_UI)
+    registerBooksScreens(registry);
 #endif
 }
 

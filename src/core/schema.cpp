@@ -67,10 +67,16 @@ std::vector<Column> receiptColumns(bool full) {
     return c;
 }
 
+// Migration 4: rows written by the shipment closing carry close_mark = 1, so that a later
+// closing replaces exactly those and never a row added by hand, whatever its number.
+constexpr int kCloseMarkVersion = 4;
+
 Table salesBook(const char* name) {
     const QString n = name;
+    std::vector<Column> c = salesColumns(true);
+    c.push_back({"close_mark", Type::Integer, 0, kCloseMarkVersion});
     return {n,
-            salesColumns(true),
+            c,
             {"ilja", "seq"},
             {{n + "_site", {"grcd", "code", "yun", "ilja"}},
              {n + "_whole", {"grcd", "misu", "yun"}},
@@ -344,7 +350,7 @@ int textWidth(const QString& table, const QString& column) {
 }
 
 int latestVersion() {
-    return 3;
+    return kCloseMarkVersion;
 }
 
 QStringList migrationStatements(int version) {

@@ -1,0 +1,433 @@
+#include "books/sales_service.h"
+
+#include "core/codes.h"
+#include "core/database.h"
+#include "core/passwords.h"
+#include "core/session.h"
+
+namespace mixdesk {
+
+using money::Exact;
+
+namespace {
+
+constexpr int kAttempts = 20;
+constexpr int kFirstHandNumber = 51;
+
+const char* kRowColumns =
+    "ilja, seq, grcd, grcd_name, code, code_name, remi_code, kind, standard, m3, danga, vat, "
+    "kum, vatkum, hap, man_code, man_name, misu, kawn_sa, yul, memo, tax_ilja, tax_seq, "
+    "close_mark";
+
+const char* kHistoryColumns =
+    "ilja, seq, grcd, grcd_name, code, code_name, remi_code, kind, standard, m3, danga, vat, "
+    "kum, vatkum, hap, man_code, man_name, misu, kawn_sa, yul, memo, status, why, dam_name";
+
+QVariant orNull(const std::optional<Exact>& v) {
+    return v ? QVariant(v->toDouble()) : QVariant(QMetaType(QMetaType::Double));
+}
+
+Exact exactOf(const QVariant& v) {
+    return v.isNull() ? Exact() : Exact::fromDouble(v.toDouble());
+}
+
+// The columns a sales row and its history copy share, in insert order.
+RowValues rowValues(const SalesRow& r, const QString& saup) {
+    return {{"saup", saup},
+            {"ilja", r.ilja},
+            {"ul", r.ilja.left(7)},
+            {"yun", r.ilja.left(4)},
+            {"grcd", r.grcd},
+            {"grcd_name", r.grcd_name},
+            {"code", r.code},
+            {"code_name", r.code_name},
+            {"seq", r.seq},
+            {"remi_code", r.remi_code},
+            {"kind", r.kind},
+            {"standard", r.standard},
+            {"m3", r.m3.toDouble()},
+            {"danga", r.danga.toDouble()},
+            {"vat", r.vat},
+            {"kum", double(r.kum)},
+            {"vatkum", double(r.vatkum)},
+            {"hap", double(r.hap)},
+            {"man_code", r.man_code},
+            {"man_name", r.man_name},
+            {"misu", r.misu},
+            {"kawn_sa", r.kawn_sa},
+            {"yul", orNull(r.yul)},
+            {"memo", r.memo}};
+}
+
+// "7" -> "07"; empty when not a number from 1 to 99.
+QString normalNumber(const QString& seq) {
+    bool ok = false;
+    const int n = seq.trimmed().toInt(&ok);
+    if (!ok || n < 1 || n > 99) return {};
+    return codes::zero_pad(QString::number(n), 2);
+}
+
+}  // namespace
+
+QString bookTable(BookKind book) {
+    switch (book) {
+        case BookKind::Sales:
+            return "r_mast";
+        case BookKind::Tax:
+            return "tax_mast";
+        case BookKind::Union:
+            return "jo_mast";
+        case BookKind::Purchase:
+            return "in_mast";
+    }
+    return "r_mast";
+}
+
+BookKind bookFromKind(int bookKind) {
+    return bookKind >= 0 && bookKind <= 3 ? BookKind(bookKind) : BookKind::Sales;
+}
+
+std::optional<BookKind> bookFromName(const QString& name) {
+    if (name == "sales") return BookKind::Sales;
+    if (name == "tax") return BookKind::Tax;
+    if (name == "union") return BookKind::Union;
+    if (name == "purchase") return BookKind::Purchase;
+    return std::nullopt;
+}
+
+SalesSums sumRows(const std::vector<SalesRow>& rows) {
+    SalesSums s;
+    for (const SalesRow& r : rows) {
+        s.m3 = s.m3 + r.m3;
+        s.kum += r.kum;
+        s.vatkum += r.vatkum;
+        s.hap += r.hap;
+    }
+    return s;
+}
+
+SalesRow SalesBook::readRow(const Query& q, bool withRate) {
+    SalesRow r;
+    QString* texts[] = {&r.ilja,      &r.seq,       &r.grcd, &r.grcd_name, &r.code,
+                        &r.code_name, &r.remi_code, &r.kind, &r.standard};
+    for (int i = 0; i < int(std::size(texts)); ++i) *texts[i] = q.text(i);
+    r.m3 = exactOf(q.value(9));
+    r.danga = exactOf(q.value(10));
+    r.vat = q.text(11);
+    r.kum = Exact::fromDouble(q.number(12)).roundHalfEven();
+    r.vatkum = Exact::fromDouble(q.number(13)).roundHalfEven();
+    r.hap = Exact::fromDouble(q.number(14)).roundHalfEven();
+    r.man_code = q.text(15);
+    r.man_name = q.text(16);
+    r.misu = q.text(17);
+    r.kawn_sa = q.text(18);
+    if (withRate && !q.value(19).isNull()) r.yul = exactOf(q.value(19));
+    r.memo = q.text(20);
+    return r;
+}
+
+std::vector<SalesRow> SalesBook::day(const QString& ilja) {
+    Query q = db_.query(
+        QString("select %1 from %2 where ilja = ? order by seq").arg(kRowColumns, table()), {ilja});
+    std::vector<SalesRow> out;
+    while (q.next()) {
+        SalesRow r = readRow(q, book_ == BookKind::Sales);
+        r.tax_ilja = q.text(21);
+        r.tax_seq = q.text(22);
+        r.closing = q.integer(23) == 1;
+        out.push_back(std::move(r));
+    }
+    return out;
+}
+
+std::optional<SalesRow> SalesBook::find(const QString& ilja, const QString& seq) {
+    Query q =
+        db_.query(QString("select %1 from %2 where ilja = ? and seq = ?").arg(kRowColumns, table()),
+                  {ilja, seq});
+    if (!q.next()) return std::nullopt;
+    SalesRow r = readRow(q, true);
+    r.tax_ilja = q.text(21);
+    r.tax_seq = q.text(22);
+    r.closing = q.integer(23) == 1;
+    return r;
+}
+
+std::vector<SalesHistoryRow> SalesBook::history(const QString& ilja) {
+    std::vector<SalesHistoryRow> out;
+    if (book_ != BookKind::Sales) return out;
+    Query q = db_.query(
+        QString("select %1 from rd_mast where ilja = ? order by seq").arg(kHistoryColumns), {ilja});
+    while (q.next()) out.push_back({readRow(q, true), q.text(21), q.text(22), q.text(23)});
+    return out;
+}
+
+QString SalesBook::nextNumber(const QString& ilja) {
+    auto last = [&](const QString& t) {
+        return db_.scalar("select max(seq) from " + t + " where ilja = ?", {ilja}).toInt();
+    };
+    int top = last(table());
+    if (book_ == BookKind::Purchase) {
+        top += 1;
+    } else {
+        // Hand rows sit above the numbers of the rows this book is filled from, which keep
+        // their source's numbers when they arrive.
+        const QString source = book_ == BookKind::Sales ? "r_suju"
+                               : book_ == BookKind::Tax ? "r_mast"
+                                                        : "tax_mast";
+        top = std::max({top + 1, last(source) + 1, kFirstHandNumber});
+    }
+    if (top > 99) return {};
+    return codes::zero_pad(QString::number(top), 2);
+}
+
+QString SalesBook::proposedNumber(const QString& ilja) {
+    return nextNumber(ilja);
+}
+
+QString SalesBook::refusalFor(const SalesRow& row) {
+    for (const QString* f : {&row.ilja, &row.grcd, &row.code, &row.remi_code})
+        if (f->trimmed().isEmpty()) return kMissing;
+    if (!money::parseVat(row.vat)) return kBadVat;
+    if (row.kum + row.vatkum != row.hap) return kBadTotal;
+    return {};
+}
+
+void SalesBook::writeHistory(const SalesRow& stored, const QString& status, const QString& why) {
+    if (book_ != BookKind::Sales) return;
+    RowValues v = rowValues(stored, session_.cur_saup);
+    v.insert(v.end(), {{"status", status},
+                       {"why", why},
+                       {"dam_code", QString("")},
+                       {"dam_name", session_.login_user}});
+    db_.insert("rd_mast", v);
+}
+
+void SalesBook::insertRow(const SalesRow& row, const SalesSite& site) {
+    SalesRow r = row;
+    r.misu = site.misu;
+    r.kawn_sa = site.kawn_sa;
+    RowValues v = rowValues(r, session_.cur_saup);
+    v.push_back({"close_mark", r.closing ? 1 : 0});
+    db_.insert(table(), v);
+}
+
+SalesOutcome SalesBook::add(SalesRow row, bool replace) {
+    if (const QString why = refusalFor(row); !why.isEmpty()) return SalesOutcome::refused(why);
+    const bool numbered = row.seq.trimmed().isEmpty();
+    if (!numbered) {
+        row.seq = normalNumber(row.seq);
+        if (row.seq.isEmpty()) return SalesOutcome::refused(kMissing);
+    }
+    row.closing = false;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        QString seq;
+        try {
+            Transaction t(db_);
+            if (approved(row.ilja)) return SalesOutcome::refused(kApproved);
+            const SalesSite s = site(row.grcd, row.code);
+            if (!s.found) return SalesOutcome::refused(kNoSite);
+            if (numbered) {
+                seq = nextNumber(row.ilja);
+                if (seq.isEmpty()) return SalesOutcome::refused(kDayFull);
+            } else if (const std::optional<SalesRow> stored = find(row.ilja, row.seq)) {
+                if (stored->invoiced()) return SalesOutcome::refused(kInvoicedSave);
+                if (!replace) return {false, true, row.seq, kExists};
+                writeHistory(*stored, "E", {});
+                db_.exec("delete from " + table() + " where ilja = ? and seq = ?",
+                         {row.ilja, row.seq});
+                seq = row.seq;
+            } else {
+                seq = row.seq;
+            }
+            row.seq = seq;
+            insertRow(row, s);
+            t.commit();
+            return SalesOutcome::done(seq);
+        } catch (const ValueTooLong&) {
+            throw;
+        } catch (const DbError&) {
+            // Another clerk took this number first: take the next. Anything else is the
+            // database's own failure.
+            if (!numbered || seq.isEmpty() || !find(row.ilja, seq)) throw;
+            row.seq.clear();
+        }
+    }
+    return SalesOutcome::refused(kDayFull);
+}
+
+SalesOutcome SalesBook::change(const QString& ilja, const QString& seq, SalesRow row,
+                               const QString& why) {
+    Transaction t(db_);
+    const std::optional<SalesRow> stored = find(ilja, seq);
+    if (!stored) return SalesOutcome::refused(kGone);
+    if (stored->invoiced()) return SalesOutcome::refused(kInvoicedChange);
+    row.ilja = ilja;
+    row.seq = seq;
+    if (const QString refusal = refusalFor(row); !refusal.isEmpty())
+        return SalesOutcome::refused(refusal);
+    if (approved(ilja)) return SalesOutcome::refused(kApproved);
+    const SalesSite s = site(row.grcd, row.code);
+    if (!s.found) return SalesOutcome::refused(kNoSite);
+    // A corrected closing row still stands for its order.
+    row.closing = stored->closing;
+    // The other books never show their rate, so a change there keeps the stored one.
+    if (book_ != BookKind::Sales && !row.yul) row.yul = stored->yul;
+    writeHistory(*stored, "E", why);
+    db_.exec("delete from " + table() + " where ilja = ? and seq = ?", {ilja, seq});
+    insertRow(row, s);
+    t.commit();
+    return SalesOutcome::done(seq);
+}
+
+SalesOutcome SalesBook::remove(const QString& ilja, const QString& seq, const QString& why) {
+    Transaction t(db_);
+    const std::optional<SalesRow> stored = find(ilja, seq);
+    if (!stored) return SalesOutcome::refused(kGone);
+    if (stored->invoiced()) return SalesOutcome::refused(kInvoicedDelete);
+    if (approved(ilja)) return SalesOutcome::refused(kApproved);
+    writeHistory(*stored, "D", why);
+    db_.exec("delete from " + table() + " where ilja = ? and seq = ?", {ilja, seq});
+    t.commit();
+    return SalesOutcome::done(seq);
+}
+
+bool SalesBook::approved(const QString& ilja) {
+    return db_.exists("select 1 from r_mast where ilja = ? and okno = ?", {ilja, kApprovedText});
+}
+
+void SalesBook::setApproved(const QString& ilja, bool approve) {
+    Transaction t(db_);
+    if (approve)
+        db_.exec("update r_mast set okno = ? where ilja <= ? and (okno is null or okno <> ?)",
+                 {kApprovedText, ilja, kApprovedText});
+    else
+        db_.exec("update r_mast set okno = ? where ilja = ?", {kOpenText, ilja});
+    t.commit();
+}
+
+bool SalesBook::checkApprovalPassword(const QString& plain) {
+    return !plain.isEmpty() && passwords::verifyUser(db_, "111", plain);
+}
+
+bool SalesBook::checkSupervisorPassword(const QString& plain) {
+    return !plain.isEmpty() && passwords::verifyUser(db_, "610", plain);
+}
+
+SalesCustomer SalesBook::customer(const QString& grcd) {
+    Query q = db_.query("select name, vat, kawn_sa, julsa from customer where grcd = ?", {grcd});
+    if (!q.next()) return {};
+    return {true, q.text(0), q.text(1), q.text(2), q.text(3)};
+}
+
+SalesSite SalesBook::site(const QString& grcd, const QString& code) {
+    Query q = db_.query(
+        "select name, man_code, man_name, misu, kawn_sa, order_nul from r_hyunjang "
+        "where grcd = ? and code = ?",
+        {grcd, code});
+    if (!q.next()) return {};
+    return {true, q.text(0), q.text(1), q.text(2), q.text(3), q.text(4), exactOf(q.value(5))};
+}
+
+SalesBook::Prices SalesBook::prices(const QString& remi_code, const QString& ilja) {
+    // The row in force on the date; a product registered later falls back to its current row.
+    Query q = db_.query(
+        "select kind, standard, kwan_danga, sa_danga from r_size where remi_code = ? "
+        "and ilja <= ? order by ilja desc",
+        {remi_code, ilja});
+    if (!q.next())
+        q = db_.query(
+            "select kind, standard, kwan_danga, sa_danga from r_size where remi_code = ? "
+            "order by gubun, ilja desc",
+            {remi_code});
+    else
+        return {true, q.text(0), q.text(1), exactOf(q.value(2)), exactOf(q.value(3))};
+    if (!q.next()) return {};
+    return {true, q.text(0), q.text(1), exactOf(q.value(2)), exactOf(q.value(3))};
+}
+
+SalesProposal SalesBook::propose(const QString& grcd, const QString& code, const QString& remi_code,
+                                 const QString& ilja, const QString& vat,
+                                 const std::optional<Exact>& danga,
+                                 const std::optional<Exact>& yul) {
+    SalesProposal out;
+    out.danga = danga;
+    out.yul = yul;
+    const Prices p = prices(remi_code, ilja);
+    if (!p.found) return out;
+    out.productFound = true;
+    out.kind = p.kind;
+    out.standard = p.standard;
+    const std::optional<money::Vat> letter = money::parseVat(vat);
+    if (!letter) return out;
+    const SalesCustomer c = customer(grcd);
+    const SalesSite s = site(grcd, code);
+    money::PriceInput in;
+    in.customerClass = money::parseClass(c.kawn_sa).value_or(money::CustomerClass::S);
+    in.vat = *letter;
+    in.rate = s.found ? s.order_nul : Exact(100);
+    in.julsa = c.julsa;
+    in.kwanDanga = p.kwan;
+    in.saDanga = p.sa;
+    in.danga = danga;
+    in.yul = yul;
+    const money::PriceProposal pp = money::proposePrice(in);
+    out.danga = pp.danga;
+    out.yul = pp.yul;
+    return out;
+}
+
+std::optional<Exact> SalesBook::rateOf(const QString& grcd, const QString& remi_code,
+                                       const QString& ilja, const Exact& danga) {
+    const money::CustomerClass cls =
+        money::parseClass(customer(grcd).kawn_sa).value_or(money::CustomerClass::S);
+    const Prices p = prices(remi_code, ilja);
+    const std::optional<qint64> r =
+        money::rateFromPrice(cls, danga, p.found ? std::optional<Exact>(p.sa) : std::nullopt);
+    if (!r) return std::nullopt;
+    return Exact(*r);
+}
+
+SalesBook::Draft SalesBook::draft(const QString& ilja, const QString& grcd, const QString& code,
+                                  const QString& remi_code, const Exact& m3,
+                                  const std::optional<Exact>& danga, const QString& vat,
+                                  const QString& memo) {
+    Draft d;
+    SalesRow& r = d.row;
+    const SalesCustomer c = customer(grcd);
+    if (!c.found) return {r, QString("거래처가 등록되지 않았습니다: %1").arg(grcd)};
+    const SalesSite s = site(grcd, code);
+    if (!s.found) return {r, kNoSite};
+    r.ilja = ilja;
+    r.grcd = grcd;
+    r.grcd_name = c.name;
+    r.code = code;
+    r.code_name = s.name;
+    r.man_code = s.man_code;
+    r.man_name = s.man_name;
+    r.remi_code = remi_code;
+    r.m3 = m3;
+    r.memo = memo;
+    r.vat = vat.isEmpty() ? c.vat : vat;
+    const std::optional<money::Vat> letter = money::parseVat(r.vat);
+    if (!letter) return {r, kBadVat};
+    // As the screen: the site's contract rate stands in the rate until the price sets it.
+    const SalesProposal p = propose(grcd, code, remi_code, ilja, r.vat, std::nullopt, s.order_nul);
+    if (!p.productFound) return {r, QString("규격이 등록되지 않았습니다: %1").arg(remi_code)};
+    r.kind = p.kind;
+    r.standard = p.standard;
+    if (danga) {
+        r.danga = *danga;
+        r.yul = rateOf(grcd, remi_code, ilja, *danga);
+    } else {
+        if (!p.danga) return {r, "단가를 정할 수 없습니다."};
+        r.danga = *p.danga;
+        r.yul = p.yul;
+    }
+    const money::Amounts a = money::amountRule(*letter, r.m3, r.danga);
+    r.kum = a.kum;
+    r.vatkum = a.vatkum;
+    r.hap = a.hap;
+    return d;
+}
+
+}  // namespace mixdesk
