@@ -88,8 +88,9 @@ void openingLists(benchmark::State& state, Plant* p) {
     state.counters["orders"] = double(p->orders);
 }
 
-// The same four lists as one `select distinct` each over the whole table, the way opening read
-// them before: the figure to compare with.
+// The same four lists as one `select distinct` each, the way opening read them before (then
+// without the indexes: a full scan each). With the indexes SQLite skips through them, while
+// PostgreSQL still reads every entry; the walk above costs the same on both.
 void distinctScans(benchmark::State& state, Plant* p) {
     for (auto _ : state) {
         int n = 0;

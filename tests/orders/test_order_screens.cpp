@@ -369,11 +369,14 @@ private slots:
         f.enter("HY05");
         f.keys("HY29", "0101");
         f.enter("HY29");
-        f.type("HY31", "5");
+        // The quantity takes digits only: a stray letter never turns the order into 0 m³.
+        f.type("HY31", "5t");
+        QCOMPARE(f.get("HY31")->text(), QString("5"));
         QCOMPARE(f.get("HY02")->text(), QString());
         f.click("savbtn");
         QCOMPARE(f.prompter.shown, QStringList());
         QCOMPARE(f.stored("select seq from r_suju"), QString("01"));
+        QCOMPARE(f.stored("select order_m3 from r_suju"), QString("5"));
         QCOMPARE(f.screen->mode(), int(OrderScreen::Browse));
     }
 
