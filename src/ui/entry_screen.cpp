@@ -204,8 +204,10 @@ void EntryScreen::build() {
             [this]() { showSelected(); });
     connect(list_, &QTableView::clicked, this, [this]() { showSelected(); });
     if (spec_.sortByTitle) {
+        // A title click lists every row again in that order; a search before it is dropped.
         connect(list_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
-            listRequest_.byName = c != 0;
+            listRequest_ = {QString(), c != 0};
+            if (findEdit_) findEdit_->clear();
             loadList(listRequest_);
         });
     }
