@@ -177,7 +177,8 @@ EntrySpec CustomerScreen::makeSpec(CustomerScreen* self) {
     };
     s.services.save = [self](const Record& row, int mode) { return self->saveRow(row, mode); };
     s.services.remove = [self](const Record& row) {
-        self->service_.remove(row.value("grcd").toString());
+        const MasterOutcome o = self->service_.remove(row.value("grcd").toString());
+        if (!o.ok()) self->prompter().inform(o.message);
     };
     return s;
 }

@@ -68,12 +68,6 @@ const char* kWholeSiteName = "현장통합";
 
 }  // namespace
 
-double parseRate(const QString& text) {
-    QString plain = text.trimmed();
-    plain.remove(',');
-    return plain.toDouble();
-}
-
 int SiteDeletionImpact::total() const {
     int n = 0;
     for (const auto& r : rows) n += r.second;
@@ -153,7 +147,7 @@ MasterOutcome SiteService::change(Site site) {
     Transaction tx(db_);
     MasterOutcome o = check(site);
     if (!o.ok()) return o;
-    if (!exists(site.grcd, site.code)) return MasterOutcome::refused("현장 자료가 없습니다.");
+    if (!exists(site.grcd, site.code)) return MasterOutcome::refused(kRowGoneOnSave);
     db_.update("r_hyunjang", editableValues(site), "grcd = ? and code = ?", {site.grcd, site.code});
 
     const bool whole = site.misu == "G";
@@ -194,11 +188,16 @@ MasterOutcome SiteService::remove(const QString& grcd, const QString& code,
     if (code == "000")
         return MasterOutcome::refused(
             "현장통합 \"000\"코드는 삭제 할 수 없습니다. \r 거래처등록에서 수정하시오.");
+    if (!exists(grcd, code)) return MasterOutcome::refused(kRowGoneOnDelete);
     const bool hasRows = deletionImpact(grcd, code).total() > 0;
     if (!confirm(hasRows ? "판매나 입금된 자료가 존재합니다. \r 모두 삭제하시겠습니까?"
                          : "삭제하겠습니까?"))
         return MasterOutcome::cancelled();
     Transaction tx(db_);
+    if (!exists(grcd, code)) return MasterOutcome::refused(kRowGoneOnDelete);
+    // Sales or receipts booked after the plain question were never offered for deletion.
+    if (!hasRows && deletionImpact(grcd, code).total() > 0)
+        return MasterOutcome::refused(kRowChanged);
     // Invoices (tax, jo_tax) stay: they are issued documents.
     for (const char* t : kSiteTables)
         db_.exec(QString("delete from %1 where grcd = ? and code = ?").arg(t), {grcd, code});

@@ -10,13 +10,10 @@ namespace mixdesk {
 
 class Database;
 
-// A typed rate such as "1,234.5" (separators dropped); empty or unreadable text is 0.
-double parseRate(const QString& text);
-
 // One row of `r_hyunjang` as the site screen writes it.
 struct Site {
     QString saup, grcd, grcd_name, code, name, office_tel, man_code, man_name, ground_tel, memo;
-    double order_nul = 100;
+    double order_nul = 100;  // contract rate in percent (fractional; stored and shown only)
     QString build, gover, gover_num, ilja, gita;
     QString misu = "H";  // H per site, G carried on '000', T the '000' row itself
     QString grcode, kawn_sa;
@@ -59,7 +56,9 @@ public:
     // What deleting the site would remove.
     SiteDeletionImpact deletionImpact(const QString& grcd, const QString& code);
     // Deletes the site; with rows elsewhere (any table of the impact) the two-line question is
-    // asked and all of them go, otherwise "삭제하겠습니까?" and only the site row.
+    // asked and all of them go, otherwise "삭제하겠습니까?" and only the site row. The deletion
+    // reads again in its transaction: a site gone meanwhile, or one that got rows after the
+    // plain question, is refused.
     MasterOutcome remove(const QString& grcd, const QString& code, const Confirm& confirm);
 
 private:

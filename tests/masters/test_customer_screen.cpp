@@ -184,6 +184,20 @@ private slots:
         QCOMPARE(f.column("cust_grid", 1),
                  (QStringList{"가나건설", "다라상사", "마바산업", "조달청"}));
     }
+
+    void customerDeletedByAnotherClerkIsReported() {
+        Fixture f;
+        f.choose("cust_grid", "C001");
+        std::unique_ptr<Database> other = f.t.openAnother();
+        other->exec("delete from customer where grcd = 'C001'");
+        f.click("delbtn");
+        f.prompter.answers = {true};
+        f.password("6100");
+        QCOMPARE(f.prompter.last(), QString(kRowGoneOnDelete));
+        QCOMPARE(f.column("cust_grid", 0), (QStringList{"A001", "B001", "D001"}));
+        // Nothing of the customer's books went with a deletion that did not happen.
+        QCOMPARE(test::count(f.db(), "r_mast", "grcd = 'C001'"), 1);
+    }
 };
 
 QTEST_MAIN(TestCustomerScreen)

@@ -198,6 +198,44 @@ private slots:
                  1);
     }
 
+    // Sales booked by another clerk after the plain question are never deleted unasked.
+    void salesBookedWhileAskedStopTheDeletion() {
+        for (const char* t : {"r_mast", "tax_mast", "jo_mast", "r_ipkum", "tax_ipkum", "r_suju",
+                              "r_misu", "r_hyun_order"})
+            db().exec(QString("delete from %1 where grcd = 'A001' and code = '001'").arg(t));
+        std::unique_ptr<Database> other = tdb_->openAnother();
+        auto bookFirst = [&other](const QString&) {
+            other->insert("r_mast", {{"ilja", "2026-02-01"},
+                                     {"seq", "51"},
+                                     {"grcd", "A001"},
+                                     {"code", "001"},
+                                     {"hap", 110000.0}});
+            return true;
+        };
+        const MasterOutcome o = SiteService(db()).remove("A001", "001", bookFirst);
+        QCOMPARE(o.status, MasterOutcome::Status::Refused);
+        QCOMPARE(o.message, QString(kRowChanged));
+        QCOMPARE(test::count(db(), "r_hyunjang", "grcd = 'A001' and code = '001'"), 1);
+        QCOMPARE(test::count(db(), "r_mast", "grcd = 'A001' and code = '001'"), 1);
+    }
+
+    void siteGoneMeanwhile() {
+        std::unique_ptr<Database> other = tdb_->openAnother();
+        auto deleteFirst = [&other](const QString&) {
+            other->exec("delete from r_hyunjang where grcd = 'A001' and code = '001'");
+            return true;
+        };
+        const MasterOutcome o = SiteService(db()).remove("A001", "001", deleteFirst);
+        QCOMPARE(o.message, QString(kRowGoneOnDelete));
+        // Other tables of the site stay: nobody was asked about them.
+        QCOMPARE(test::count(db(), "r_mast", "grcd = 'A001' and code = '001'"), 1);
+        Site s = *SiteService(db()).find("A001", "002");
+        db().exec("delete from r_hyunjang where grcd = 'A001' and code = '002'");
+        s.name = "바뀐이름";
+        QCOMPARE(SiteService(db()).change(s).message, QString(kRowGoneOnSave));
+        QCOMPARE(test::count(db(), "r_mast", "code_name = '바뀐이름'"), 0);
+    }
+
     void deleteQuestions_data() {
         QTest::addColumn<QString>("emptyTables");
         QTest::addColumn<QString>("question");
