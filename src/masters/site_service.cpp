@@ -1,5 +1,8 @@
 #include "masters/site_service.h"
 
+#include <QRegularExpression>
+#include <algorithm>
+
 #include "core/codes.h"
 #include "core/database.h"
 
@@ -104,11 +107,20 @@ bool SiteService::exists(const QString& grcd, const QString& code) {
 }
 
 SiteService::NextCode SiteService::nextCode(const QString& grcd) {
-    const QVariant last =
-        db_.scalar("select max(code) from r_hyunjang where grcd = ? and code <> '000'", {grcd});
-    const int next = last.isNull() ? 1 : last.toString().toInt() + 1;
+    // The text maximum would put an unpadded "9" of older data above "010" forever.
+    int highest = 0;
+    Query q = db_.query("select code from r_hyunjang where grcd = ? and code <> '000'", {grcd});
+    while (q.next()) highest = std::max(highest, q.text(0).trimmed().toInt());
+    const int next = highest + 1;
     if (next > 999) return {{}, "더 이상 등록할 현장 코드가 없습니다."};
     return {codes::zero_pad(QString::number(next), 3), {}};
+}
+
+std::optional<QString> SiteService::padCode(const QString& typed) {
+    const QString t = typed.trimmed();
+    static const QRegularExpression digits("^[0-9]{1,3}$");
+    if (!digits.match(t).hasMatch()) return std::nullopt;
+    return codes::zero_pad(t, 3);
 }
 
 MasterOutcome SiteService::check(Site& site) {
@@ -130,6 +142,11 @@ MasterOutcome SiteService::check(Site& site) {
 }
 
 MasterOutcome SiteService::insert(Site site) {
+    if (!site.code.trimmed().isEmpty()) {
+        const std::optional<QString> code = padCode(site.code);
+        if (!code) return MasterOutcome::refused("현장 코드는 숫자 3자리로 입력하시오.", true);
+        site.code = *code;
+    }
     Transaction tx(db_);
     MasterOutcome o = check(site);
     if (!o.ok()) return o;

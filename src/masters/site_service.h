@@ -39,15 +39,21 @@ public:
     std::optional<Site> find(const QString& grcd, const QString& code);
     bool exists(const QString& grcd, const QString& code);
 
-    // "001" for a customer without sites, otherwise the highest code other than '000' plus
-    // one; gaps are not reused. Past "999" the refusal message is set instead.
+    // "001" for a customer without sites, otherwise the numerically highest code other than
+    // '000' plus one ("9" and "010" give "011"); gaps are not reused. Past "999" the refusal
+    // message is set instead.
     struct NextCode {
         QString code;
         QString refusal;
     };
     NextCode nextCode(const QString& grcd);
 
-    // Registers a new site; the customer's name and class are copied from `customer`.
+    // A typed site code with leading zeros to three digits ("9" -> "009"); empty when it is not
+    // one to three digits.
+    static std::optional<QString> padCode(const QString& typed);
+
+    // Registers a new site, its code padded to three digits; the customer's name and class are
+    // copied from `customer`.
     MasterOutcome insert(Site site);
     // Saves an edited site and rewrites its name, salesperson and grouping in every book,
     // receipt table, invoice table and the orders.

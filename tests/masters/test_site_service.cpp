@@ -114,6 +114,10 @@ private slots:
         QTest::newRow("gaps are not reused") << "A001" << QStringList{"007"} << "008";
         QTest::newRow("after 998") << "E001" << QStringList{"998"} << "999";
         QTest::newRow("no free code") << "E001" << QStringList{"999"} << "";
+        // Older data saved "9" unpadded: the numeric maximum counts, not the text order.
+        QTest::newRow("unpadded code of older data") << "E001" << QStringList{"9", "010"} << "011";
+        QTest::newRow("unpadded code above padded ones")
+            << "E001" << QStringList{"008", "12"} << "013";
     }
 
     void numbering() {
@@ -196,6 +200,55 @@ private slots:
                              "kawn_sa = 'K' and grcode = 'B001003' and misu = 'G' and "
                              "order_nul = 97.5 and saup = '01' and ilja = '2026-03-02'"),
                  1);
+    }
+
+    void codeIsPaddedAtSave_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("next");  // what 등록 proposes afterwards
+        QTest::newRow("one digit") << "9"
+                                   << "009"
+                                   << "010";
+        QTest::newRow("two digits") << "12"
+                                    << "012"
+                                    << "013";
+        QTest::newRow("spaces around") << " 7 "
+                                       << "007"
+                                       << "008";
+        QTest::newRow("three digits") << "123"
+                                      << "123"
+                                      << "124";
+    }
+    void codeIsPaddedAtSave() {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QFETCH(QString, next);
+        SiteService service(db());
+        Site s;
+        s.saup = "01";
+        s.grcd = "A001";
+        s.code = typed;
+        s.name = "새현장";
+        s.man_code = "001";
+        QVERIFY(service.insert(s).ok());
+        QCOMPARE(test::count(db(), "r_hyunjang", "grcd = 'A001' and code = ? and grcode = ?",
+                             {stored, "A001" + stored}),
+                 1);
+        QCOMPARE(service.nextCode("A001").code, next);
+        // Typed unpadded a second time, the same site is refused, never stored twice.
+        QCOMPARE(service.insert(s).message, QString("이미 코드가 존재합니다."));
+    }
+
+    void codeThatIsNoNumberIsRefused() {
+        Site s;
+        s.saup = "01";
+        s.grcd = "A001";
+        s.code = "9a";
+        s.name = "새현장";
+        s.man_code = "001";
+        const MasterOutcome o = SiteService(db()).insert(s);
+        QCOMPARE(o.message, QString("현장 코드는 숫자 3자리로 입력하시오."));
+        QCOMPARE(test::count(db(), "r_hyunjang", "name = '새현장'"), 0);
     }
 
     // Sales booked by another clerk after the plain question are never deleted unasked.
