@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -71,6 +72,12 @@ LoginDialog::LoginDialog(Session& session, Database& db, Prompter& prompter, QWi
         return EnterOutcome::Stay;
     });
     user_->setFocus();
+}
+
+// Enter on a focused button presses it (the level's Enter leads to "확  인"), as on every
+// entry screen.
+void LoginDialog::keyPressEvent(QKeyEvent* event) {
+    if (!handleScreenKey(this, event)) QDialog::keyPressEvent(event);
 }
 
 bool LoginDialog::levelValid() const {

@@ -23,6 +23,9 @@ class LoginDialog : public QDialog {
 public:
     LoginDialog(Session& session, Database& db, Prompter& prompter, QWidget* parent = nullptr);
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     bool levelValid() const;
     void levelEnter();

@@ -16,6 +16,7 @@
 #include "masters/site_screen.h"
 #include "report/formats.h"
 #include "ui/code_lookup.h"
+#include "ui/number_input.h"
 #include "ui/postal_finder.h"
 #include "ui/prompter.h"
 #include "ui/status_bar.h"
@@ -30,6 +31,9 @@
 namespace mixdesk {
 
 namespace {
+
+// The contract rate of the customer-level site: percent with up to two decimals.
+const NumberRule kRate{"계약율", 2, false};
 
 const QStringList kClassItems = {"관수1", "관수2", "민수1", "민수2"};
 const QStringList kClassValues = {"K", "L", "S", "T"};
@@ -173,7 +177,8 @@ EntrySpec CustomerScreen::makeSpec(CustomerScreen* self) {
     };
     s.services.save = [self](const Record& row, int mode) { return self->saveRow(row, mode); };
     s.services.remove = [self](const Record& row) {
-        self->service_.remove(row.value("grcd").toString());
+        const MasterOutcome o = self->service_.remove(row.value("grcd").toString());
+        if (!o.ok()) self->prompter().inform(o.message);
     };
     return s;
 }
@@ -238,6 +243,7 @@ void CustomerScreen::buildWholePanel() {
     LookupField salesperson;
     salesperson.kind = lookup_kind::Salesperson;
     installLookupField(man, manName, db(), prompter(), salesperson);
+    installNumberField(rate, prompter(), kRate);
     dampan_->hide();
 }
 
@@ -270,9 +276,16 @@ WholeCustomerSite CustomerScreen::wholePanelValues() const {
     w.office_tel = get("CU22");
     w.ground_tel = get("CU23");
     w.build = get("CU24");
-    w.order_nul = parseRate(get("cu25"));
+    // checkBeforeSave let only a number through; the column is double.
+    w.order_nul = parseNumber(get("cu25")).value_or(money::Exact(100)).toDouble();
     w.memo = get("CU26");
     return w;
+}
+
+bool CustomerScreen::checkBeforeSave(Record&) {
+    // The rate counts only for a customer held as a whole; there it must be a number.
+    if (!dampan_->isVisible()) return true;
+    return checkNumberField(dampan_->findChild<QLineEdit*>("cu25"), prompter(), kRate).has_value();
 }
 
 void CustomerScreen::cleared() {

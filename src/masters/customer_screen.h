@@ -21,6 +21,7 @@ protected:
     void cleared() override;
     void rowShown(const Record& row) override;
     void enteredMode(int mode) override;
+    bool checkBeforeSave(Record& row) override;
     void print() override;
 
 private:

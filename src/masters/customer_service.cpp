@@ -139,31 +139,63 @@ MasterOutcome CustomerService::insert(Customer c, const WholeCustomerSite& whole
     return MasterOutcome::done();
 }
 
-MasterOutcome CustomerService::change(const Customer& c, const WholeCustomerSite& whole,
-                                      const Confirm& confirm) {
-    const std::optional<Customer> before = find(c.grcd);
-    if (!before) return MasterOutcome::refused("거래처 자료가 없습니다.");
-    const std::optional<WholeCustomerSite> wholeBefore = wholeSite(c.grcd);
-    const bool toWhole = c.misu == "G";
-    const bool modeChanged = before->misu != c.misu;
+// What a change of `c` finds in the stored rows: the refusal, or the stored customer and its
+// '000' row and whether switching away from "현장통합" needs the clerk's yes.
+struct CustomerService::ChangePlan {
+    std::optional<MasterOutcome> refusal;
+    std::optional<Customer> before;
+    std::optional<WholeCustomerSite> wholeBefore;
+    bool ask = false;
+};
 
-    if (modeChanged && !toWhole) {
+CustomerService::ChangePlan CustomerService::planChange(const Customer& c) {
+    ChangePlan plan;
+    plan.before = find(c.grcd);
+    if (!plan.before) {
+        plan.refusal = MasterOutcome::refused(kRowGoneOnSave);
+        return plan;
+    }
+    plan.wholeBefore = wholeSite(c.grcd);
+    if (plan.before->misu != c.misu && c.misu != "G") {
         // Sites still carried on '000' would lose their receivable: they are switched first.
         QStringList sites;
         Query q = db_.query(
             "select code, name from r_hyunjang where grcd = ? and misu = 'G' order by code",
             {c.grcd});
         while (q.next()) sites << q.text(0) + " " + q.text(1);
-        if (!sites.isEmpty())
-            return MasterOutcome::refused("현장통합으로 등록된 현장이 있습니다.\r" +
-                                          sites.join("\r") +
-                                          "\r현장 코드 관리에서 현장별로 바꾼 후 수정하시오.");
-        if (!confirm("000 : 현장통합 코드로 입금된 자료가 모두 삭제됩니다. \r 삭제하겠습니까?"))
-            return MasterOutcome::cancelled();
+        if (!sites.isEmpty()) {
+            plan.refusal =
+                MasterOutcome::refused("현장통합으로 등록된 현장이 있습니다.\r" + sites.join("\r") +
+                                       "\r현장 코드 관리에서 현장별로 바꾼 후 수정하시오.");
+            return plan;
+        }
+        plan.ask = true;
     }
+    return plan;
+}
+
+MasterOutcome CustomerService::change(const Customer& c, const WholeCustomerSite& whole,
+                                      const Confirm& confirm) {
+    // The question comes before the transaction (a clerk may take a while); the transaction
+    // reads everything again, so what it writes follows the rows as they are then.
+    const ChangePlan asked = planChange(c);
+    if (asked.refusal) return *asked.refusal;
+    if (asked.ask &&
+        !confirm("000 : 현장통합 코드로 입금된 자료가 모두 삭제됩니다. \r 삭제하겠습니까?"))
+        return MasterOutcome::cancelled();
 
     Transaction tx(db_);
-    db_.update("customer", editableValues(c), "grcd = ?", {c.grcd});
+    const ChangePlan plan = planChange(c);
+    if (plan.refusal) return *plan.refusal;
+    // A deletion the clerk was not asked about is not done.
+    if (plan.ask && !asked.ask) return MasterOutcome::refused(kRowChanged);
+    const std::optional<Customer>& before = plan.before;
+    const std::optional<WholeCustomerSite>& wholeBefore = plan.wholeBefore;
+    const bool toWhole = c.misu == "G";
+    const bool modeChanged = before->misu != c.misu;
+
+    if (db_.update("customer", editableValues(c), "grcd = ?", {c.grcd}) == 0)
+        return MasterOutcome::refused(kRowGoneOnSave);
     if (toWhole) {
         if (wholeBefore)
             db_.update("r_hyunjang", wholeSiteValues(c, whole), "grcd = ? and misu <> 'H'",
@@ -204,13 +236,15 @@ QString CustomerService::removalQuestion() {
     return "판매 및 입금등 모든자료가 삭제됩니다. \r 삭제하겠습니까?";
 }
 
-void CustomerService::remove(const QString& grcd) {
+MasterOutcome CustomerService::remove(const QString& grcd) {
     Transaction tx(db_);
+    if (!exists(grcd)) return MasterOutcome::refused(kRowGoneOnDelete);
     // Union invoices (jo_tax) and purchase rows (in_mast) are kept.
     for (const char* t : {"r_hyun_order", "r_mast", "tax_mast", "jo_mast", "r_ipkum", "tax_ipkum",
                           "tax", "r_misu", "r_suju", "r_hyunjang", "customer"})
         db_.exec(QString("delete from %1 where grcd = ?").arg(t), {grcd});
     tx.commit();
+    return MasterOutcome::done();
 }
 
 QString containsCondition(Database& db, const QString& column) {

@@ -25,6 +25,14 @@ struct MasterOutcome {
     bool ok() const { return status == Status::Done; }
 };
 
+// A row another clerk deleted or changed after this one was shown: the save or delete says so
+// and writes nothing, never reporting success.
+inline constexpr const char* kRowGoneOnSave =
+    "다른 사용자가 자료를 삭제하였습니다.\r 저장하지 않았습니다.";
+inline constexpr const char* kRowGoneOnDelete = "다른 사용자가 이미 삭제한 자료입니다.";
+inline constexpr const char* kRowChanged =
+    "다른 사용자가 자료를 바꾸었습니다.\r 다시 조회하여 확인하시오.";
+
 // Answers a question (OK / Cancel); the screen asks through its Prompter, the CLI says yes.
 using Confirm = std::function<bool(const QString& question)>;
 
@@ -75,14 +83,18 @@ public:
     // refused with "코드가 이미 존재합니다.\r 다시 입력하시오." and clearCode set.
     MasterOutcome insert(Customer c, const WholeCustomerSite& whole);
     // Saves a changed customer with its cascades. Switching from "현장통합" to "현장별" asks
-    // `confirm` first and is refused while sites still carry 'G'.
+    // `confirm` first and is refused while sites still carry 'G'. A customer deleted meanwhile
+    // is refused with kRowGoneOnSave.
     MasterOutcome change(const Customer& c, const WholeCustomerSite& whole, const Confirm& confirm);
-    // Deletes the customer with its rows in the books, receipts, orders and sites.
-    void remove(const QString& grcd);
+    // Deletes the customer with its rows in the books, receipts, orders and sites; a customer
+    // already gone is refused with kRowGoneOnDelete.
+    MasterOutcome remove(const QString& grcd);
 
     static QString removalQuestion();
 
 private:
+    struct ChangePlan;
+    ChangePlan planChange(const Customer& c);
     void insertWholeSite(const Customer& c, const WholeCustomerSite& whole);
     Database& db_;
 };

@@ -11,7 +11,7 @@ namespace mixdesk {
 
 namespace {
 Record toRecord(const DistancePrice& p) {
-    return {{"code", p.code}, {"dis_kum", p.dis_kum}};
+    return {{"code", p.code}, {"dis_kum", p.dis_kum}};  // whole won
 }
 }  // namespace
 
@@ -60,7 +60,7 @@ EntrySpec DistancePriceScreen::makeSpec(DistancePriceScreen* self) {
         return EnterOutcome::Stay;
     };
     s.fields = {distance, price};
-    s.columns = {{"거  리 ", "code", {}}, {"단  가", "dis_kum", "#,##0.##"}};
+    s.columns = {{"거  리 ", "code", {}}, {"단  가", "dis_kum", "#,##0"}};
     s.numberedField = "Edit1";
 
     s.services.loadList = [self](const ListRequest&) {

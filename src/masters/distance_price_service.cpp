@@ -1,9 +1,10 @@
 #include "masters/distance_price_service.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "core/database.h"
+#include "core/money.h"
+#include "masters/customer_service.h"
 
 namespace mixdesk {
 
@@ -16,19 +17,26 @@ std::optional<QString> DistancePriceService::normaliseDistance(const QString& ty
     return QString::number(t.toLongLong());
 }
 
-std::optional<double> DistancePriceService::parsePrice(const QString& typed) {
+DistancePriceService::Price DistancePriceService::parsePrice(const QString& typed) {
     QString t = typed.trimmed();
     t.remove(',');
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (!ok || !std::isfinite(v)) return std::nullopt;
-    return v;
+    const std::optional<money::Exact> v = money::Exact::parse(t);
+    if (!v) return {0, kBadPrice};
+    if (!(money::Exact(v->wholePart()) == *v)) return {0, kWholePrice};
+    return {v->wholePart(), {}};
 }
+
+namespace {
+// Prices are whole won in a double column.
+qint64 wonOf(const QVariant& v) {
+    return v.isNull() ? 0 : money::Exact::fromDouble(v.toDouble()).roundHalfEven();
+}
+}  // namespace
 
 std::vector<DistancePrice> DistancePriceService::list() {
     Query q = db_.query("select code, dis_kum from carry");
     std::vector<DistancePrice> out;
-    while (q.next()) out.push_back({q.text(0), q.number(1)});
+    while (q.next()) out.push_back({q.text(0), wonOf(q.value(1))});
     // Numeric order: 9 before 10. Rows that are not numbers (older data) go last, as text.
     std::stable_sort(out.begin(), out.end(), [](const DistancePrice& a, const DistancePrice& b) {
         bool okA = false, okB = false;
@@ -51,29 +59,30 @@ QString DistancePriceService::proposeDistance() {
     return QString::number(farthest + 1);
 }
 
-double DistancePriceService::priceFor(qint64 distance) {
-    return db_.scalar("select dis_kum from carry where code = ?", {QString::number(distance)})
-        .toDouble();
+qint64 DistancePriceService::priceFor(qint64 distance) {
+    return wonOf(
+        db_.scalar("select dis_kum from carry where code = ?", {QString::number(distance)}));
 }
 
 QString DistancePriceService::add(const QString& distance, const QString& price) {
     const auto code = normaliseDistance(distance);
     if (!code) return kBadDistance;
     if (code->isEmpty()) return kEmpty;
-    const auto amount = parsePrice(price);
-    if (!amount) return kBadPrice;
+    const Price amount = parsePrice(price);
+    if (!amount.refusal.isEmpty()) return amount.refusal;
     Transaction tx(db_);
     if (exists(*code)) return kDuplicate;
-    db_.insert("carry", {{"code", *code}, {"dis_kum", *amount}});
+    db_.insert("carry", {{"code", *code}, {"dis_kum", double(amount.won)}});
     tx.commit();
     return {};
 }
 
 QString DistancePriceService::change(const QString& distance, const QString& price) {
     if (distance.trimmed().isEmpty()) return kEmpty;
-    const auto amount = parsePrice(price);
-    if (!amount) return kBadPrice;
-    db_.update("carry", {{"dis_kum", *amount}}, "code = ?", {distance});
+    const Price amount = parsePrice(price);
+    if (!amount.refusal.isEmpty()) return amount.refusal;
+    if (db_.update("carry", {{"dis_kum", double(amount.won)}}, "code = ?", {distance}) == 0)
+        return kRowGoneOnSave;
     return {};
 }
 

@@ -166,8 +166,9 @@ void InitialBalanceScreen::reload() {
     grid_->setRowCount(int(rows_.size()));
     for (int i = 0; i < int(rows_.size()); ++i) {
         const InitialBalance& b = rows_[i];
-        const QString cells[] = {b.grcd,     b.customerName, b.code,
-                                 b.siteName, b.ilja,         report::formatNumber(b.kum, "#,##0")};
+        const QString cells[] = {b.grcd, b.customerName,
+                                 b.code, b.siteName,
+                                 b.ilja, report::formatNumber(report::Decimal{b.kum, 0}, "#,##0")};
         for (int c = 0; c < 6; ++c) {
             auto* item = new QTableWidgetItem(cells[c]);
             if (c == 5) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -216,7 +217,9 @@ void InitialBalanceScreen::removeCurrent() {
         context_.prompter.error(e.userMessage());
         return;
     }
-    if (!o.ok()) return;
+    if (o.status == MasterOutcome::Status::Cancelled) return;
+    // A row another clerk deleted meanwhile is reported, and the list shows what is stored.
+    if (o.status == MasterOutcome::Status::Refused) context_.prompter.inform(o.message);
     reload();
     clearFields();
 }

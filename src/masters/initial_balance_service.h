@@ -13,8 +13,8 @@ class Database;
 // One row of `r_misu` with the names the list shows.
 struct InitialBalance {
     QString grcd, customerName, code, siteName;
-    QString ilja;  // 'yyyy-mm'
-    double kum = 0;
+    QString ilja;    // 'yyyy-mm'
+    qint64 kum = 0;  // whole won
 };
 
 // What the entry panel holds when "저장" is pressed: texts as typed.
@@ -35,9 +35,11 @@ public:
     // The one month of the stored rows, empty when there are none.
     QString storedMonth();
 
-    // Inserts the row, or replaces the amount of a stored one after `confirm` said yes.
+    // Inserts the row, or replaces the amount of a stored one after `confirm` said yes. The
+    // question is asked before the write's transaction (a clerk may take a while); the
+    // transaction reads again and refuses when another clerk deleted or added the row meanwhile.
     MasterOutcome save(const InitialBalanceEntry& entry, const Confirm& confirm);
-    // Deletes one row after `confirm` said yes.
+    // Deletes one row after `confirm` said yes; a row already gone is reported.
     MasterOutcome remove(const QString& grcd, const QString& code, const QString& month,
                          const Confirm& confirm);
 
@@ -45,6 +47,8 @@ public:
     static std::optional<qint64> parseAmount(const QString& text);
 
 private:
+    // The checks against the stored rows; sets `stored` when the row exists.
+    MasterOutcome check(const InitialBalanceEntry& e, const QString& month, bool* stored);
     Database& db_;
 };
 

@@ -494,7 +494,9 @@ void ProductScreen::saveNew() {
         prompter_.inform(outcome.refusal);
         return;
     }
+    // Back to browse: the new product's rows answer the lower grid, 추가 and 수정 at once.
     enableFields(false);
+    setMode(Browse);
     loadUpper(r.remi_code);
     fillLists();
     setTopButtons(true, false, false, false, false);

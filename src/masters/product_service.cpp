@@ -5,6 +5,7 @@
 #include "core/codes.h"
 #include "core/database.h"
 #include "core/session.h"
+#include "masters/customer_service.h"
 
 namespace mixdesk {
 
@@ -198,7 +199,7 @@ ProductOutcome ProductService::editRow(const ProductRow& r) {
     Transaction tx(db_);
     const QVariant stored = db_.scalar("select gubun from r_size where remi_code = ? and ilja = ?",
                                        {r.remi_code, r.ilja});
-    if (!stored.isValid()) return {kEmpty};
+    if (!stored.isValid()) return {kRowGoneOnSave};
     QString handOver;  // the row that becomes current when this one steps down
     if (r.gubun == "1" && stored.toString() == "0") {
         handOver = db_.scalar("select max(ilja) from r_size where remi_code = ? and ilja <> ?",
@@ -225,11 +226,11 @@ ProductOutcome ProductService::deleteDatedRow(const QString& code, const QString
     Transaction tx(db_);
     const int count = db_.scalar("select count(*) from r_size where remi_code = ?", {code}).toInt();
     if (count <= 1) return {kOnlyRow};
-    const QString gubun =
-        db_.scalar("select gubun from r_size where remi_code = ? and ilja = ?", {code, ilja})
-            .toString();
+    const QVariant gubun =
+        db_.scalar("select gubun from r_size where remi_code = ? and ilja = ?", {code, ilja});
+    if (!gubun.isValid()) return {kRowGoneOnDelete};
     db_.exec("delete from r_size where remi_code = ? and ilja = ?", {code, ilja});
-    if (gubun == "0") {
+    if (gubun.toString() == "0") {
         const QString latest =
             db_.scalar("select max(ilja) from r_size where remi_code = ?", {code}).toString();
         makeCurrent(code, latest);

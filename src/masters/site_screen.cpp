@@ -25,6 +25,7 @@
 #include "ui/code_lookup.h"
 #include "ui/entry_keys.h"
 #include "ui/messages.h"
+#include "ui/number_input.h"
 #include "ui/password_panel.h"
 #include "ui/prompter.h"
 #include "ui/status_bar.h"
@@ -32,6 +33,9 @@
 namespace mixdesk {
 
 namespace {
+
+// The contract rate: percent with up to two decimals, never below 0.
+const NumberRule kRate{"계약율", 2, false};
 
 // The site fields, code to shipped amount, in entry order.
 const char* const kSiteFields[] = {"hy03", "hy04", "HY05", "hy06", "hy07", "HY08", "hy09",
@@ -248,6 +252,7 @@ void SiteScreen::build() {
         return false;
     };
     installLookupField(edit("hy06"), edit("hy07"), context_.db, context_.prompter, salesperson);
+    installNumberField(edit("hy10"), context_.prompter, kRate);
     setEnterAction(grouping_, [this]() {
         disableFields();
         applyEditable();
@@ -517,7 +522,7 @@ void SiteScreen::granted() {
     status_->showMode(Edit);
 }
 
-Site SiteScreen::siteFromFields() const {
+Site SiteScreen::siteFromFields(const money::Exact& rate) const {
     Site s;
     s.saup = context_.session.cur_saup;
     s.grcd = edit("hy01")->text();
@@ -528,7 +533,7 @@ Site SiteScreen::siteFromFields() const {
     s.man_name = edit("hy07")->text();
     s.ground_tel = edit("HY08")->text();
     s.memo = edit("hy09")->text();
-    s.order_nul = parseRate(edit("hy10")->text());
+    s.order_nul = rate.toDouble();  // the column is double
     s.build = edit("hy11")->text();
     s.gover = edit("hy12")->text();
     s.gover_num = edit("hy13")->text();
@@ -540,9 +545,14 @@ Site SiteScreen::siteFromFields() const {
 
 void SiteScreen::save() {
     if (mode_ != New && mode_ != Edit) return;
+    // A rate that is no number is refused here, never stored as 0.
+    const std::optional<money::Exact> rate =
+        checkNumberField(edit("hy10"), context_.prompter, kRate);
+    if (!rate) return;
     MasterOutcome o;
     try {
-        o = mode_ == New ? sites_.insert(siteFromFields()) : sites_.change(siteFromFields());
+        const Site site = siteFromFields(*rate);
+        o = mode_ == New ? sites_.insert(site) : sites_.change(site);
     } catch (const DbError& e) {
         context_.prompter.error(e.userMessage());
         return;

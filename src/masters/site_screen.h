@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <optional>
 
+#include "core/money.h"
 #include "masters/customer_service.h"
 #include "masters/site_service.h"
 #include "ui/screen_registry.h"
@@ -60,7 +61,7 @@ private:
     void cancel();
     void backToSites();
     void removeSite();
-    Site siteFromFields() const;
+    Site siteFromFields(const money::Exact& rate) const;
     void openInitialBalances();
 
     ScreenContext context_;

@@ -1,5 +1,8 @@
 #include "masters/site_service.h"
 
+#include <QRegularExpression>
+#include <algorithm>
+
 #include "core/codes.h"
 #include "core/database.h"
 
@@ -68,12 +71,6 @@ const char* kWholeSiteName = "현장통합";
 
 }  // namespace
 
-double parseRate(const QString& text) {
-    QString plain = text.trimmed();
-    plain.remove(',');
-    return plain.toDouble();
-}
-
 int SiteDeletionImpact::total() const {
     int n = 0;
     for (const auto& r : rows) n += r.second;
@@ -110,11 +107,20 @@ bool SiteService::exists(const QString& grcd, const QString& code) {
 }
 
 SiteService::NextCode SiteService::nextCode(const QString& grcd) {
-    const QVariant last =
-        db_.scalar("select max(code) from r_hyunjang where grcd = ? and code <> '000'", {grcd});
-    const int next = last.isNull() ? 1 : last.toString().toInt() + 1;
+    // The text maximum would put an unpadded "9" of older data above "010" forever.
+    int highest = 0;
+    Query q = db_.query("select code from r_hyunjang where grcd = ? and code <> '000'", {grcd});
+    while (q.next()) highest = std::max(highest, q.text(0).trimmed().toInt());
+    const int next = highest + 1;
     if (next > 999) return {{}, "더 이상 등록할 현장 코드가 없습니다."};
     return {codes::zero_pad(QString::number(next), 3), {}};
+}
+
+std::optional<QString> SiteService::padCode(const QString& typed) {
+    const QString t = typed.trimmed();
+    static const QRegularExpression digits("^[0-9]{1,3}$");
+    if (!digits.match(t).hasMatch()) return std::nullopt;
+    return codes::zero_pad(t, 3);
 }
 
 MasterOutcome SiteService::check(Site& site) {
@@ -136,6 +142,11 @@ MasterOutcome SiteService::check(Site& site) {
 }
 
 MasterOutcome SiteService::insert(Site site) {
+    if (!site.code.trimmed().isEmpty()) {
+        const std::optional<QString> code = padCode(site.code);
+        if (!code) return MasterOutcome::refused("현장 코드는 숫자 3자리로 입력하시오.", true);
+        site.code = *code;
+    }
     Transaction tx(db_);
     MasterOutcome o = check(site);
     if (!o.ok()) return o;
@@ -153,7 +164,7 @@ MasterOutcome SiteService::change(Site site) {
     Transaction tx(db_);
     MasterOutcome o = check(site);
     if (!o.ok()) return o;
-    if (!exists(site.grcd, site.code)) return MasterOutcome::refused("현장 자료가 없습니다.");
+    if (!exists(site.grcd, site.code)) return MasterOutcome::refused(kRowGoneOnSave);
     db_.update("r_hyunjang", editableValues(site), "grcd = ? and code = ?", {site.grcd, site.code});
 
     const bool whole = site.misu == "G";
@@ -194,11 +205,16 @@ MasterOutcome SiteService::remove(const QString& grcd, const QString& code,
     if (code == "000")
         return MasterOutcome::refused(
             "현장통합 \"000\"코드는 삭제 할 수 없습니다. \r 거래처등록에서 수정하시오.");
+    if (!exists(grcd, code)) return MasterOutcome::refused(kRowGoneOnDelete);
     const bool hasRows = deletionImpact(grcd, code).total() > 0;
     if (!confirm(hasRows ? "판매나 입금된 자료가 존재합니다. \r 모두 삭제하시겠습니까?"
                          : "삭제하겠습니까?"))
         return MasterOutcome::cancelled();
     Transaction tx(db_);
+    if (!exists(grcd, code)) return MasterOutcome::refused(kRowGoneOnDelete);
+    // Sales or receipts booked after the plain question were never offered for deletion.
+    if (!hasRows && deletionImpact(grcd, code).total() > 0)
+        return MasterOutcome::refused(kRowChanged);
     // Invoices (tax, jo_tax) stay: they are issued documents.
     for (const char* t : kSiteTables)
         db_.exec(QString("delete from %1 where grcd = ? and code = ?").arg(t), {grcd, code});

@@ -3,6 +3,7 @@
 #include "core/codes.h"
 #include "core/database.h"
 #include "core/session.h"
+#include "masters/customer_service.h"
 
 namespace mixdesk {
 
@@ -48,7 +49,8 @@ QString TransportCompanyService::add(const TransportCompany& c) {
 
 QString TransportCompanyService::rename(const TransportCompany& c) {
     if (c.code.trimmed().isEmpty()) return kEmpty;
-    db_.update("car_cust", {{"name", c.name}}, "code = ?", {c.code});
+    if (db_.update("car_cust", {{"name", c.name}}, "code = ?", {c.code}) == 0)
+        return kRowGoneOnSave;
     return {};
 }
 

@@ -5,6 +5,7 @@
 #include "core/codes.h"
 #include "core/database.h"
 #include "core/session.h"
+#include "masters/customer_service.h"
 
 namespace mixdesk {
 
@@ -95,7 +96,7 @@ QString VehicleService::add(Vehicle v) {
 QString VehicleService::change(Vehicle v) {
     if (!isCompleteCode(v.code) || v.name.trimmed().isEmpty()) return kEmpty;
     if (!v.scode.isEmpty()) v.scode = padShortNumber(v.scode);
-    db_.update("car_code", editable(v), "code = ?", {v.code});
+    if (db_.update("car_code", editable(v), "code = ?", {v.code}) == 0) return kRowGoneOnSave;
     return {};
 }
 

@@ -49,7 +49,8 @@ public:
 
     // Inserts a truck with the running state of a new one; the refusal text or empty.
     QString add(Vehicle v);
-    // Updates everything but the code; the refusal text or empty.
+    // Updates everything but the code; the refusal text (a truck deleted meanwhile too) or
+    // empty.
     QString change(Vehicle v);
     void remove(const QString& code);
 

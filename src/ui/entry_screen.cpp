@@ -19,21 +19,13 @@
 #include "core/session.h"
 #include "core/settings.h"
 #include "report/formats.h"
+#include "ui/number_input.h"
 #include "ui/password_panel.h"
 #include "ui/prompter.h"
 #include "ui/screen_registry.h"
 #include "ui/status_bar.h"
 
 namespace mixdesk {
-
-namespace {
-// A number typed or shown with grouping commas; empty or unreadable text is 0.
-double parseNumber(const QString& text) {
-    QString t = text.trimmed();
-    t.remove(',');
-    return t.toDouble();
-}
-}  // namespace
 
 // The list of an entry screen: records shown through the declared columns.
 class EntryListModel : public QAbstractTableModel {
@@ -71,6 +63,10 @@ private:
 namespace {
 bool isCode(const EntryField& f) {
     return f.type == EntryField::Type::LetterCode || f.type == EntryField::Type::DigitCode;
+}
+
+NumberRule numberRule(const EntryField& f) {
+    return {f.label, formatDecimals(f.format), f.negative};
 }
 }  // namespace
 
@@ -208,8 +204,10 @@ void EntryScreen::build() {
             [this]() { showSelected(); });
     connect(list_, &QTableView::clicked, this, [this]() { showSelected(); });
     if (spec_.sortByTitle) {
+        // A title click lists every row again in that order; a search before it is dropped.
         connect(list_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
-            listRequest_.byName = c != 0;
+            listRequest_ = {QString(), c != 0};
+            if (findEdit_) findEdit_->clear();
             loadList(listRequest_);
         });
     }
@@ -305,6 +303,19 @@ void EntryScreen::buildField(const EntryField& f, int row) {
             };
         }
         installCodeField(static_cast<QLineEdit*>(control), prompter_, options);
+    } else if (f.type == EntryField::Type::Number) {
+        // A number that is none is refused at once; the field's own action runs on a good one.
+        auto* e = static_cast<QLineEdit*>(control);
+        const NumberRule rule = numberRule(f);
+        const EnterAction then = f.onEnter;
+        setEnterAction(control, [this, e, rule, then]() {
+            const QString refusal = numberRefusal(e->text(), rule);
+            if (!refusal.isEmpty()) {
+                prompter_.inform(refusal);
+                return EnterOutcome::Stay;
+            }
+            return then ? then() : EnterOutcome::MoveOn;
+        });
     } else if (f.onEnter) {
         setEnterAction(control, f.onEnter);
     } else {
@@ -351,9 +362,12 @@ Record EntryScreen::values() const {
             case EntryField::Type::Date:
                 r[f->column] = static_cast<QDateEdit*>(w)->date().toString("yyyy-MM-dd");
                 break;
-            case EntryField::Type::Number:
-                r[f->column] = parseNumber(static_cast<QLineEdit*>(w)->text());
+            case EntryField::Type::Number: {
+                // Only a refused text (which save() never lets through) has no value.
+                const auto v = parseNumber(static_cast<QLineEdit*>(w)->text());
+                r[f->column] = v ? QVariant(v->toDouble()) : QVariant();
                 break;
+            }
             default: {
                 auto* e = static_cast<QLineEdit*>(w);
                 // A masked field with nothing typed is empty, not its mask's literals.
@@ -564,6 +578,14 @@ void EntryScreen::padCodes() {
     }
 }
 
+bool EntryScreen::numbersValid() {
+    for (const auto& [f, w] : controls_) {
+        if (f->type != EntryField::Type::Number || f->column.isEmpty()) continue;
+        if (!checkNumberField(static_cast<QLineEdit*>(w), prompter_, numberRule(*f))) return false;
+    }
+    return true;
+}
+
 bool EntryScreen::runGuarded(const std::function<void()>& action) {
     try {
         action();
@@ -640,6 +662,7 @@ void EntryScreen::grantedDelete() {
 bool EntryScreen::save() {
     if (mode_ != ModeNew && mode_ != ModeEdit) return false;
     padCodes();
+    if (!numbersValid()) return false;
     // An edit keeps the stored row's other columns (and its key) under the typed values.
     Record row = mode_ == ModeEdit ? shown_ : Record();
     const Record typed = values();

@@ -46,7 +46,8 @@ struct EntryField {
         Choice,      // QComboBox of `items`; stores `values` (or the caption when empty)
         EditChoice,  // editable QComboBox; stores the text
         Date,        // QDateEdit, stored "yyyy-MM-dd"
-        Number,      // QLineEdit showing `format` ("#,##0", "#,##0.##"), stored as double
+        Number,      // QLineEdit showing `format` ("#,##0", "#,##0.##"), stored as double;
+                     // text that is no number (or has more decimals than the format) is refused
     };
     QString name;    // object name, e.g. "CU03"
     QString label;   // label left of the control; empty for none
@@ -57,7 +58,8 @@ struct EntryField {
     QStringList items;             // Choice captions
     QStringList values;            // Choice stored values, one per caption ("관수1" -> "K")
     QString mask;                  // Text: input mask, e.g. "00-0000-0"
-    QString format;                // Number: display format
+    QString format;                // Number: display format; its decimals may be typed
+    bool negative = false;         // Number: a value below 0 is accepted
     QVariant defaultValue;         // value after clearing (a caption for choices, a Date: "today")
     bool key = false;              // part of the key: must be filled at save, disabled in edit mode
     bool readOnly = false;         // never enabled (a name shown beside a code)
@@ -221,6 +223,8 @@ private:
     void showSelected();
     void afterDone();  // after save, delete or cancel
     bool keysFilled(const Record& row) const;
+    // Every number field holds a number; otherwise the refusal is shown and the field focused.
+    bool numbersValid();
     void padCodes();
     bool runGuarded(const std::function<void()>& action);
     void grantedEdit();

@@ -176,6 +176,24 @@ private slots:
         QVERIFY(l.prompter.shown.isEmpty());
     }
 
+    // The whole login by keyboard: Enter through the fields, Enter on "확  인" logs in.
+    void enterOnConfirmLogsIn() {
+        Login l(t_->db());
+        l.edit("useredt")->setFocus();
+        l.type("useredt", "홍길동");
+        QTest::keyClick(l.edit("useredt"), Qt::Key_Return);
+        l.type("passedt", "1234");
+        QTest::keyClick(l.edit("passedt"), Qt::Key_Return);
+        l.type("chuli_l", "q");
+        QTest::keyClick(l.edit("chuli_l"), Qt::Key_Return);
+        auto* ok = l.dialog.findChild<QPushButton*>("Button1");
+        QCOMPARE(QApplication::focusWidget(), ok);
+        QTest::keyClick(ok, Qt::Key_Return);
+        QVERIFY(l.accepted());
+        QCOMPARE(l.session.login_user, QString("홍길동"));
+        QCOMPARE(l.session.login_level, QString("Q"));
+    }
+
     void passwordFieldTakesFiveHiddenCharacters() {
         Login l(t_->db());
         l.type("passedt", "1234567");

@@ -1,4 +1,6 @@
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QTableView>
 #include <QTest>
 
 #include "masters/customer_screen.h"
@@ -166,6 +168,35 @@ private slots:
         QCOMPARE(list->model()->rowCount(), 1);
         QCOMPARE(list->model()->index(0, 1).data().toString(), QString("가나건설"));
         QCOMPARE(f.focused(), QString("cust_grid"));
+
+        // A title click lists every customer again in its order; the search is dropped.
+        auto titleClick = [list](int column) {
+            QHeaderView* h = static_cast<QTableView*>(list)->horizontalHeader();
+            QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                              QPoint(h->sectionViewportPosition(column) + 5, h->height() / 2));
+        };
+        titleClick(0);
+        QCOMPARE(f.column("cust_grid", 0), (QStringList{"A001", "B001", "C001", "D001"}));
+        QCOMPARE(f.get("find_edit")->text(), QString());
+        f.type("find_edit", "건설");
+        f.enter("find_edit");
+        titleClick(1);
+        QCOMPARE(f.column("cust_grid", 1),
+                 (QStringList{"가나건설", "다라상사", "마바산업", "조달청"}));
+    }
+
+    void customerDeletedByAnotherClerkIsReported() {
+        Fixture f;
+        f.choose("cust_grid", "C001");
+        std::unique_ptr<Database> other = f.t.openAnother();
+        other->exec("delete from customer where grcd = 'C001'");
+        f.click("delbtn");
+        f.prompter.answers = {true};
+        f.password("6100");
+        QCOMPARE(f.prompter.last(), QString(kRowGoneOnDelete));
+        QCOMPARE(f.column("cust_grid", 0), (QStringList{"A001", "B001", "D001"}));
+        // Nothing of the customer's books went with a deletion that did not happen.
+        QCOMPARE(test::count(f.db(), "r_mast", "grcd = 'C001'"), 1);
     }
 };
 

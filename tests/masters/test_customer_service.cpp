@@ -135,6 +135,41 @@ private slots:
         QCOMPARE(snapshot(db()), before);
     }
 
+    // Another clerk (a second connection) deletes the customer while this one is asked about
+    // the switch: the change says so and deletes nothing of what the switch would remove.
+    void customerDeletedWhileAsked() {
+        std::unique_ptr<Database> other = tdb_->openAnother();
+        CustomerService service(db());
+        Customer c = *service.find("D001");
+        c.misu = "H";
+        const MasterOutcome o = service.change(c, *service.wholeSite("D001"), [&](const QString&) {
+            other->exec("delete from customer where grcd = 'D001'");
+            return true;
+        });
+        QCOMPARE(o.status, MasterOutcome::Status::Refused);
+        QCOMPARE(o.message, QString(kRowGoneOnSave));
+        QCOMPARE(test::count(db(), "r_hyunjang", "grcd = 'D001' and code = '000'"), 1);
+        QCOMPARE(service.remove("D001").message, QString(kRowGoneOnDelete));
+    }
+
+    // A site switched to 'G' by another clerk while this one was asked: the switch that would
+    // strand its receivable is refused, as it would have been before the question.
+    void siteSwitchedToWholeWhileAsked() {
+        std::unique_ptr<Database> other = tdb_->openAnother();
+        const QStringList before = snapshot(db());
+        CustomerService service(db());
+        Customer c = *service.find("D001");
+        c.misu = "H";
+        const MasterOutcome o = service.change(c, *service.wholeSite("D001"), [&](const QString&) {
+            other->exec("update r_hyunjang set misu = 'G' where grcd = 'D001' and code = '001'");
+            return true;
+        });
+        QCOMPARE(o.status, MasterOutcome::Status::Refused);
+        QVERIFY(o.message.startsWith("현장통합으로 등록된 현장이 있습니다."));
+        other->exec("update r_hyunjang set misu = 'H' where grcd = 'D001' and code = '001'");
+        QCOMPARE(snapshot(db()), before);
+    }
+
     void perSiteSwitchRefusedWhileSitesCarryG() {
         const QStringList before = snapshot(db());
         CustomerService service(db());

@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "core/database.h"
+#include "masters/customer_service.h"
 #include "masters/distance_price_service.h"
 #include "support/test_database.h"
 
@@ -45,9 +46,9 @@ private slots:
     void aShipmentDistanceFindsItsPrice() {
         QCOMPARE(service().add("05", "12,500"), QString());
         QCOMPARE(service().add("15", "30000"), QString());
-        QCOMPARE(service().priceFor(5), 12500.0);
-        QCOMPARE(service().priceFor(15), 30000.0);
-        QCOMPARE(service().priceFor(6), 0.0);
+        QCOMPARE(service().priceFor(5), qint64(12500));
+        QCOMPARE(service().priceFor(15), qint64(30000));
+        QCOMPARE(service().priceFor(6), qint64(0));
     }
 
     void refusals_data() {
@@ -64,6 +65,8 @@ private slots:
                                             << "12원" << DistancePriceService::kBadPrice;
         QTest::newRow("price empty") << "4"
                                      << "" << DistancePriceService::kBadPrice;
+        QTest::newRow("fraction of a won") << "4"
+                                           << "5,500.5" << DistancePriceService::kWholePrice;
     }
     void refusals() {
         QFETCH(QString, distance);
@@ -72,19 +75,22 @@ private slots:
         QCOMPARE(service().add("3", "5000"), QString());
         QCOMPARE(service().add(distance, price), message);
         QCOMPARE(service().list().size(), size_t(1));
-        QCOMPARE(service().priceFor(3), 5000.0);
+        QCOMPARE(service().priceFor(3), qint64(5000));
     }
 
     void changeAndRemove() {
         QCOMPARE(service().add("3", "5000"), QString());
         QCOMPARE(service().add("4", "6000"), QString());
         QCOMPARE(service().change("3", "abc"), QString(DistancePriceService::kBadPrice));
-        QCOMPARE(service().priceFor(3), 5000.0);
-        QCOMPARE(service().change("3", "5,500.5"), QString());
-        QCOMPARE(service().priceFor(3), 5500.5);
+        QCOMPARE(service().priceFor(3), qint64(5000));
+        QCOMPARE(service().change("3", "5,500"), QString());
+        QCOMPARE(service().priceFor(3), qint64(5500));
         service().remove("3");
-        QCOMPARE(service().priceFor(3), 0.0);
-        QCOMPARE(service().priceFor(4), 6000.0);
+        QCOMPARE(service().priceFor(3), qint64(0));
+        QCOMPARE(service().priceFor(4), qint64(6000));
+        // A price changed after another clerk deleted its row says so; nothing appears.
+        QCOMPARE(service().change("3", "7000"), QString(kRowGoneOnSave));
+        QVERIFY(!service().exists("3"));
     }
 };
 

@@ -135,6 +135,26 @@ private slots:
         QCOMPARE(test::count(db(), "r_misu", "grcd = 'A001' and code = '001' and kum = 70000"), 1);
     }
 
+    // A second clerk (a second connection) deletes the row while the first one is asked
+    // whether to replace it: the save says so and stores nothing, the deletion as well.
+    void rowDeletedByAnotherClerkMeanwhile() {
+        std::unique_ptr<Database> other = tdb_->openAnother();
+        InitialBalanceService service(db());
+        auto deleteFirst = [&other](const QString&) {
+            other->exec("delete from r_misu where grcd = 'A001' and code = '001'");
+            return true;
+        };
+        const MasterOutcome o =
+            service.save({"01", "A001", "001", "2026-01", "70,000"}, deleteFirst);
+        QCOMPARE(o.status, MasterOutcome::Status::Refused);
+        QCOMPARE(o.message, QString(kRowGoneOnSave));
+        QCOMPARE(test::count(db(), "r_misu", "grcd = 'A001' and code = '001'"), 0);
+
+        const MasterOutcome removed = service.remove("A001", "001", "2026-01", yes);
+        QCOMPARE(removed.status, MasterOutcome::Status::Refused);
+        QCOMPARE(removed.message, QString(kRowGoneOnDelete));
+    }
+
     void listShowsNamesAndOrphans() {
         db().exec("delete from r_hyunjang where grcd = 'C001'");
         const std::vector<InitialBalance> rows = InitialBalanceService(db()).list();

@@ -129,6 +129,36 @@ private slots:
         QCOMPARE(f.focused(), QString("newbtn"));
     }
 
+    // After a new product is saved the screen browses: its row answers the lower grid and
+    // 추가 adds a dated row without 취소 first.
+    void afterANewProductTheLowerBarWorks() {
+        Fixture f;
+        plant(f);
+        f.click("newbtn");
+        QTest::keyClicks(f.get("edt_code"), "7");
+        f.enter("edt_code");
+        f.get<QDateEdit>("edt_ilja")->setDate(QDate(2024, 9, 1));
+        f.keys("edt_standard", "25-30-150");
+        f.type("edt_sdanga", "61500");
+        f.click("savbtn");
+        QCOMPARE(f.screen->mode(), int(ProductScreen::Browse));
+        QCOMPARE(f.column("gridhord1", 1), QStringList{"2024-09-01"});
+        f.selectRow("gridhord1", 0);
+        QCOMPARE(f.get("edt_code")->text(), QString("0007"));
+        QCOMPARE(f.get("edt_sdanga")->text(), QString("61,500"));
+        f.click("chubtn");
+        QCOMPARE(f.screen->mode(), int(ProductScreen::AddRow));
+        QCOMPARE(f.focused(), QString("edt_wc"));
+        f.get<QDateEdit>("edt_ilja")->setDate(QDate(2024, 12, 1));
+        f.type("edt_sdanga", "63000");
+        f.click("jeobtn");
+        QCOMPARE(f.prompter.shown, QStringList());
+        QCOMPARE(datesOf(f, "0007"), QString("2024-09-01:1 2024-12-01:0"));
+        f.selectRow("gridhord1", 0);
+        f.click("subtn");
+        QCOMPARE(f.screen->mode(), int(ProductScreen::EditRow));
+    }
+
     void newProductWithACodeInUseIsRefused() {
         Fixture f;
         plant(f);

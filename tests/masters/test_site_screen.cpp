@@ -67,6 +67,25 @@ private slots:
         QCOMPARE(f.screen->mode(), int(SiteScreen::Browse));
     }
 
+    // A code typed without Enter is padded at save, and 등록 then proposes the next one.
+    void typedCodeIsPaddedAtSave() {
+        Fixture f;
+        f.choose("cust_grid", "A001");
+        f.click("newbtn");
+        f.type("hy03", "9");
+        f.type("hy04", "신축현장");
+        f.type("hy06", "001");
+        f.enter("hy06");
+        f.click("savbtn");
+        QCOMPARE(f.prompter.shown, QStringList());
+        QCOMPARE(test::count(f.db(), "r_hyunjang",
+                             "grcd = 'A001' and code = '009' and grcode = 'A001009'"),
+                 1);
+        QCOMPARE(codes(f), (QStringList{"001", "002", "009"}));
+        f.click("newbtn");
+        QCOMPARE(f.get("hy03")->text(), QString("010"));
+    }
+
     void newSiteOfAWholePublicCustomer() {
         Fixture f;
         f.choose("cust_grid", "B001");

@@ -114,6 +114,10 @@ private slots:
         QTest::newRow("gaps are not reused") << "A001" << QStringList{"007"} << "008";
         QTest::newRow("after 998") << "E001" << QStringList{"998"} << "999";
         QTest::newRow("no free code") << "E001" << QStringList{"999"} << "";
+        // Older data saved "9" unpadded: the numeric maximum counts, not the text order.
+        QTest::newRow("unpadded code of older data") << "E001" << QStringList{"9", "010"} << "011";
+        QTest::newRow("unpadded code above padded ones")
+            << "E001" << QStringList{"008", "12"} << "013";
     }
 
     void numbering() {
@@ -196,6 +200,93 @@ private slots:
                              "kawn_sa = 'K' and grcode = 'B001003' and misu = 'G' and "
                              "order_nul = 97.5 and saup = '01' and ilja = '2026-03-02'"),
                  1);
+    }
+
+    void codeIsPaddedAtSave_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("next");  // what 등록 proposes afterwards
+        QTest::newRow("one digit") << "9"
+                                   << "009"
+                                   << "010";
+        QTest::newRow("two digits") << "12"
+                                    << "012"
+                                    << "013";
+        QTest::newRow("spaces around") << " 7 "
+                                       << "007"
+                                       << "008";
+        QTest::newRow("three digits") << "123"
+                                      << "123"
+                                      << "124";
+    }
+    void codeIsPaddedAtSave() {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QFETCH(QString, next);
+        SiteService service(db());
+        Site s;
+        s.saup = "01";
+        s.grcd = "A001";
+        s.code = typed;
+        s.name = "새현장";
+        s.man_code = "001";
+        QVERIFY(service.insert(s).ok());
+        QCOMPARE(test::count(db(), "r_hyunjang", "grcd = 'A001' and code = ? and grcode = ?",
+                             {stored, "A001" + stored}),
+                 1);
+        QCOMPARE(service.nextCode("A001").code, next);
+        // Typed unpadded a second time, the same site is refused, never stored twice.
+        QCOMPARE(service.insert(s).message, QString("이미 코드가 존재합니다."));
+    }
+
+    void codeThatIsNoNumberIsRefused() {
+        Site s;
+        s.saup = "01";
+        s.grcd = "A001";
+        s.code = "9a";
+        s.name = "새현장";
+        s.man_code = "001";
+        const MasterOutcome o = SiteService(db()).insert(s);
+        QCOMPARE(o.message, QString("현장 코드는 숫자 3자리로 입력하시오."));
+        QCOMPARE(test::count(db(), "r_hyunjang", "name = '새현장'"), 0);
+    }
+
+    // Sales booked by another clerk after the plain question are never deleted unasked.
+    void salesBookedWhileAskedStopTheDeletion() {
+        for (const char* t : {"r_mast", "tax_mast", "jo_mast", "r_ipkum", "tax_ipkum", "r_suju",
+                              "r_misu", "r_hyun_order"})
+            db().exec(QString("delete from %1 where grcd = 'A001' and code = '001'").arg(t));
+        std::unique_ptr<Database> other = tdb_->openAnother();
+        auto bookFirst = [&other](const QString&) {
+            other->insert("r_mast", {{"ilja", "2026-02-01"},
+                                     {"seq", "51"},
+                                     {"grcd", "A001"},
+                                     {"code", "001"},
+                                     {"hap", 110000.0}});
+            return true;
+        };
+        const MasterOutcome o = SiteService(db()).remove("A001", "001", bookFirst);
+        QCOMPARE(o.status, MasterOutcome::Status::Refused);
+        QCOMPARE(o.message, QString(kRowChanged));
+        QCOMPARE(test::count(db(), "r_hyunjang", "grcd = 'A001' and code = '001'"), 1);
+        QCOMPARE(test::count(db(), "r_mast", "grcd = 'A001' and code = '001'"), 1);
+    }
+
+    void siteGoneMeanwhile() {
+        std::unique_ptr<Database> other = tdb_->openAnother();
+        auto deleteFirst = [&other](const QString&) {
+            other->exec("delete from r_hyunjang where grcd = 'A001' and code = '001'");
+            return true;
+        };
+        const MasterOutcome o = SiteService(db()).remove("A001", "001", deleteFirst);
+        QCOMPARE(o.message, QString(kRowGoneOnDelete));
+        // Other tables of the site stay: nobody was asked about them.
+        QCOMPARE(test::count(db(), "r_mast", "grcd = 'A001' and code = '001'"), 1);
+        Site s = *SiteService(db()).find("A001", "002");
+        db().exec("delete from r_hyunjang where grcd = 'A001' and code = '002'");
+        s.name = "바뀐이름";
+        QCOMPARE(SiteService(db()).change(s).message, QString(kRowGoneOnSave));
+        QCOMPARE(test::count(db(), "r_mast", "code_name = '바뀐이름'"), 0);
     }
 
     void deleteQuestions_data() {
