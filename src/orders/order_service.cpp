@@ -1,5 +1,6 @@
 #include "orders/order_service.h"
 
+#include <QSet>
 #include <cmath>
 
 #include "core/codes.h"
@@ -93,9 +94,19 @@ money::Vat vatOfCaption(const QString& caption) {
 }  // namespace
 
 QString OrderService::proposedNumber(const QString& ilja) {
-    const int last = db_.scalar("select max(seq) from r_suju where ilja = ?", {ilja}).toInt();
-    if (last >= 99) return {};
-    return codes::zero_pad(QString::number(last + 1), 2);
+    int next = db_.scalar("select max(seq) from r_suju where ilja = ?", {ilja}).toInt() + 1;
+    // A sales row typed by hand keeps its number: the shipment closing writes each order's
+    // line under the order's number, so an order must not take a number a hand row holds.
+    // Unmarked rows of older data count as typed by hand from "51" up.
+    QSet<int> held;
+    Query q = db_.query(
+        "select seq from r_mast where ilja = ? and (close_mark = 0 or (close_mark is null and "
+        "seq >= '51'))",
+        {ilja});
+    while (q.next()) held.insert(q.text(0).toInt());
+    while (held.contains(next)) ++next;
+    if (next > 99) return {};
+    return codes::zero_pad(QString::number(next), 2);
 }
 
 std::optional<Order> OrderService::find(const QString& ilja, const QString& seq) {

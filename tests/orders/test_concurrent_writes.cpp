@@ -27,7 +27,7 @@ Order order(const QString& name, double m3) {
     o.code = "001";
     o.v_station = "현장";
     o.remi_code = "0101";
-    o.order_m3 = m3;
+    o.order_m3 = money::Exact::fromDouble(m3);
     o.danga = 60000;
     o.vat = "V";
     o.v_okno = "OK";

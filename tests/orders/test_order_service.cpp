@@ -91,12 +91,25 @@ private slots:
         QTest::newRow("after 07") << QStringList{"01", "07"} << "08";
         QTest::newRow("after 98") << QStringList{"98"} << "99";
         QTest::newRow("other dates do not count") << QStringList{"2026-12-11:40"} << "01";
+        // Sales rows typed by hand hold their numbers; the closing's own rows do not.
+        QTest::newRow("skips hand sales rows") << QStringList{"50", "hand:51", "hand:52"} << "53";
+        QTest::newRow("closing rows are no hold") << QStringList{"07", "closed:08"} << "08";
+        QTest::newRow("old unmarked hand row") << QStringList{"50", "old:51"} << "52";
+        QTest::newRow("hand row above a gap") << QStringList{"05", "hand:51"} << "06";
     }
     void numbersFollowTheLastOfTheDate() {
         QFETCH(QStringList, stored);
         QFETCH(QString, next);
         for (const QString& s : stored) {
             const QStringList parts = s.split(':');
+            const QMap<QString, QVariant> marks{{"hand", 0}, {"closed", 1}, {"old", QVariant()}};
+            if (marks.contains(parts[0])) {
+                db().insert("r_mast", {{"ilja", kDay},
+                                       {"seq", parts[1]},
+                                       {"grcd", "A001"},
+                                       {"close_mark", marks[parts[0]]}});
+                continue;
+            }
             db().insert("r_suju", {{"ilja", parts.size() == 2 ? parts[0] : kDay},
                                    {"seq", parts.last()},
                                    {"v_inout", "기존"}});
@@ -106,7 +119,8 @@ private slots:
         QVERIFY(r.ok);
         QCOMPARE(r.seq, next);
         // Every stored order is still there, untouched.
-        QCOMPARE(db().scalar("select count(*) from r_suju where v_inout = '기존'").toInt(),
+        QCOMPARE(db().scalar("select count(*) from r_suju where v_inout = '기존'").toInt() +
+                     db().scalar("select count(*) from r_mast").toInt(),
                  int(stored.size()));
     }
 
