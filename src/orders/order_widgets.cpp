@@ -9,6 +9,7 @@
 
 #include "core/database.h"
 #include "report/formats.h"
+#include "ui/number_input.h"
 #include "ui/prompter.h"
 
 namespace mixdesk::order_widgets {
@@ -49,9 +50,8 @@ QDateEdit* makeDateEdit(const char* name) {
 }
 
 money::Exact parseExact(const QString& text) {
-    QString t = text.trimmed();
-    t.remove(',');
-    return money::Exact::parse(t).value_or(money::Exact());
+    // The kit's reader; the field's validator lets only digits, commas and a point through.
+    return parseNumber(text).value_or(money::Exact());
 }
 
 void acceptNumbers(QLineEdit* field, int decimals) {
