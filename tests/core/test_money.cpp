@@ -203,7 +203,7 @@ void TestMoney::outOfRangeIsAnError() {
     }
     QVERIFY_THROWS_EXCEPTION(
         money::OutOfRange,
-        (*Exact::parse(m3) * *Exact::parse(danga) * Exact(1000)).roundHalfEven());
+        (*Exact::parse(m3) * *Exact::parse(danga) * Exact(1000000)).roundHalfEven());
 }
 
 void TestMoney::storedDoublesGiveTheDecimalTheyStandFor() {

@@ -157,6 +157,9 @@ private slots:
     // took that number and before it wrote. The first clerk's order goes under "02" and the
     // second clerk's order is kept as stored.
     void twoClerksNeverOverwriteEachOther() {
+        // On SQLite the first clerk holds the write lock from the number on, so the second one
+        // waits instead of slipping in between (two concurrent clerks: test_concurrent_writes).
+        if (test::backendUnderTest() == Backend::Sqlite) QSKIP("SQLite serialises the writers");
         std::unique_ptr<Database> other = tdb->openAnother();
         Session otherSession = session;
         OrderService clerkA(db(), session);
