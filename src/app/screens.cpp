@@ -11,6 +11,7 @@
 #include "orders/orders_screens.h"
 #endif
 #if defined(HAVE_MIXDESK_BOOKS_UI)
+#include "books/receipts_screen.h"
 #include "books/sales_screen.h"
 #endif
 
@@ -26,6 +27,7 @@ void registerAllScreens(ScreenRegistry& registry) {
 #endif
 #if defined(HAVE_MIXDESK_BOOKS_UI)
     registerBooksScreens(registry);
+    registerReceiptsScreens(registry);
 #endif
 }
 

@@ -1,8 +1,8 @@
 #include "books/sales_service.h"
 
+#include "books/day_rules.h"
 #include "core/codes.h"
 #include "core/database.h"
-#include "core/passwords.h"
 #include "core/session.h"
 
 namespace mixdesk {
@@ -11,7 +11,6 @@ using money::Exact;
 
 namespace {
 
-constexpr int kAttempts = 20;
 constexpr int kFirstHandNumber = 51;
 
 const char* kRowColumns =
@@ -57,14 +56,6 @@ RowValues rowValues(const SalesRow& r, const QString& saup) {
             {"kawn_sa", r.kawn_sa},
             {"yul", orNull(r.yul)},
             {"memo", r.memo}};
-}
-
-// "7" -> "07"; empty when not a number from 1 to 99.
-QString normalNumber(const QString& seq) {
-    bool ok = false;
-    const int n = seq.trimmed().toInt(&ok);
-    if (!ok || n < 1 || n > 99) return {};
-    return codes::zero_pad(QString::number(n), 2);
 }
 
 }  // namespace
@@ -176,8 +167,7 @@ QString SalesBook::nextNumber(const QString& ilja) {
                                                         : "tax_mast";
         top = std::max({top + 1, last(source) + 1, kFirstHandNumber});
     }
-    if (top > 99) return {};
-    return codes::zero_pad(QString::number(top), 2);
+    return day_rules::numberAfter(top - 1);
 }
 
 QString SalesBook::proposedNumber(const QString& ilja) {
@@ -194,12 +184,8 @@ QString SalesBook::refusalFor(const SalesRow& row) {
 
 void SalesBook::writeHistory(const SalesRow& stored, const QString& status, const QString& why) {
     if (book_ != BookKind::Sales) return;
-    RowValues v = rowValues(stored, session_.cur_saup);
-    v.insert(v.end(), {{"status", status},
-                       {"why", why},
-                       {"dam_code", QString("")},
-                       {"dam_name", session_.login_user}});
-    db_.insert("rd_mast", v);
+    day_rules::copyToHistory(db_, "rd_mast", rowValues(stored, session_.cur_saup), status, why,
+                             {{"dam_code", QString("")}, {"dam_name", session_.login_user}});
 }
 
 void SalesBook::insertRow(const SalesRow& row, const SalesSite& site) {
@@ -215,44 +201,33 @@ SalesOutcome SalesBook::add(SalesRow row, bool replace) {
     if (const QString why = refusalFor(row); !why.isEmpty()) return SalesOutcome::refused(why);
     const bool numbered = row.seq.trimmed().isEmpty();
     if (!numbered) {
-        row.seq = normalNumber(row.seq);
+        row.seq = day_rules::normalNumber(row.seq);
         if (row.seq.isEmpty()) return SalesOutcome::refused(kMissing);
     }
     row.closing = false;
-    for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        QString seq;
-        try {
+    const std::optional<SalesOutcome> out = day_rules::retryNumbered<SalesOutcome>(
+        [&](QString& taken) -> SalesOutcome {
+            SalesRow r = row;
             Transaction t(db_);
-            if (approved(row.ilja)) return SalesOutcome::refused(kApproved);
-            const SalesSite s = site(row.grcd, row.code);
+            if (approved(r.ilja)) return SalesOutcome::refused(kApproved);
+            const SalesSite s = site(r.grcd, r.code);
             if (!s.found) return SalesOutcome::refused(kNoSite);
             if (numbered) {
-                seq = nextNumber(row.ilja);
-                if (seq.isEmpty()) return SalesOutcome::refused(kDayFull);
-            } else if (const std::optional<SalesRow> stored = find(row.ilja, row.seq)) {
+                r.seq = nextNumber(r.ilja);
+                if (r.seq.isEmpty()) return SalesOutcome::refused(kDayFull);
+                taken = r.seq;
+            } else if (const std::optional<SalesRow> stored = find(r.ilja, r.seq)) {
                 if (stored->invoiced()) return SalesOutcome::refused(kInvoicedSave);
-                if (!replace) return {false, true, row.seq, kExists};
+                if (!replace) return {false, true, r.seq, kExists};
                 writeHistory(*stored, "E", {});
-                db_.exec("delete from " + table() + " where ilja = ? and seq = ?",
-                         {row.ilja, row.seq});
-                seq = row.seq;
-            } else {
-                seq = row.seq;
+                db_.exec("delete from " + table() + " where ilja = ? and seq = ?", {r.ilja, r.seq});
             }
-            row.seq = seq;
-            insertRow(row, s);
+            insertRow(r, s);
             t.commit();
-            return SalesOutcome::done(seq);
-        } catch (const ValueTooLong&) {
-            throw;
-        } catch (const DbError&) {
-            // Another clerk took this number first: take the next. Anything else is the
-            // database's own failure.
-            if (!numbered || seq.isEmpty() || !find(row.ilja, seq)) throw;
-            row.seq.clear();
-        }
-    }
-    return SalesOutcome::refused(kDayFull);
+            return SalesOutcome::done(r.seq);
+        },
+        [&](const QString& seq) { return find(row.ilja, seq).has_value(); });
+    return out ? *out : SalesOutcome::refused(kDayFull);
 }
 
 SalesOutcome SalesBook::change(const QString& ilja, const QString& seq, SalesRow row,
@@ -292,25 +267,19 @@ SalesOutcome SalesBook::remove(const QString& ilja, const QString& seq, const QS
 }
 
 bool SalesBook::approved(const QString& ilja) {
-    return db_.exists("select 1 from r_mast where ilja = ? and okno = ?", {ilja, kApprovedText});
+    return day_rules::approved(db_, "r_mast", ilja);
 }
 
 void SalesBook::setApproved(const QString& ilja, bool approve) {
-    Transaction t(db_);
-    if (approve)
-        db_.exec("update r_mast set okno = ? where ilja <= ? and (okno is null or okno <> ?)",
-                 {kApprovedText, ilja, kApprovedText});
-    else
-        db_.exec("update r_mast set okno = ? where ilja = ?", {kOpenText, ilja});
-    t.commit();
+    day_rules::setApproved(db_, "r_mast", ilja, approve);
 }
 
 bool SalesBook::checkApprovalPassword(const QString& plain) {
-    return !plain.isEmpty() && passwords::verifyUser(db_, "111", plain);
+    return day_rules::checkApprovalPassword(db_, plain);
 }
 
 bool SalesBook::checkSupervisorPassword(const QString& plain) {
-    return !plain.isEmpty() && passwords::verifyUser(db_, "610", plain);
+    return day_rules::checkSupervisorPassword(db_, plain);
 }
 
 SalesCustomer SalesBook::customer(const QString& grcd) {

@@ -71,6 +71,11 @@ std::vector<Column> receiptColumns(bool full) {
 // closing replaces exactly those and never a row added by hand, whatever its number.
 constexpr int kCloseMarkVersion = 4;
 
+// Migration 5: rd_ipkum keeps the history of both receipt books; book_kind (0 receipts book,
+// 1 tax book) keeps them apart. Rows written before it belong to the receipts book. It also
+// gets the receipt columns it lacked (bill number, bank, due date, memo, classes, salesperson).
+constexpr int kReceiptHistoryBookVersion = 5;
+
 Table salesBook(const char* name) {
     const QString n = name;
     std::vector<Column> c = salesColumns(true);
@@ -288,6 +293,13 @@ std::vector<Table> buildTables() {
     {
         std::vector<Column> c = receiptColumns(false);
         for (const Column& x : {T("status", 1), T("why", 40)}) c.push_back(x);
+        // The history copies the whole receipt: bill, memo, classes and salesperson too.
+        for (Column x :
+             {T("card_num", 15), T("bank"), T("last_date", 10), T("memo", 30), T("kawn_sa", 1),
+              T("misu", 1), T("man_code", 3), T("man_name", 15), I("book_kind")}) {
+            x.since = kReceiptHistoryBookVersion;
+            c.push_back(x);
+        }
         t.push_back({"rd_ipkum", c, {}, {{"rd_ipkum_day", {"ilja", "jun"}}}});
     }
     t.push_back({"r_misu",
@@ -350,7 +362,7 @@ int textWidth(const QString& table, const QString& column) {
 }
 
 int latestVersion() {
-    return kCloseMarkVersion;
+    return kReceiptHistoryBookVersion;
 }
 
 QStringList migrationStatements(int version) {
@@ -373,6 +385,8 @@ QStringList migrationStatements(int version) {
         for (const Index& i : t.indexes)
             if (i.since == version) out << indexDdl(t.name, i);
     }
+    if (version == kReceiptHistoryBookVersion)
+        out << "update rd_ipkum set book_kind = 0 where book_kind is null";
     if (version == 1)
         // The lookup popup's site search reads this name; it is the site table itself.
         out << "create view h_hyunjang as select grcd, code, name, man_code, misu from r_hyunjang";

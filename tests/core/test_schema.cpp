@@ -146,7 +146,10 @@ private slots:
         for (const QString& s : schema::migrationStatements(1)) db.exec(s);
         db.exec("insert into schema_version (version, applied) values (1, '')");
         db.insert("cholha", {{"o_ccode", "202612120001"}, {"o_carnum", "70-1001-1"}});
+        db.insert("rd_ipkum", {{"ilja", "2026-12-01"}, {"jun", "01"}, {"status", "D"}});
         QCOMPARE(schema::migrate(db), schema::latestVersion());
+        // Receipt history from before the book was recorded belongs to the receipts book.
+        QCOMPARE(db.scalar("select count(*) from rd_ipkum where book_kind = 0").toInt(), 1);
         const QString sql = db.backend() == Backend::Sqlite
                                 ? "select name from sqlite_master where type = 'index' and name = ?"
                                 : "select indexname from pg_indexes where indexname = ?";

@@ -1,9 +1,11 @@
-// `mixdesk-cli sales add|list|change|delete` and `approve`: the day sheet of the sales books,
-// with the same rules and messages as the sales screen.
+// `mixdesk-cli sales add|list|change|delete` and `approve`: the day sheet of the sales books;
+// `receipts add|list|change|delete` and `approve-receipts`: the receipts of the receipts and
+// tax books. The same rules and messages as their screens.
 #include <QDate>
 #include <QTextStream>
 #include <cstdio>
 
+#include "books/receipts_service.h"
 #include "books/sales_list_report.h"
 #include "books/sales_service.h"
 #include "cli/cli.h"
@@ -195,6 +197,145 @@ int approve(Context& c) {
     return 0;
 }
 
+// Receipts ------------------------------------------------------------------------------------
+
+BookKind receiptBookOption(Args& a) {
+    const QString name = a.required("--book");
+    if (name == "sales") return BookKind::Sales;
+    if (name == "tax") return BookKind::Tax;
+    throw UsageError("--book is sales or tax");
+}
+
+// Whole won; a correction may be negative.
+std::optional<qint64> wonOption(Args& a, const QString& name) {
+    const QString text = a.value(name);
+    if (text.isEmpty()) return std::nullopt;
+    bool ok = false;
+    const qint64 v = text.toLongLong(&ok);
+    if (!ok) throw UsageError(name + " takes whole won such as 1500000 or -20000");
+    return v;
+}
+
+// The amount and bill options given; applied, they replace those values of a row.
+struct ReceiptOptions {
+    std::optional<qint64> amounts[6];
+    std::optional<QString> texts[4];
+
+    explicit ReceiptOptions(Args& a) {
+        const char* names[] = {"--cash",     "--bill",     "--deposit",
+                               "--discount", "--transfer", "--income"};
+        for (int i = 0; i < 6; ++i) amounts[i] = wonOption(a, names[i]);
+        const char* textNames[] = {"--bill-number", "--bank", "--memo"};
+        for (int i = 0; i < 3; ++i)
+            if (const QString v = a.value(textNames[i]); !v.isEmpty()) texts[i] = v;
+        if (const QString due = a.value("--due"); !due.isEmpty()) {
+            if (due.size() != 10 || !QDate::fromString(due, "yyyy-MM-dd").isValid())
+                throw UsageError("--due needs a day yyyy-mm-dd");
+            texts[3] = due;
+        }
+    }
+    void apply(ReceiptRow& r) const {
+        qint64* fields[] = {&r.hyun, &r.au, &r.gi, &r.hal, &r.dea, &r.lee};
+        for (int i = 0; i < 6; ++i)
+            if (amounts[i]) *fields[i] = *amounts[i];
+        QString* textFields[] = {&r.card_num, &r.bank, &r.memo, &r.last_date};
+        for (int i = 0; i < 4; ++i)
+            if (texts[i]) *textFields[i] = *texts[i];
+    }
+};
+
+void refuseUnless(const ReceiptOutcome& r) {
+    if (!r.ok) throw UsageError(QString(r.message).replace('\r', QString()).simplified());
+}
+
+int receiptsAdd(Context& c) {
+    const BookKind book = receiptBookOption(c.args);
+    const QString date = dayOption(c.args);
+    const QString grcd = c.args.required("--customer");
+    const QString code = c.args.required("--site");
+    const ReceiptOptions given(c.args);
+    c.args.finish();
+    Database& db = c.db();
+    const Session session = sessionOf(db);
+    ReceiptsBook receipts(db, session, book);
+    ReceiptsBook::Draft d = receipts.draft(date, grcd, code);
+    if (!d.error.isEmpty()) throw UsageError(d.error);
+    ReceiptRow& r = d.row;
+    given.apply(r);
+    const ReceiptOutcome o = receipts.add(r);
+    refuseUnless(o);
+    c.out << o.jun << "," << r.hapKum() << "\n";
+    return 0;
+}
+
+int receiptsList(Context& c) {
+    const BookKind book = receiptBookOption(c.args);
+    const QString date = dayOption(c.args);
+    c.args.finish();
+    Database& db = c.db();
+    const Session session = sessionOf(db);
+    ReceiptsBook receipts(db, session, book);
+    c.out << "jun,grcd,code,hyun,au,gi,hal,dea,lee,hap_kum,misu,kawn_sa,man_code\n";
+    for (const ReceiptRow& r : receipts.day(date)) {
+        QStringList line = {r.jun, r.grcd, r.code};
+        for (qint64 v : {r.hyun, r.au, r.gi, r.hal, r.dea, r.lee, r.hapKum()})
+            line << QString::number(v);
+        line << r.misu << r.kawn_sa << r.man_code;
+        c.out << line.join(',') << "\n";
+    }
+    return 0;
+}
+
+int receiptsChange(Context& c) {
+    const BookKind book = receiptBookOption(c.args);
+    const QString date = dayOption(c.args);
+    const QString jun = c.args.required("--jun");
+    const QString why = reasonOption(c.args);
+    const ReceiptOptions given(c.args);
+    c.args.finish();
+    const QString password = passwordLine();
+    Database& db = c.db();
+    const Session session = supervisorSession(db);
+    ReceiptsBook receipts(db, session, book);
+    if (!receipts.checkSupervisorPassword(password)) throw UsageError(ReceiptsBook::kWrongPassword);
+    std::optional<ReceiptRow> row = receipts.find(date, jun);
+    if (!row) throw UsageError(ReceiptsBook::kGone);
+    given.apply(*row);
+    refuseUnless(receipts.change(date, jun, *row, why));
+    c.out << jun << "," << row->hapKum() << "\n";
+    return 0;
+}
+
+int receiptsDelete(Context& c) {
+    const BookKind book = receiptBookOption(c.args);
+    const QString date = dayOption(c.args);
+    const QString jun = c.args.required("--jun");
+    const QString why = reasonOption(c.args);
+    c.args.finish();
+    const QString password = passwordLine();
+    Database& db = c.db();
+    const Session session = supervisorSession(db);
+    ReceiptsBook receipts(db, session, book);
+    if (!receipts.checkSupervisorPassword(password)) throw UsageError(ReceiptsBook::kWrongPassword);
+    refuseUnless(receipts.remove(date, jun, why));
+    c.out << "deleted " << jun << "\n";
+    return 0;
+}
+
+int approveReceipts(Context& c) {
+    const QString date = dayOption(c.args);
+    const bool open = c.args.flag("--open");
+    c.args.finish();
+    const QString password = passwordLine();
+    Database& db = c.db();
+    const Session session = sessionOf(db);
+    ReceiptsBook receipts(db, session, BookKind::Sales);
+    if (!receipts.checkApprovalPassword(password)) throw UsageError(ReceiptsBook::kWrongPassword);
+    receipts.setApproved(date, !open);
+    c.out << date << " " << (open ? SalesBook::kOpenText : SalesBook::kApprovedText) << "\n";
+    return 0;
+}
+
 const bool registered = registerCommands({
     {"sales add",
      "sales add --book B --date D --customer GRCD --site CODE --product REMI --m3 Q "
@@ -208,6 +349,18 @@ const bool registered = registerCommands({
     {"sales delete", "sales delete --book B --date D --seq S --reason TEXT < password",
      salesDelete},
     {"approve", "approve --date D [--open] < password", approve},
+    {"receipts add",
+     "receipts add --book sales|tax --date D --customer GRCD --site CODE [--cash N] [--bill N "
+     "--bill-number T --bank T --due D] [--deposit N] [--discount N] [--transfer N] "
+     "[--income N] [--memo T]",
+     receiptsAdd},
+    {"receipts list", "receipts list --book sales|tax --date D", receiptsList},
+    {"receipts change",
+     "receipts change --book sales|tax --date D --jun J --reason T [amount options] < password",
+     receiptsChange},
+    {"receipts delete", "receipts delete --book sales|tax --date D --jun J --reason T < password",
+     receiptsDelete},
+    {"approve-receipts", "approve-receipts --date D [--open] < password", approveReceipts},
 });
 
 const bool reportsRegistered = [] {

@@ -1,0 +1,51 @@
+#include "books/day_rules.h"
+
+#include "core/codes.h"
+#include "core/passwords.h"
+
+namespace mixdesk::day_rules {
+
+bool approved(Database& db, const QString& table, const QString& ilja) {
+    return db.exists("select 1 from " + table + " where ilja = ? and okno = ?",
+                     {ilja, kApprovedText});
+}
+
+void setApproved(Database& db, const QString& table, const QString& ilja, bool approve) {
+    Transaction t(db);
+    if (approve)
+        db.exec("update " + table + " set okno = ? where ilja <= ? and (okno is null or okno <> ?)",
+                {kApprovedText, ilja, kApprovedText});
+    else
+        db.exec("update " + table + " set okno = ? where ilja = ?", {kOpenText, ilja});
+    t.commit();
+}
+
+bool checkApprovalPassword(Database& db, const QString& plain) {
+    return !plain.isEmpty() && passwords::verifyUser(db, "111", plain);
+}
+
+bool checkSupervisorPassword(Database& db, const QString& plain) {
+    return !plain.isEmpty() && passwords::verifyUser(db, "610", plain);
+}
+
+QString normalNumber(const QString& number) {
+    bool ok = false;
+    const int n = number.trimmed().toInt(&ok);
+    if (!ok || n < 1 || n > 99) return {};
+    return codes::zero_pad(QString::number(n), 2);
+}
+
+QString numberAfter(int last) {
+    const int n = std::max(last, 0) + 1;
+    if (n > 99) return {};
+    return codes::zero_pad(QString::number(n), 2);
+}
+
+void copyToHistory(Database& db, const QString& historyTable, RowValues stored,
+                   const QString& status, const QString& why, const RowValues& extra) {
+    stored.insert(stored.end(), {{"status", status}, {"why", why}});
+    stored.insert(stored.end(), extra.begin(), extra.end());
+    db.insert(historyTable, stored);
+}
+
+}  // namespace mixdesk::day_rules

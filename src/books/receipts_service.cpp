@@ -1,0 +1,232 @@
+#include "books/receipts_service.h"
+
+#include "books/day_rules.h"
+#include "core/database.h"
+#include "core/money.h"
+#include "core/session.h"
+
+namespace mixdesk {
+
+namespace {
+
+const char* kRowColumns =
+    "ilja, jun, grcd, grcd_name, code, code_name, hyun, au, gi, hal, dea, lee, card_num, bank, "
+    "last_date, memo, kawn_sa, misu, man_code, man_name, hap_kum";
+
+qint64 won(const Query& q, int i) {
+    return money::Exact::fromDouble(q.number(i)).roundHalfEven();
+}
+
+// The columns a receipt and its history copy share, in insert order.
+RowValues rowValues(const ReceiptRow& r, const QString& saup) {
+    return {{"saup", saup},           {"ilja", r.ilja},           {"ul", r.ilja.left(7)},
+            {"yun", r.ilja.left(4)},  {"grcd", r.grcd},           {"grcd_name", r.grcd_name},
+            {"code", r.code},         {"code_name", r.code_name}, {"jun", r.jun},
+            {"hyun", double(r.hyun)}, {"au", double(r.au)},       {"gi", double(r.gi)},
+            {"hal", double(r.hal)},   {"dea", double(r.dea)},     {"lee", double(r.lee)},
+            {"card_num", r.card_num}, {"bank", r.bank},           {"last_date", r.last_date},
+            {"memo", r.memo},         {"kawn_sa", r.kawn_sa},     {"misu", r.misu},
+            {"man_code", r.man_code}, {"man_name", r.man_name},   {"hap_kum", double(r.hapKum())}};
+}
+
+}  // namespace
+
+ReceiptSums sumReceipts(const std::vector<ReceiptRow>& rows) {
+    ReceiptSums s;
+    for (const ReceiptRow& r : rows) {
+        s.hyun += r.hyun;
+        s.au += r.au;
+        s.gi += r.gi;
+        s.hal += r.hal;
+        s.dea += r.dea;
+        s.lee += r.lee;
+        s.hap_kum += r.hapKum();
+    }
+    return s;
+}
+
+ReceiptsBook::ReceiptsBook(Database& db, const Session& session, BookKind book)
+    : db_(db), session_(session), book_(book == BookKind::Tax ? BookKind::Tax : BookKind::Sales) {}
+
+QString ReceiptsBook::table() const {
+    return book_ == BookKind::Tax ? "tax_ipkum" : "r_ipkum";
+}
+
+ReceiptRow ReceiptsBook::readRow(const Query& q) {
+    ReceiptRow r;
+    QString* head[] = {&r.ilja, &r.jun, &r.grcd, &r.grcd_name, &r.code, &r.code_name};
+    for (int i = 0; i < 6; ++i) *head[i] = q.text(i);
+    qint64* amounts[] = {&r.hyun, &r.au, &r.gi, &r.hal, &r.dea, &r.lee};
+    for (int i = 0; i < 6; ++i) *amounts[i] = won(q, 6 + i);
+    QString* tail[] = {&r.card_num, &r.bank, &r.last_date, &r.memo,
+                       &r.kawn_sa,  &r.misu, &r.man_code,  &r.man_name};
+    for (int i = 0; i < 8; ++i) *tail[i] = q.text(12 + i);
+    return r;
+}
+
+std::vector<ReceiptRow> ReceiptsBook::day(const QString& ilja) {
+    Query q = db_.query(
+        QString("select %1 from %2 where ilja = ? order by jun").arg(kRowColumns, table()), {ilja});
+    std::vector<ReceiptRow> out;
+    while (q.next()) out.push_back(readRow(q));
+    return out;
+}
+
+std::optional<ReceiptRow> ReceiptsBook::find(const QString& ilja, const QString& jun) {
+    Query q =
+        db_.query(QString("select %1 from %2 where ilja = ? and jun = ?").arg(kRowColumns, table()),
+                  {ilja, jun});
+    if (!q.next()) return std::nullopt;
+    return readRow(q);
+}
+
+std::vector<ReceiptHistoryRow> ReceiptsBook::history(const QString& ilja) {
+    Query q = db_.query(QString("select %1, status, why from rd_ipkum where ilja = ? and "
+                                "book_kind = ? order by jun")
+                            .arg(kRowColumns),
+                        {ilja, int(book_)});
+    std::vector<ReceiptHistoryRow> out;
+    while (q.next()) out.push_back({readRow(q), won(q, 20), q.text(21), q.text(22)});
+    return out;
+}
+
+QString ReceiptsBook::nextNumber(const QString& ilja) {
+    // Read every number of the day (at most 99): a number stored unpadded by an older writer
+    // still counts by its value.
+    Query q = db_.query("select jun from " + table() + " where ilja = ?", {ilja});
+    int last = 0;
+    while (q.next()) last = std::max(last, q.text(0).trimmed().toInt());
+    return day_rules::numberAfter(last);
+}
+
+QString ReceiptsBook::proposedNumber(const QString& ilja) {
+    return nextNumber(ilja);
+}
+
+void ReceiptsBook::writeHistory(const ReceiptRow& stored, const QString& status,
+                                const QString& why) {
+    day_rules::copyToHistory(db_, "rd_ipkum", rowValues(stored, session_.cur_saup), status, why,
+                             {{"book_kind", int(book_)}});
+}
+
+void ReceiptsBook::insertRow(const ReceiptRow& row, const SalesSite& site) {
+    ReceiptRow r = row;
+    r.kawn_sa = site.kawn_sa;
+    r.misu = site.misu;
+    db_.insert(table(), rowValues(r, session_.cur_saup));
+}
+
+namespace {
+
+QString missing(const ReceiptRow& row) {
+    for (const QString* f : {&row.ilja, &row.grcd, &row.code})
+        if (f->trimmed().isEmpty()) return ReceiptsBook::kMissing;
+    return {};
+}
+
+}  // namespace
+
+ReceiptOutcome ReceiptsBook::add(ReceiptRow row, bool replace) {
+    if (const QString why = missing(row); !why.isEmpty()) return ReceiptOutcome::refused(why);
+    const bool numbered = row.jun.trimmed().isEmpty();
+    if (!numbered) {
+        row.jun = day_rules::normalNumber(row.jun);
+        if (row.jun.isEmpty()) return ReceiptOutcome::refused(kMissing);
+    }
+    const std::optional<ReceiptOutcome> out = day_rules::retryNumbered<ReceiptOutcome>(
+        [&](QString& taken) -> ReceiptOutcome {
+            ReceiptRow r = row;
+            Transaction t(db_);
+            if (approved(r.ilja)) return ReceiptOutcome::refused(kApproved);
+            const SalesSite s = site(r.grcd, r.code);
+            if (!s.found) return ReceiptOutcome::refused(kNoSite);
+            if (numbered) {
+                r.jun = nextNumber(r.ilja);
+                if (r.jun.isEmpty()) return ReceiptOutcome::refused(kDayFull);
+                taken = r.jun;
+            } else if (const std::optional<ReceiptRow> stored = find(r.ilja, r.jun)) {
+                if (!replace) return {false, true, r.jun, kExists};
+                writeHistory(*stored, "E", {});
+                db_.exec("delete from " + table() + " where ilja = ? and jun = ?", {r.ilja, r.jun});
+            }
+            insertRow(r, s);
+            t.commit();
+            return ReceiptOutcome::done(r.jun);
+        },
+        [&](const QString& jun) { return find(row.ilja, jun).has_value(); });
+    return out ? *out : ReceiptOutcome::refused(kDayFull);
+}
+
+ReceiptOutcome ReceiptsBook::change(const QString& ilja, const QString& jun, ReceiptRow row,
+                                    const QString& why) {
+    Transaction t(db_);
+    const std::optional<ReceiptRow> stored = find(ilja, jun);
+    if (!stored) return ReceiptOutcome::refused(kGone);
+    row.ilja = ilja;
+    row.jun = jun;
+    if (const QString refusal = missing(row); !refusal.isEmpty())
+        return ReceiptOutcome::refused(refusal);
+    if (approved(ilja)) return ReceiptOutcome::refused(kApproved);
+    const SalesSite s = site(row.grcd, row.code);
+    if (!s.found) return ReceiptOutcome::refused(kNoSite);
+    writeHistory(*stored, "E", why);
+    db_.exec("delete from " + table() + " where ilja = ? and jun = ?", {ilja, jun});
+    insertRow(row, s);
+    t.commit();
+    return ReceiptOutcome::done(jun);
+}
+
+ReceiptOutcome ReceiptsBook::remove(const QString& ilja, const QString& jun, const QString& why) {
+    Transaction t(db_);
+    const std::optional<ReceiptRow> stored = find(ilja, jun);
+    if (!stored) return ReceiptOutcome::refused(kGone);
+    if (approved(ilja)) return ReceiptOutcome::refused(kApproved);
+    writeHistory(*stored, "D", why);
+    db_.exec("delete from " + table() + " where ilja = ? and jun = ?", {ilja, jun});
+    t.commit();
+    return ReceiptOutcome::done(jun);
+}
+
+bool ReceiptsBook::approved(const QString& ilja) {
+    return day_rules::approved(db_, kApprovalTable, ilja);
+}
+
+void ReceiptsBook::setApproved(const QString& ilja, bool approve) {
+    day_rules::setApproved(db_, kApprovalTable, ilja, approve);
+}
+
+bool ReceiptsBook::checkApprovalPassword(const QString& plain) {
+    return day_rules::checkApprovalPassword(db_, plain);
+}
+
+bool ReceiptsBook::checkSupervisorPassword(const QString& plain) {
+    return day_rules::checkSupervisorPassword(db_, plain);
+}
+
+SalesCustomer ReceiptsBook::customer(const QString& grcd) {
+    return SalesBook(db_, session_, BookKind::Sales).customer(grcd);
+}
+
+SalesSite ReceiptsBook::site(const QString& grcd, const QString& code) {
+    return SalesBook(db_, session_, BookKind::Sales).site(grcd, code);
+}
+
+ReceiptsBook::Draft ReceiptsBook::draft(const QString& ilja, const QString& grcd,
+                                        const QString& code) {
+    Draft d;
+    ReceiptRow& r = d.row;
+    const SalesCustomer c = customer(grcd);
+    if (!c.found) return {r, QString("거래처가 등록되지 않았습니다: %1").arg(grcd)};
+    const SalesSite s = site(grcd, code);
+    if (!s.found) return {r, kNoSite};
+    r.ilja = ilja;
+    r.grcd = grcd;
+    r.grcd_name = c.name;
+    r.code = code;
+    r.code_name = s.name;
+    r.man_code = s.man_code;
+    r.man_name = s.man_name;
+    return d;
+}
+
+}  // namespace mixdesk
