@@ -141,6 +141,7 @@ ReceiptOutcome ReceiptsBook::add(ReceiptRow row, bool replace) {
             const SalesSite s = site(r.grcd, r.code);
             if (!s.found) return ReceiptOutcome::refused(kNoSite);
             if (numbered) {
+                db_.lockNumbers(numbersLock(r.ilja));
                 r.jun = nextNumber(r.ilja);
                 if (r.jun.isEmpty()) return ReceiptOutcome::refused(kDayFull);
                 taken = r.jun;

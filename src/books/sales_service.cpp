@@ -213,6 +213,7 @@ SalesOutcome SalesBook::add(SalesRow row, bool replace) {
             const SalesSite s = site(r.grcd, r.code);
             if (!s.found) return SalesOutcome::refused(kNoSite);
             if (numbered) {
+                db_.lockNumbers(numbersLock(r.ilja));
                 r.seq = nextNumber(r.ilja);
                 if (r.seq.isEmpty()) return SalesOutcome::refused(kDayFull);
                 taken = r.seq;

@@ -292,6 +292,11 @@ void Database::begin() {
     }
 }
 
+void Database::lockNumbers(const QString& name) {
+    if (depth_ == 0) throw DbError({}, "lockNumbers outside a transaction");
+    if (backend_ == Backend::Postgres) query("select pg_advisory_xact_lock(hashtext(?))", {name});
+}
+
 void Database::commit() {
     if (depth_ <= 0) return;
     if (--depth_ > 0) return;

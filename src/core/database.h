@@ -125,6 +125,10 @@ public:
     void begin();
     void commit();
     void rollback();
+    // Serializes the writers that take numbers under one name (the per-date numbers) until the
+    // transaction ends. SQLite's write transactions are serial already; on PostgreSQL two
+    // clerks would otherwise read the same last number and one would lose every retry.
+    void lockNumbers(const QString& name);
     bool inTransaction() const { return depth_ > 0; }
 
 private:
@@ -138,6 +142,12 @@ private:
     int depth_ = 0;
     bool rollbackOnly_ = false;
 };
+
+// The one lock name of a date's numbers (orders, sales lines, receipts), which depend on each
+// other: an order skips the numbers of hand sales rows, a hand row goes above the orders.
+inline QString numbersLock(const QString& ilja) {
+    return "numbers " + ilja;
+}
 
 // One unit of work: commits on commit(), rolls back when it leaves scope without it (an error).
 class Transaction {

@@ -163,6 +163,7 @@ OrderOutcome OrderService::insert(Order o) {
         QString seq;
         try {
             Transaction t(db_);
+            db_.lockNumbers(numbersLock(o.ilja));
             seq = proposedNumber(o.ilja);
             if (seq.isEmpty()) return OrderOutcome::refused(kDayFull);
             if (numberTaken) numberTaken(seq);

@@ -156,22 +156,21 @@ private slots:
     // Two clerks save at the same moment: the second connection stores "01" after the first
     // took that number and before it wrote. The first clerk's order goes under "02" and the
     // second clerk's order is kept as stored.
-    void twoClerksNeverOverwriteEachOther() {
-        // On SQLite the first clerk holds the write lock from the number on, so the second one
-        // waits instead of slipping in between (two concurrent clerks: test_concurrent_writes).
+    void aNumberTakenMeanwhileIsNeverOverwritten() {
+        // Our own clerks take turns on a date's numbers (test_concurrent_writes); a writer that
+        // does not, such as an older copy of the program, may still store the number first.
+        // On SQLite its write waits for ours, so it cannot slip in between.
         if (test::backendUnderTest() == Backend::Sqlite) QSKIP("SQLite serialises the writers");
         std::unique_ptr<Database> other = tdb->openAnother();
-        Session otherSession = session;
         OrderService clerkA(db(), session);
         bool played = false;
         clerkA.numberTaken = [&](const QString& seq) {
             if (played) return;
             played = true;
             QCOMPARE(seq, QString("01"));
-            OrderService clerkB(*other, otherSession);
-            const OrderOutcome b = clerkB.insert(order("두번째 고객", 6));
-            QVERIFY(b.ok);
-            QCOMPARE(b.seq, QString("01"));
+            other->insert(
+                "r_suju",
+                {{"ilja", kDay}, {"seq", "01"}, {"v_inout", "두번째 고객"}, {"order_m3", 6.0}});
         };
         const OrderOutcome a = clerkA.insert(order("첫번째 고객", 9));
         QVERIFY(played);

@@ -39,8 +39,10 @@ std::optional<Load> Dispatcher::shipOne(const QString& time) {
 
 std::optional<Load> Dispatcher::shipOnce(const QString& time) {
     if (trucks_.empty()) return std::nullopt;
-    // The ticket number is read inside the transaction that writes it.
+    // The ticket number is read inside the transaction that writes it, and two stand-ins take
+    // turns per load, so neither ships an order's last load twice.
     Transaction t(db_);
+    db_.lockNumbers("cholha " + date_);
     struct Candidate {
         QString seq, time_;
         int loads = 0;
