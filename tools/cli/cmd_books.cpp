@@ -51,7 +51,8 @@ QString passwordLine() {
 }
 
 // A refusal of the book: its message on one line, exit 2.
-void refuseUnless(const SalesOutcome& r) {
+template <class Outcome>
+void refuseUnless(const Outcome& r) {
     if (!r.ok) throw UsageError(QString(r.message).replace('\r', QString()).simplified());
 }
 
@@ -167,34 +168,46 @@ int salesChange(Context& c) {
     return 0;
 }
 
-int salesDelete(Context& c) {
-    const BookKind book = bookOption(c.args);
+// Deletes one row of a day sheet (sales or receipts) after the supervisor password.
+template <class Book>
+int deleteRow(Context& c, BookKind (*bookOf)(Args&), const char* keyOption) {
+    const BookKind book = bookOf(c.args);
     const QString date = dayOption(c.args);
-    const QString seq = c.args.required("--seq");
+    const QString key = c.args.required(keyOption);
     const QString why = reasonOption(c.args);
     c.args.finish();
     const QString password = passwordLine();
     Database& db = c.db();
     const Session session = supervisorSession(db);
-    SalesBook sales(db, session, book);
-    if (!sales.checkSupervisorPassword(password)) throw UsageError(SalesBook::kWrongPassword);
-    refuseUnless(sales.remove(date, seq, why));
-    c.out << "deleted " << seq << "\n";
+    Book rows(db, session, book);
+    if (!rows.checkSupervisorPassword(password)) throw UsageError(Book::kWrongPassword);
+    refuseUnless(rows.remove(date, key, why));
+    c.out << "deleted " << key << "\n";
     return 0;
 }
 
-int approve(Context& c) {
+// Approves a date (and every earlier one) or reopens it, after the approval password.
+template <class Book>
+int approveDay(Context& c) {
     const QString date = dayOption(c.args);
     const bool open = c.args.flag("--open");
     c.args.finish();
     const QString password = passwordLine();
     Database& db = c.db();
     const Session session = sessionOf(db);
-    SalesBook sales(db, session, BookKind::Sales);
-    if (!sales.checkApprovalPassword(password)) throw UsageError(SalesBook::kWrongPassword);
-    sales.setApproved(date, !open);
+    Book rows(db, session, BookKind::Sales);
+    if (!rows.checkApprovalPassword(password)) throw UsageError(Book::kWrongPassword);
+    rows.setApproved(date, !open);
     c.out << date << " " << (open ? SalesBook::kOpenText : SalesBook::kApprovedText) << "\n";
     return 0;
+}
+
+int salesDelete(Context& c) {
+    return deleteRow<SalesBook>(c, bookOption, "--seq");
+}
+
+int approve(Context& c) {
+    return approveDay<SalesBook>(c);
 }
 
 // Receipts ------------------------------------------------------------------------------------
@@ -243,10 +256,6 @@ struct ReceiptOptions {
             if (texts[i]) *textFields[i] = *texts[i];
     }
 };
-
-void refuseUnless(const ReceiptOutcome& r) {
-    if (!r.ok) throw UsageError(QString(r.message).replace('\r', QString()).simplified());
-}
 
 int receiptsAdd(Context& c) {
     const BookKind book = receiptBookOption(c.args);
@@ -307,33 +316,11 @@ int receiptsChange(Context& c) {
 }
 
 int receiptsDelete(Context& c) {
-    const BookKind book = receiptBookOption(c.args);
-    const QString date = dayOption(c.args);
-    const QString jun = c.args.required("--jun");
-    const QString why = reasonOption(c.args);
-    c.args.finish();
-    const QString password = passwordLine();
-    Database& db = c.db();
-    const Session session = supervisorSession(db);
-    ReceiptsBook receipts(db, session, book);
-    if (!receipts.checkSupervisorPassword(password)) throw UsageError(ReceiptsBook::kWrongPassword);
-    refuseUnless(receipts.remove(date, jun, why));
-    c.out << "deleted " << jun << "\n";
-    return 0;
+    return deleteRow<ReceiptsBook>(c, receiptBookOption, "--jun");
 }
 
 int approveReceipts(Context& c) {
-    const QString date = dayOption(c.args);
-    const bool open = c.args.flag("--open");
-    c.args.finish();
-    const QString password = passwordLine();
-    Database& db = c.db();
-    const Session session = sessionOf(db);
-    ReceiptsBook receipts(db, session, BookKind::Sales);
-    if (!receipts.checkApprovalPassword(password)) throw UsageError(ReceiptsBook::kWrongPassword);
-    receipts.setApproved(date, !open);
-    c.out << date << " " << (open ? SalesBook::kOpenText : SalesBook::kApprovedText) << "\n";
-    return 0;
+    return approveDay<ReceiptsBook>(c);
 }
 
 const bool registered = registerCommands({
