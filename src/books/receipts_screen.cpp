@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QLabel>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -9,15 +10,20 @@
 #include <memory>
 
 #include "books/day_sheet_widgets.h"
+#include "books/receipts_report.h"
+#include "books/receipts_search_dialog.h"
 #include "core/database.h"
 #include "core/session.h"
+#include "core/settings.h"
 #include "masters/customer_screen.h"
 #include "masters/site_screen.h"
 #include "report/formats.h"
+#include "report/frame.h"
 #include "ui/calendar_dialog.h"
 #include "ui/messages.h"
 #include "ui/password_panel.h"
 #include "ui/prompter.h"
+#include "ui/report_preview.h"
 
 namespace mixdesk {
 
@@ -86,9 +92,6 @@ ReceiptsScreen::ReceiptsScreen(ScreenContext& context)
     connect(button("delbtn"), &QPushButton::clicked, this, [this]() { authorise(true); });
     connect(button("BitBtn1"), &QPushButton::clicked, this, [this]() { openScreen("cust"); });
     connect(button("BitBtn2"), &QPushButton::clicked, this, [this]() { openScreen("site"); });
-    // The receipt search and the printed day sheet are not part of this screen yet.
-    button("fndbtn")->setVisible(false);
-    button("hlpbtn")->setVisible(false);
 }
 
 ReceiptsScreen::~ReceiptsScreen() = default;
@@ -318,6 +321,25 @@ void ReceiptsScreen::removeRow(const Record& row) {
     const ReceiptOutcome r =
         receipts_.remove(row.value("ilja").toString(), row.value("jun").toString(), reason_);
     if (!r.ok) throw std::runtime_error(r.message.toStdString());
+}
+
+void ReceiptsScreen::help() {
+    try {
+        const report::ReportDocument doc =
+            dailyReceiptsReport(db(), session(), book(), day_,
+                                report::approvalPicture(context_.settings.pictureFolder()));
+        QPrinter printer;
+        ui::outputReport(doc, ui::ReportOutput::Screen, printer, this);
+    } catch (const DbError& e) {
+        prompter().error(e.userMessage());
+    }
+}
+
+void ReceiptsScreen::find() {
+    ScreenContext c = context_;
+    c.parent = this;
+    ReceiptSearchDialog dialog(c, book());
+    dialog.exec();
 }
 
 void ReceiptsScreen::openScreen(const QString& which) {

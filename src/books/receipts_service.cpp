@@ -1,6 +1,7 @@
 #include "books/receipts_service.h"
 
 #include "books/day_rules.h"
+#include "books/receipts_list.h"
 #include "core/database.h"
 #include "core/money.h"
 #include "core/session.h"
@@ -49,7 +50,7 @@ ReceiptsBook::ReceiptsBook(Database& db, const Session& session, BookKind book)
     : db_(db), session_(session), book_(book == BookKind::Tax ? BookKind::Tax : BookKind::Sales) {}
 
 QString ReceiptsBook::table() const {
-    return book_ == BookKind::Tax ? "tax_ipkum" : "r_ipkum";
+    return receiptsTable(book_);
 }
 
 ReceiptRow ReceiptsBook::readRow(const Query& q) {

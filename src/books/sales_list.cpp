@@ -4,6 +4,7 @@
 
 #include "core/database.h"
 #include "core/session.h"
+#include "reports/report_filters.h"
 
 namespace mixdesk {
 
@@ -20,29 +21,17 @@ struct Sums {
         vatkum += r.vatkum;
         hap += r.hap;
     }
-};
-
-SalesListRow summary(const QString& label, const Sums& s) {
-    SalesListRow r;
-    r.summary = true;
-    r.code_name = label;
-    r.m3 = s.m3;
-    r.kum = s.kum;
-    r.vatkum = s.vatkum;
-    r.hap = s.hap;
-    return r;
-}
-
-void levelCondition(const QString& level, const QString& column, QString& sql,
-                    QVariantList& params) {
-    if (level == Session::kLevelP) {
-        sql += " and " + column + " <> ?";
-        params << "T";
-    } else if (level == Session::kLevelR) {
-        sql += " and " + column + " = ?";
-        params << "T";
+    SalesListRow line(const QString& label) const {
+        SalesListRow r;
+        r.summary = true;
+        r.code_name = label;
+        r.m3 = m3;
+        r.kum = kum;
+        r.vatkum = vatkum;
+        r.hap = hap;
+        return r;
     }
-}
+};
 
 const char* kColumns =
     "m.ilja, m.seq, m.grcd, m.grcd_name, m.code, m.code_name, m.remi_code, m.kind, m.standard, "
@@ -56,9 +45,12 @@ public:
         rows_ = select();
         switch (r_.kind) {
             case SalesListKind::Period:
-                return byPeriod();
+                return list_summaries::byPeriod<SalesListRow, Sums>(
+                    rows_, [this](const QString& first, const QString& last) {
+                        return bookSums(first, last);
+                    });
             case SalesListKind::Customer:
-                return byCustomer();
+                return list_summaries::byCustomer<SalesListRow, Sums>(rows_);
             case SalesListKind::Product:
                 return byProduct();
         }
@@ -66,10 +58,7 @@ public:
     }
 
 private:
-    struct Stored {
-        SalesListRow row;
-        QString day;  // yyyy-mm-dd
-    };
+    using Stored = list_summaries::Dated<SalesListRow>;
 
     std::vector<Stored> select() {
         const QString table = bookTable(r_.book);
@@ -79,7 +68,9 @@ private:
         if (siteRange) sql += " join r_hyunjang h on h.grcd = m.grcd and h.code = m.code";
         sql += " where m.ilja >= ? and m.ilja <= ?";
         params << r_.from << r_.to;
-        levelCondition(r_.level, "m.kawn_sa", sql, params);
+        const reports::SqlCondition level = reports::levelCondition(r_.level, "m.kawn_sa");
+        sql += level.sql;
+        params += level.params;
         if (siteRange) {
             sql += " and h.code <> '000' and h.grcode >= ? and h.grcode <= ?";
             params << r_.fromCustomer + r_.fromSite << r_.toCustomer + r_.toSite;
@@ -127,7 +118,9 @@ private:
         QString sql = "select m3, kum, vatkum, hap from " + bookTable(r_.book) +
                       " where ilja >= ? and ilja <= ?";
         QVariantList params{first, upper};
-        levelCondition(r_.level, "kawn_sa", sql, params);
+        const reports::SqlCondition level = reports::levelCondition(r_.level);
+        sql += level.sql;
+        params += level.params;
         Query q = db_.query(sql, params);
         Sums s;
         while (q.next()) {
@@ -137,56 +130,6 @@ private:
             s.hap += Exact::fromDouble(q.number(3)).roundHalfEven();
         }
         return s;
-    }
-
-    std::vector<SalesListRow> byPeriod() {
-        namespace L = sales_list_label;
-        std::vector<SalesListRow> out;
-        Sums day, running;
-        for (size_t i = 0; i < rows_.size(); ++i) {
-            const Stored& s = rows_[i];
-            out.push_back(s.row);
-            day.add(s.row);
-            running.add(s.row);
-            const bool last = i + 1 == rows_.size();
-            const QString next = last ? QString() : rows_[i + 1].day;
-            if (!last && next == s.day) continue;
-            out.push_back(summary(L::Day, day));
-            out.push_back(summary(L::Running, running));
-            day = {};
-            const QString month = s.day.left(7), year = s.day.left(4);
-            if (last || next.left(7) != month)
-                out.push_back(summary(L::Month, bookSums(month + "-01", month + "-31")));
-            if (last || next.left(4) != year)
-                out.push_back(summary(L::Year, bookSums(year + "-01-01", year + "-12-31")));
-        }
-        return out;
-    }
-
-    std::vector<SalesListRow> byCustomer() {
-        namespace L = sales_list_label;
-        std::vector<SalesListRow> out;
-        Sums site, customer, grand;
-        for (size_t i = 0; i < rows_.size(); ++i) {
-            const SalesListRow& r = rows_[i].row;
-            out.push_back(r);
-            site.add(r);
-            customer.add(r);
-            grand.add(r);
-            const bool last = i + 1 == rows_.size();
-            const bool newCustomer = last || rows_[i + 1].row.grcd != r.grcd;
-            const bool newSite = newCustomer || rows_[i + 1].row.code != r.code;
-            if (newSite) {
-                out.push_back(summary(L::Site, site));
-                site = {};
-            }
-            if (newCustomer) {
-                out.push_back(summary(L::Customer, customer));
-                customer = {};
-            }
-        }
-        if (!rows_.empty()) out.push_back(summary(L::Grand, grand));
-        return out;
     }
 
     std::vector<SalesListRow> byProduct() {
@@ -200,11 +143,11 @@ private:
             grand.add(r);
             const bool last = i + 1 == rows_.size();
             if (last || rows_[i + 1].row.remi_code != r.remi_code) {
-                out.push_back(summary(L::Product, product));
+                out.push_back(product.line(L::Product));
                 product = {};
             }
         }
-        if (!rows_.empty()) out.push_back(summary(L::Running, grand));
+        if (!rows_.empty()) out.push_back(grand.line(L::Running));
         return out;
     }
 

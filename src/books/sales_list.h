@@ -3,6 +3,7 @@
 #include <QString>
 #include <vector>
 
+#include "books/list_summaries.h"
 #include "books/sales_service.h"
 
 namespace mixdesk {
@@ -36,16 +37,7 @@ struct SalesListRow {
 };
 
 // The labels of the summary lines.
-namespace sales_list_label {
-inline constexpr const char* Day = "일계";
-inline constexpr const char* Running = "소계";
-inline constexpr const char* Month = "월계";
-inline constexpr const char* Year = "년계";
-inline constexpr const char* Site = "현장계";
-inline constexpr const char* Customer = "거래처계";
-inline constexpr const char* Product = "규격계";
-inline constexpr const char* Grand = "총합계";
-}  // namespace sales_list_label
+namespace sales_list_label = list_summaries;
 
 // The list of a period with its summary lines. The month and year totals (월계, 년계) are read
 // from the book from the first day of the month or year to the end date, within the data

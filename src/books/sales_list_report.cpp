@@ -9,6 +9,7 @@
 #include "report/frame.h"
 #include "report/layout.h"
 #include "report/rows.h"
+#include "reports/report_filters.h"
 
 namespace mixdesk {
 
@@ -28,16 +29,6 @@ constexpr Col kDay{0, 13}, kCustomer{13, 40}, kSite{53, 44}, kProduct{97, 11}, k
 const char* kFields[] = {"ilja",   "grcd_name", "code_name", "remi_code", "standard",
                          "kind",   "m3",        "cost",      "vat",       "kum",
                          "vatkum", "hap",       "memo",      "summary"};
-
-void levelCondition(const QString& level, QString& sql, QVariantList& params) {
-    if (level == Session::kLevelP) {
-        sql += " and kawn_sa <> ?";
-        params << "T";
-    } else if (level == Session::kLevelR) {
-        sql += " and kawn_sa = ?";
-        params << "T";
-    }
-}
 
 // Title, product text, period, approval stamp and the column heads shared by both printouts.
 void header(report::Layout& l, const Session& session, const SalesListRequest& r,
@@ -107,8 +98,9 @@ struct Totals {
 Totals periodTotals(Database& db, const SalesListRequest& r, bool government) {
     QString sql = "select sum(m3), sum(kum), sum(vatkum), sum(hap) from " + bookTable(r.book) +
                   " where ilja >= ? and ilja <= ? and kawn_sa " + (government ? "=" : "<>") + " ?";
-    QVariantList params{r.from, r.to, "K"};
-    levelCondition(r.level, sql, params);
+    const reports::SqlCondition level = reports::levelCondition(r.level);
+    sql += level.sql;
+    QVariantList params = QVariantList{r.from, r.to, "K"} + level.params;
     Query q = db.query(sql, params);
     Totals t;
     if (q.next()) {

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "books/sales_list_report.h"
+#include "books/search_widgets.h"
 #include "core/database.h"
 #include "core/session.h"
 #include "core/settings.h"
@@ -42,56 +43,17 @@ QString won(qint64 v) {
 
 SalesListWindow::SalesListWindow(const QString& from, const QString& to,
                                  const std::vector<SalesListRow>& rows, QWidget* parent)
-    : QDialog(parent) {
+    : ListWindow(parent, "DBGrid1", "기    간", from, to,
+                 {"일자", "순번", "코드", "거래처명", "코드", "현장명", "코드", "종류", "규격",
+                  "수량", "단가", "구분", "금액", "부가세", "합계", "메모"}) {
     setObjectName("Tmastlist_f");
     setWindowTitle("판매조회");
-    auto* root = new QVBoxLayout(this);
-    auto* title = new QHBoxLayout;
-    for (const QString& t : {QString("기    간"), from, QString("부터"), to, QString("까지")}) {
-        auto* l = new QLabel(t, this);
-        title->addWidget(l);
-    }
-    title->addStretch(1);
-    root->addLayout(title);
-    grid_ = new QTableView(this);
-    grid_->setObjectName("DBGrid1");
-    model_ = new QStandardItemModel(grid_);
-    model_->setHorizontalHeaderLabels({"일자", "순번", "코드", "거래처명", "코드", "현장명", "코드",
-                                       "종류", "규격", "수량", "단가", "구분", "금액", "부가세",
-                                       "합계", "메모"});
-    for (const SalesListRow& r : rows) {
-        const QStringList cells = {r.ilja,
-                                   r.seq,
-                                   r.grcd,
-                                   r.grcd_name,
-                                   r.code,
-                                   r.code_name,
-                                   r.remi_code,
-                                   r.kind,
-                                   r.standard,
-                                   number(r.m3, "#,##0.00"),
-                                   r.summary ? QString() : number(r.cost, "#,##0"),
-                                   r.vat,
-                                   won(r.kum),
-                                   won(r.vatkum),
-                                   won(r.hap),
-                                   r.memo};
-        const QColor colour = r.summary ? labelColour(r.code_name) : QColor();
-        QList<QStandardItem*> items;
-        for (int c = 0; c < cells.size(); ++c) {
-            auto* item = new QStandardItem(cells[c]);
-            if (c >= 9 && c != 11) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            if (colour.isValid()) item->setBackground(colour);
-            items << item;
-        }
-        model_->appendRow(items);
-    }
-    grid_->setModel(model_);
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->verticalHeader()->setDefaultSectionSize(20);
-    root->addWidget(grid_, 1);
-    resize(1000, 600);
+    for (const SalesListRow& r : rows)
+        addRow(
+            {r.ilja, r.seq, r.grcd, r.grcd_name, r.code, r.code_name, r.remi_code, r.kind,
+             r.standard, number(r.m3, "#,##0.00"), r.summary ? QString() : number(r.cost, "#,##0"),
+             r.vat, won(r.kum), won(r.vatkum), won(r.hap), r.memo},
+            r.summary ? labelColour(r.code_name) : QColor(), {9, 10, 12, 13, 14});
 }
 
 QColor SalesListWindow::labelColour(const QString& label) {
@@ -142,43 +104,8 @@ SalesSearchDialog::SalesSearchDialog(ScreenContext& context, BookKind book)
 
     Database& db = context.db;
     Prompter& prompter = context.prompter;
-    // Customer range: start and end customer and site, each with its name.
-    customerPanel_ = new QFrame(this);
-    customerPanel_->setObjectName("grPan");
-    auto* g = new QGridLayout(customerPanel_);
-    const char* names[] = {"hy03", "hy04", "hy05", "hy06", "hy07", "hy08", "hy09", "hy10"};
-    QLineEdit* e[8];
-    for (int i = 0; i < 8; ++i) {
-        e[i] = edit(names[i], customerPanel_, i % 2 == 0 ? (i % 4 == 0 ? 4 : 3) : 0);
-        if (i % 2 == 1) e[i]->setReadOnly(true);
-    }
-    g->addWidget(new QLabel("시  작", customerPanel_), 0, 0);
-    g->addWidget(new QLabel("끝", customerPanel_), 1, 0);
-    for (int i = 0; i < 4; ++i) g->addWidget(e[i], 0, 1 + i);
-    for (int i = 0; i < 4; ++i) g->addWidget(e[4 + i], 1, 1 + i);
-    for (int i : {0, 4})
-        installLookupField(e[i], e[i + 1], db, prompter, {lookup_kind::Customer, {}, {}});
-    for (int i : {2, 6}) {
-        QLineEdit* customer = e[i - 2];
-        LookupField site{
-            lookup_kind::Site, [customer](LookupRequest& q) { q.customer = customer->text(); }, {}};
-        if (i == 6)
-            site.done = [this](const LookupResult& r) {
-                if (r.found) customerRange_ = true;
-                return true;
-            };
-        installLookupField(e[i], e[i + 1], db, prompter, site);
-    }
-    auto* allC = new QPushButton("&All", customerPanel_);
-    allC->setObjectName("BitBtn1");
-    auto* clearC = new QPushButton("&Clear", customerPanel_);
-    clearC->setObjectName("BitBtn3");
-    g->addWidget(allC, 0, 5);
-    g->addWidget(clearC, 1, 5);
-    connect(allC, &QPushButton::clicked, this, [this]() { allCustomers(); });
-    connect(clearC, &QPushButton::clicked, this, [this, e]() {
-        for (QLineEdit* x : e) x->clear();
-    });
+    customerPanel_ = new CustomerRangePanel(this, {"grPan", "BitBtn1", "BitBtn3"},
+                                            lookup_kind::Site, db, prompter);
     root->addWidget(customerPanel_);
 
     productPanel_ = new QFrame(this);
@@ -237,13 +164,6 @@ void SalesSearchDialog::kindChosen() {
     productPanel_->setVisible(kind_->currentIndex() == 2);
 }
 
-void SalesSearchDialog::allCustomers() {
-    const std::pair<const char*, const char*> fill[] = {
-        {"hy03", "처음"}, {"hy05", "000"}, {"hy07", "끝"}, {"hy09", "999"}};
-    for (const auto& [name, text] : fill) findChild<QLineEdit*>(name)->setText(text);
-    customerRange_ = false;
-}
-
 void SalesSearchDialog::allProducts() {
     findChild<QLineEdit*>("hy11")->setText("처음");
     findChild<QLineEdit*>("hy13")->setText("끝");
@@ -258,12 +178,12 @@ SalesListRequest SalesSearchDialog::request() const {
     r.from = from_->date().toString("yyyy-MM-dd");
     r.to = to_->date().toString("yyyy-MM-dd");
     r.level = context_.session.login_level;
-    r.customerRange = r.kind == SalesListKind::Customer && customerRange_;
+    r.customerRange = r.kind == SalesListKind::Customer && customerPanel_->rangeOn();
     if (r.customerRange) {
-        r.fromCustomer = text("hy03");
-        r.fromSite = text("hy05");
-        r.toCustomer = text("hy07");
-        r.toSite = text("hy09");
+        r.fromCustomer = customerPanel_->fromCustomer();
+        r.fromSite = customerPanel_->fromSite();
+        r.toCustomer = customerPanel_->toCustomer();
+        r.toSite = customerPanel_->toSite();
     }
     r.productRange = r.kind == SalesListKind::Product && productRange_;
     if (r.productRange) {

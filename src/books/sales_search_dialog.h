@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "books/sales_list.h"
+#include "books/search_widgets.h"
 #include "ui/screen_registry.h"
 
 class QComboBox;
@@ -17,18 +18,13 @@ namespace mixdesk {
 
 // The list window `Tmastlist_f` ("판매조회"): the period in the title bar and the list, summary
 // lines coloured by their label.
-class SalesListWindow : public QDialog {
+class SalesListWindow : public ListWindow {
     Q_OBJECT
 public:
     SalesListWindow(const QString& from, const QString& to, const std::vector<SalesListRow>& rows,
                     QWidget* parent = nullptr);
-    QTableView* grid() const { return grid_; }
     // The colour of a summary label; invalid for plain rows.
     static QColor labelColour(const QString& label);
-
-private:
-    QTableView* grid_;
-    QStandardItemModel* model_;
 };
 
 // The sales search `Tmastfind_f` ("조회") of one book: the arrangement, the period, the
@@ -45,7 +41,6 @@ public:
 
 private:
     void kindChosen();
-    void allCustomers();
     void allProducts();
     QLineEdit* edit(const char* name, QWidget* parent, int maxLength);
 
@@ -55,9 +50,8 @@ private:
     QComboBox* kind_;
     QDateEdit* from_;
     QDateEdit* to_;
-    QFrame* customerPanel_;
+    CustomerRangePanel* customerPanel_;
     QFrame* productPanel_;
-    bool customerRange_ = false;
     bool productRange_ = false;
 };
 

@@ -5,6 +5,7 @@
 #include <QTextStream>
 #include <cstdio>
 
+#include "books/receipts_report.h"
 #include "books/receipts_service.h"
 #include "books/sales_list_report.h"
 #include "books/sales_service.h"
@@ -351,7 +352,8 @@ const bool registered = registerCommands({
 });
 
 const bool reportsRegistered = [] {
-    for (report::ReportDefinition& d : salesListDefinitions()) report::registerReport(std::move(d));
+    for (auto* definitions : {&salesListDefinitions, &receiptsReportDefinitions})
+        for (report::ReportDefinition& d : definitions()) report::registerReport(std::move(d));
     return true;
 }();
 
