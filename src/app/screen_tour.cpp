@@ -6,11 +6,13 @@
 #include <QGuiApplication>
 #include <QTextStream>
 #include <QThread>
+#include <functional>
 
 #include "app/main_window.h"
 #include "app/menu_table.h"
 #include "app/screen_runner.h"
 #include "core/database.h"
+#include "core/session.h"
 #include "ui/prompter.h"
 #include "ui/screen_registry.h"
 
@@ -63,19 +65,18 @@ int runScreenTour(Session& session, Database& db, Settings& settings,
     settle();
     if (!save(&main, out.filePath("main.png"), err)) return 1;
 
-    for (const MenuRow& row : menuTable()) {
-        const QString name = QString::fromLatin1(row.name);
-        if (isSubmenu(row) || !registry.contains(name)) continue;
+    // Opens one window, saves its picture and closes it; 1 when it failed.
+    const auto visit = [&](const QString& name, const QString& caption,
+                           const std::function<QDialog*(ScreenContext&)>& create) {
         const auto fail = [&](const QString& why) {
-            err << "mixdesk: screen " << name << " (" << QString::fromUtf8(row.caption).trimmed()
-                << ") failed: " << why << "\n";
+            err << "mixdesk: screen " << name << " (" << caption << ") failed: " << why << "\n";
             return 1;
         };
         ScreenContext ctx{session, db, prompter, settings, &main};
         prompter.errors.clear();
         QDialog* screen = nullptr;
         try {
-            screen = createScreen(registry, row, ctx);
+            screen = create(ctx);
             if (!screen) return fail("no screen was created");
             screen->show();
             settle();
@@ -92,6 +93,21 @@ int runScreenTour(Session& session, Database& db, Settings& settings,
         if (!prompter.errors.isEmpty()) return fail(prompter.errors.first().simplified());
         if (!saved) return 1;
         err << "mixdesk: " << name << ".png\n";
+        return 0;
+    };
+
+    for (const MenuRow& row : menuTable()) {
+        const QString name = QString::fromLatin1(row.name);
+        if (isSubmenu(row) || !registry.contains(name)) continue;
+        const int failed =
+            visit(name, QString::fromUtf8(row.caption).trimmed(),
+                  [&](ScreenContext& ctx) { return createScreen(registry, row, ctx); });
+        if (failed) return failed;
+    }
+    // The windows the screens open from their buttons, on the sales book.
+    for (const auto& [form, create] : registry.tourStops()) {
+        session.book_kind = 0;
+        if (const int failed = visit(form, form, create)) return failed;
     }
     return 0;
 }

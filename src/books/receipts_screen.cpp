@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QLabel>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTabWidget>
@@ -355,6 +356,42 @@ void registerReceiptsScreens(ScreenRegistry& registry) {
     // 입금관리 (book_kind 0) and 입금 관리 under the tax-invoice menu (book_kind 1).
     for (const char* item : {"N20", "N6"})
         registry.add(item, [](ScreenContext& c) -> QDialog* { return new ReceiptsScreen(c); });
+
+    // The search, its list and the three printouts, on this month to today.
+    const auto period = [](ScreenContext& c, ReceiptListKind kind) {
+        ReceiptListRequest r;
+        r.kind = kind;
+        r.to = QDate::currentDate().toString("yyyy-MM-dd");
+        r.from = r.to.left(8) + "01";
+        r.level = c.session.login_level;
+        return r;
+    };
+    registry.addTourStop("Tipkumfind_f", [](ScreenContext& c) -> QDialog* {
+        return new ReceiptSearchDialog(c, BookKind::Sales);
+    });
+    registry.addTourStop("Tipkumlist_f", [period](ScreenContext& c) -> QDialog* {
+        const ReceiptListRequest r = period(c, ReceiptListKind::Period);
+        return new ReceiptListWindow(r.from, r.to, buildReceiptList(c.db, r), c.parent);
+    });
+    const auto stamp = [](ScreenContext& c) {
+        return report::approvalPicture(c.settings.pictureFolder());
+    };
+    registry.addTourStop("Tqr_ipkumilbo_f3", [stamp](ScreenContext& c) -> QDialog* {
+        return ui::createStandaloneReportPreview(
+            dailyReceiptsReport(c.db, c.session, BookKind::Sales,
+                                QDate::currentDate().toString("yyyy-MM-dd"), stamp(c)),
+            c.parent);
+    });
+    registry.addTourStop("Tqr_ipkumilbo_f1", [period, stamp](ScreenContext& c) -> QDialog* {
+        return ui::createStandaloneReportPreview(
+            receiptsPeriodReport(c.db, c.session, period(c, ReceiptListKind::Period), stamp(c)),
+            c.parent);
+    });
+    registry.addTourStop("Tqr_custipkum_f", [period, stamp](ScreenContext& c) -> QDialog* {
+        return ui::createStandaloneReportPreview(
+            receiptsCustomerReport(c.db, c.session, period(c, ReceiptListKind::Customer), stamp(c)),
+            c.parent);
+    });
 }
 
 }  // namespace mixdesk

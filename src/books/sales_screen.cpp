@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTabWidget>
@@ -12,6 +13,7 @@
 #include <memory>
 
 #include "books/day_sheet_widgets.h"
+#include "books/sales_list_report.h"
 #include "books/sales_search_dialog.h"
 #include "core/database.h"
 #include "core/session.h"
@@ -19,6 +21,7 @@
 #include "masters/customer_screen.h"
 #include "masters/site_screen.h"
 #include "report/formats.h"
+#include "report/frame.h"
 #include "reports/daily_sales_report.h"
 #include "ui/messages.h"
 #include "ui/password_panel.h"
@@ -430,7 +433,8 @@ void SalesScreen::help() {
         Session s = session();
         s.book_kind = int(book_);
         const reports::DailySalesReport report(db(), s);
-        const report::ReportDocument doc = report.build(day_);
+        const report::ReportDocument doc =
+            report.build(day_, report::approvalPicture(context_.settings.pictureFolder()));
         QPrinter printer;
         ui::outputReport(doc, ui::ReportOutput::Screen, printer, this);
     } catch (const DbError& e) {
@@ -458,6 +462,41 @@ void registerBooksScreens(ScreenRegistry& registry) {
     // The menu entry chooses the book (book_kind) before the screen opens.
     for (const char* item : {"N19", "N5", "N107", "I1"})
         registry.add(item, [](ScreenContext& c) -> QDialog* { return new SalesScreen(c); });
+
+    // The search, its list and the printouts of the sales book, on this month to today.
+    const auto period = [](ScreenContext& c, SalesListKind kind) {
+        SalesListRequest r;
+        r.kind = kind;
+        r.to = QDate::currentDate().toString("yyyy-MM-dd");
+        r.from = r.to.left(8) + "01";
+        r.level = c.session.login_level;
+        return r;
+    };
+    const auto stamp = [](ScreenContext& c) {
+        return report::approvalPicture(c.settings.pictureFolder());
+    };
+    registry.addTourStop("Tmastfind_f", [](ScreenContext& c) -> QDialog* {
+        return new SalesSearchDialog(c, BookKind::Sales);
+    });
+    registry.addTourStop("Tmastlist_f", [period](ScreenContext& c) -> QDialog* {
+        const SalesListRequest r = period(c, SalesListKind::Period);
+        return new SalesListWindow(r.from, r.to, buildSalesList(c.db, r), c.parent);
+    });
+    registry.addTourStop("Tqr_mastilbo_f1", [stamp](ScreenContext& c) -> QDialog* {
+        const reports::DailySalesReport report(c.db, c.session);
+        return ui::createStandaloneReportPreview(
+            report.build(QDate::currentDate().toString("yyyy-MM-dd"), stamp(c)), c.parent);
+    });
+    registry.addTourStop("Tqr_mastilbo_f2", [period, stamp](ScreenContext& c) -> QDialog* {
+        return ui::createStandaloneReportPreview(
+            salesPeriodReport(c.db, c.session, period(c, SalesListKind::Period), stamp(c)),
+            c.parent);
+    });
+    registry.addTourStop("Tqr_custmast_f", [period, stamp](ScreenContext& c) -> QDialog* {
+        return ui::createStandaloneReportPreview(
+            salesGroupedReport(c.db, c.session, period(c, SalesListKind::Customer), stamp(c)),
+            c.parent);
+    });
 }
 
 }  // namespace mixdesk

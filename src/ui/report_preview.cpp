@@ -30,6 +30,14 @@ QPrintPreviewDialog* createReportPreview(const report::ReportDocument& doc, QPri
     return dialog;
 }
 
+QPrintPreviewDialog* createStandaloneReportPreview(const report::ReportDocument& doc,
+                                                   QWidget* parent) {
+    auto* printer = new QPrinter;
+    QPrintPreviewDialog* dialog = createReportPreview(doc, *printer, parent);
+    QObject::connect(dialog, &QObject::destroyed, [printer]() { delete printer; });
+    return dialog;
+}
+
 void printReport(const report::ReportDocument& doc, QPrinter& printer) {
     paintOn(doc, printer);
 }

@@ -16,6 +16,10 @@ enum class ReportOutput { Screen, Printer };
 QPrintPreviewDialog* createReportPreview(const report::ReportDocument& doc, QPrinter& printer,
                                          QWidget* parent);
 
+// The same preview owning its printer, to show without exec (the screen tour).
+QPrintPreviewDialog* createStandaloneReportPreview(const report::ReportDocument& doc,
+                                                   QWidget* parent);
+
 // Prints the document on the printer (the one chosen in Printer Setup), the printer's page
 // range if one is set.
 void printReport(const report::ReportDocument& doc, QPrinter& printer);

@@ -40,8 +40,16 @@ public:
     }
     bool contains(const QString& menuItem) const { return find(menuItem) != nullptr; }
 
+    // Windows that screens open from their buttons (search dialogs, list windows, printout
+    // previews), by form name, so that the screen tour visits them too.
+    void addTourStop(const QString& form, ScreenFactory factory) {
+        stops_[form] = std::move(factory);
+    }
+    const std::map<QString, ScreenFactory>& tourStops() const { return stops_; }
+
 private:
     std::map<QString, ScreenFactory> factories_;
+    std::map<QString, ScreenFactory> stops_;
 };
 
 }  // namespace mixdesk

@@ -69,14 +69,19 @@ private slots:
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         QStringList expected = {"main.png", "N47.png", "ISO1.png", "W1.png",
                                 "N19.png",  "I1.png",  "N20.png",  "N6.png"};
+        // The windows that screens open from their buttons: searches, lists and printouts.
+        for (const char* form : {"Tmastfind_f", "Tmastlist_f", "Tqr_mastilbo_f1", "Tqr_mastilbo_f2",
+                                 "Tqr_custmast_f", "Tipkumfind_f", "Tipkumlist_f",
+                                 "Tqr_ipkumilbo_f3", "Tqr_ipkumilbo_f1", "Tqr_custipkum_f"})
+            expected << QString(form) + ".png";
         for (const QString& f : expected) {
             const QImage img(QDir(shots.path()).filePath(f));
             QVERIFY2(!img.isNull() && img.width() > 100, qPrintable(f));
         }
-        // Only menu items appear beside the main window.
+        // Only menu items and those windows appear beside the main window.
         for (const QString& f : QDir(shots.path()).entryList({"*.png"})) {
             const QString item = f.chopped(4);
-            QVERIFY2(item == "main" || findMenuRow(item), qPrintable(f));
+            QVERIFY2(item == "main" || findMenuRow(item) || expected.contains(f), qPrintable(f));
         }
     }
 

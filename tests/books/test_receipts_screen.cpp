@@ -1,9 +1,15 @@
 #include <QApplication>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 
+#include "books/receipts_list.h"
 #include "books/receipts_screen.h"
+#include "books/receipts_search_dialog.h"
 #include "books/receipts_service.h"
 #include "masters/screen_fixture.h"
 #include "sales_fixture.h"
@@ -84,6 +90,76 @@ private slots:
                  QString("1000000"));
         QCOMPARE(f.stored("select why from rd_ipkum where book_kind = 1"), QString("금액 정정"));
         QCOMPARE(f.get<QTableView>("gridhord1")->model()->rowCount(), 1);
+    }
+
+    // The search by keyboard: the range lookups move the focus on, All and Clear, the dates
+    // lead to OK, and OK twice lists the same totals.
+    void searchByKeyboardAndTheListWindow() {
+        test::ScreenFixture<ReceiptsScreen> f;
+        test::seedSalesPlant(f.db());
+        ReceiptsBook book(f.db(), f.session, BookKind::Sales);
+        for (qint64 cash : {1000, 2000}) {
+            ReceiptRow r = book.draft(kToday, "G001", "001").row;
+            r.hyun = cash;
+            r.lee = 10;
+            QVERIFY(book.add(r).ok);
+        }
+        ReceiptSearchDialog d(f.context, BookKind::Sales);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        auto* range = d.findChild<QWidget*>("grpan");
+        QVERIFY(!range->isVisible());
+        d.findChild<QComboBox*>("listgubun")->setCurrentIndex(1);
+        QVERIFY(range->isVisible());
+        const char* typed[][3] = {{"hy03", "G001", "hy05"},
+                                  {"hy05", "001", "hy07"},
+                                  {"hy07", "G001", "hy09"},
+                                  {"hy09", "001", "hy01"}};
+        for (const auto& [name, text, next] : typed) {
+            QCOMPARE(QApplication::focusWidget()->objectName(), QString(name));
+            QTest::keyClicks(QApplication::focusWidget(), text);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QCOMPARE(QApplication::focusWidget()->objectName(), QString(next));
+        }
+        QCOMPARE(d.findChild<QLineEdit*>("hy10")->text(), QString("시청 별관"));
+        QVERIFY(d.request().customerRange);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString("hy02"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString("okbtn"));
+
+        // Clear empties the range but keeps it on: nothing is listed until All.
+        QTest::mouseClick(d.findChild<QPushButton*>("BitBtn4"), Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString("hy03"));
+        QVERIFY(d.request().customerRange);
+        QVERIFY(buildReceiptList(f.db(), d.request()).empty());
+        QTest::mouseClick(d.findChild<QPushButton*>("BitBtn2"), Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString("hy01"));
+        QCOMPARE(d.findChild<QLineEdit*>("hy07")->text(), QString("끝"));
+        QVERIFY(!d.request().customerRange);
+
+        // OK opens the list window; twice in one opening gives the same figures.
+        QStringList seen;
+        for (int run = 0; run < 2; ++run) {
+            QTimer::singleShot(0, [&seen]() {
+                auto* w = qobject_cast<ReceiptListWindow*>(QApplication::activeModalWidget());
+                if (!w) return;
+                const QAbstractItemModel* m = w->grid()->model();
+                QStringList line;
+                for (int r = 0; r < m->rowCount(); ++r)
+                    line << m->index(r, 5).data().toString() + ":" +
+                                m->index(r, 16).data().toString();
+                seen << line.join(' ');
+                const QColor site = m->index(2, 0).data(Qt::BackgroundRole).value<QBrush>().color();
+                if (site != QColor(0xF0, 0xFC, 0x83)) seen << "wrong colour";
+                if (m->index(4, 0).data(Qt::BackgroundRole).isValid()) seen << "grand coloured";
+                w->close();
+            });
+            QTest::mouseClick(d.findChild<QPushButton*>("okbtn"), Qt::LeftButton);
+        }
+        const QString expected =
+            "시청 별관:1,010 시청 별관:2,010 현장계:3,020 거래처계:3,020 총합계:3,020";
+        QCOMPARE(seen, (QStringList{expected, expected}));
     }
 };
 
