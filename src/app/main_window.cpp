@@ -86,7 +86,8 @@ void MainWindow::buildMenu(bool showHidden) {
             action = menu->menuAction();
         } else {
             action = parentMenu ? parentMenu->addAction(caption) : menuBar()->addAction(caption);
-            action->setEnabled(builtIn_.contains(name) || registry_.contains(name));
+            action->setEnabled(builtIn_.contains(name) || registry_.contains(name) ||
+                               registry_.command(name));
             connect(action, &QAction::triggered, this, [this, name] { run(name); });
         }
         action->setObjectName(name);
@@ -100,6 +101,20 @@ void MainWindow::buildMenu(bool showHidden) {
 void MainWindow::run(const QString& name) {
     if (auto it = builtIn_.find(name); it != builtIn_.end()) {
         (*it)();
+        return;
+    }
+    if (const MenuCommand* command = registry_.command(name)) {
+        const MenuRow* row = findMenuRow(name);
+        if (!row || !db_) return;
+        applyModeValues(*row, session_);
+        ScreenContext ctx{session_, *db_, prompter_, settings_, this};
+        try {
+            (*command)(ctx);
+        } catch (const DbError& e) {
+            prompter_.error(e.userMessage());
+        } catch (const std::exception& e) {
+            prompter_.error(QString::fromUtf8(e.what()));
+        }
         return;
     }
     openScreen(name);

@@ -26,6 +26,10 @@ struct ScreenContext {
 // Creates the screen of one menu item; the menu shows it modally and frees it afterwards.
 using ScreenFactory = std::function<QDialog*(ScreenContext&)>;
 
+// A menu command that works without a screen of its own (asks, runs, reports); the context's
+// parent is the main window.
+using MenuCommand = std::function<void(ScreenContext&)>;
+
 // Menu item object name -> screen. Each subsystem's screen library offers
 // `void registerXxxScreens(ScreenRegistry&)`, which the program calls at start-up; a menu item
 // without a screen stays disabled.
@@ -40,6 +44,14 @@ public:
     }
     bool contains(const QString& menuItem) const { return find(menuItem) != nullptr; }
 
+    void addCommand(const QString& menuItem, MenuCommand command) {
+        commands_[menuItem] = std::move(command);
+    }
+    const MenuCommand* command(const QString& menuItem) const {
+        auto it = commands_.find(menuItem);
+        return it == commands_.end() ? nullptr : &it->second;
+    }
+
     // Windows that screens open from their buttons (search dialogs, list windows, printout
     // previews), by form name, so that the screen tour visits them too.
     void addTourStop(const QString& form, ScreenFactory factory) {
@@ -50,6 +62,7 @@ public:
 private:
     std::map<QString, ScreenFactory> factories_;
     std::map<QString, ScreenFactory> stops_;
+    std::map<QString, MenuCommand> commands_;
 };
 
 }  // namespace mixdesk

@@ -1,0 +1,106 @@
+#include <QApplication>
+#include <QLabel>
+#include <QSpinBox>
+
+#include "closing/closing_screens.h"
+#include "masters/screen_fixture.h"
+
+using namespace mixdesk;
+
+namespace {
+
+void seed(Database& db) {
+    db.insert(
+        "customer",
+        {{"saup", "01"}, {"grcd", "A001"}, {"name", "한빛건설"}, {"kawn_sa", "S"}, {"misu", "H"}});
+    db.insert("r_hyunjang", {{"saup", "01"},
+                             {"grcd", "A001"},
+                             {"grcd_name", "한빛건설"},
+                             {"code", "001"},
+                             {"name", "강남 오피스텔"},
+                             {"grcode", "A001001"},
+                             {"misu", "H"}});
+    db.insert("r_mast", {{"saup", "01"},
+                         {"ilja", "2025-03-02"},
+                         {"ul", "2025-03"},
+                         {"yun", "2025"},
+                         {"seq", "51"},
+                         {"grcd", "A001"},
+                         {"code", "001"},
+                         {"m3", 6.0},
+                         {"kum", 300000.0},
+                         {"vatkum", 30000.0},
+                         {"hap", 330000.0},
+                         {"misu", "H"}});
+}
+
+}  // namespace
+
+// The single-account closing screen and the whole-year closing of the menu.
+class TestClosingScreens : public QObject {
+    Q_OBJECT
+
+private slots:
+    void accountClosingByKeyboard() {
+        test::ScreenFixture<AccountClosingScreen> f;
+        seed(f.db());
+        f.open();
+        QCOMPARE(f.focused(), QString("edt_ilja"));
+        auto* year = f.get<QSpinBox>("edt_ilja");
+        year->setValue(2025);
+        QTest::keyClick(year, Qt::Key_Return);
+        QCOMPARE(f.focused(), QString("edt_cust"));
+        // Closing before the account is chosen asks for it and writes nothing.
+        f.click("btn_makam");
+        QCOMPARE(f.prompter.last(), QString("거래처와 현장을 선택하십시오."));
+        f.keys("edt_cust", "A001");
+        f.enter("edt_cust");
+        QCOMPARE(f.get<QLabel>("lab_cust")->text(), QString("한빛건설"));
+        QCOMPARE(f.focused(), QString("edt_hyun"));
+        f.keys("edt_hyun", "001");
+        f.enter("edt_hyun");
+        QCOMPARE(f.get<QLabel>("lab_hyun")->text(), QString("강남 오피스텔"));
+        QCOMPARE(f.focused(), QString("btn_find"));
+
+        f.click("btn_makam");
+        QCOMPARE(f.prompter.last(), QString(YearClosing::kDone));
+        QStringList days = f.column("grd_makam", 0);
+        QCOMPARE(days.size(), 13);
+        QCOMPARE(days.last(), QString("2025-13"));
+        QCOMPARE(f.column("grd_makam", 1).last(), QString("330,000"));
+        QCOMPARE(f.column("grd_makam", 2).last(), QString("6.00"));
+
+        // Closing again asks; Cancel keeps the rows.
+        f.db().exec("update makam set misu = 1 where ilja = '2025-13'");
+        f.prompter.answers = {false};
+        f.click("btn_makam");
+        QCOMPARE(f.prompter.last(), YearClosing::alreadyClosedQuestion(2025));
+        QCOMPARE(f.db().scalar("select misu from makam where ilja = '2025-13'").toInt(), 1);
+        f.prompter.answers = {true};
+        f.click("btn_makam");
+        QCOMPARE(f.db().scalar("select misu from makam where ilja = '2025-13'").toInt(), 330000);
+    }
+
+    void yearEndFromTheMenu() {
+        test::ScreenFixture<AccountClosingScreen> f;
+        seed(f.db());
+        f.prompter.inputs = {QString()};
+        runYearEndClosing(f.context, balances::Book::Sales);
+        QCOMPARE(f.prompter.last(), QString(YearClosing::kCancelled));
+        f.prompter.inputs = {"20x5"};
+        runYearEndClosing(f.context, balances::Book::Sales);
+        QCOMPARE(f.db().scalar("select count(*) from makam").toInt(), 0);
+        f.prompter.inputs = {"2025"};
+        runYearEndClosing(f.context, balances::Book::Sales);
+        QCOMPARE(f.prompter.last(), QString(YearClosing::kDone));
+        QCOMPARE(f.db().scalar("select count(*) from makam").toInt(), 13);
+        QCOMPARE(f.db().scalar("select count(*) from tax_makam").toInt(), 0);
+        f.prompter.inputs = {"2025"};
+        f.prompter.answers = {false};
+        runYearEndClosing(f.context, balances::Book::Sales);
+        QCOMPARE(f.prompter.last(), YearClosing::alreadyClosedQuestion(2025));
+    }
+};
+
+QTEST_MAIN(TestClosingScreens)
+#include "test_closing_screens.moc"
