@@ -14,6 +14,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "closing/account_months_screen.h"
 #include "core/database.h"
 #include "core/session.h"
 #include "report/formats.h"
@@ -224,6 +225,9 @@ void runYearEndClosing(ScreenContext& context, balances::Book book) {
 
 void registerClosingScreens(ScreenRegistry& registry) {
     registry.add("N28", [](ScreenContext& c) -> QDialog* { return new AccountClosingScreen(c); });
+    // The menu row chooses the book (book_kind 0 or 1) before the screen opens.
+    for (const char* item : {"N40", "N80"})
+        registry.add(item, [](ScreenContext& c) -> QDialog* { return new AccountMonthsScreen(c); });
     registry.addCommand("N34",
                         [](ScreenContext& c) { runYearEndClosing(c, balances::Book::Sales); });
     registry.addCommand("N57", [](ScreenContext& c) { runYearEndClosing(c, balances::Book::Tax); });

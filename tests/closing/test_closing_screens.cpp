@@ -1,7 +1,9 @@
 #include <QApplication>
+#include <QDate>
 #include <QLabel>
 #include <QSpinBox>
 
+#include "closing/account_months_screen.h"
 #include "closing/closing_screens.h"
 #include "masters/screen_fixture.h"
 
@@ -79,6 +81,41 @@ private slots:
         f.prompter.answers = {true};
         f.click("btn_makam");
         QCOMPARE(f.db().scalar("select misu from makam where ilja = '2025-13'").toInt(), 330000);
+    }
+
+    // The monthly view by keyboard: year, customer, site; the site's salesperson and the
+    // figures; 취소 empties everything.
+    void accountMonthsByKeyboard() {
+        test::ScreenFixture<AccountMonthsScreen> f;
+        seed(f.db());
+        f.db().exec("update r_hyunjang set man_code = '101', man_name = '김영업'");
+        f.db().exec("update r_mast set ilja = ?, ul = ?, yun = ?",
+                    {QString("%1-03-02").arg(QDate::currentDate().year()),
+                     QString("%1-03").arg(QDate::currentDate().year()),
+                     QString::number(QDate::currentDate().year())});
+        f.open();
+        QCOMPARE(f.screen->objectName(), QString("Tmastipkum_f"));
+        QCOMPARE(f.focused(), QString("yunl"));
+        QTest::keyClick(f.get<QSpinBox>("yunl"), Qt::Key_Return);
+        QCOMPARE(f.focused(), QString("hy01"));
+        f.keys("hy01", "A001");
+        f.enter("hy01");
+        QCOMPARE(f.get("hy02")->text(), QString("한빛건설"));
+        QCOMPARE(f.focused(), QString("hy03"));
+        f.keys("hy03", "001");
+        f.enter("hy03");
+        QCOMPARE(f.get("hy05")->text(), QString("김영업"));
+        QCOMPARE(f.focused(), QString("yunl"));
+        const QStringList misu = f.column("gridhord", 6);
+        QCOMPARE(misu.size(), 13);
+        QCOMPARE(misu[1], QString("0"));
+        QCOMPARE(misu[2], QString("330,000"));
+        QCOMPARE(misu[11], QString("330,000"));
+        QCOMPARE(f.column("gridhord", 4).last(), QString("330,000"));
+        f.click("canbtn");
+        QCOMPARE(f.get("hy01")->text(), QString());
+        QCOMPARE(f.column("gridhord", 0), QStringList{"합계"});
+        QCOMPARE(f.focused(), QString("yunl"));
     }
 
     void yearEndFromTheMenu() {

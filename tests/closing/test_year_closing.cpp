@@ -1,3 +1,4 @@
+#include <QDate>
 #include <QRandomGenerator>
 #include <QTest>
 #include <memory>
@@ -230,6 +231,50 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DbError, closing(Book::Sales).closeYear(2025, true));
         QCOMPARE(count(db(), "select count(*) from makam"), before);
         QCOMPARE(closed(db(), Book::Sales, "A001", "001", "2025-13"), 6000LL);
+    }
+
+    // One account's year month by month: the current year from the books, a past year from
+    // the closing rows.
+    void accountMonths() {
+        const QString y = QString::number(QDate::currentDate().year());
+        const QString past = QString::number(QDate::currentDate().year() - 1);
+        site(db(), "A001", "001", "H");
+        opening(db(), "A001", "001", 50000, y + "-03");
+        sale(db(), Book::Sales, y + "-01-10", "51", "A001", "001", 7000);  // before the opening
+        sale(db(), Book::Sales, y + "-03-10", "51", "A001", "001", 20000);
+        receipt(db(), Book::Sales, y + "-03-11", "01", "A001", "001", 4000);
+        receipt(db(), Book::Sales, y + "-04-11", "01", "A001", "001", 0, 900);  // income only
+        receipt(db(), Book::Tax, y + "-04-11", "01", "A001", "001", 99);        // the other book
+        const auto months = [&](const QString& year, const char* book = "sales") {
+            const test::CliResult r =
+                test::runCli(tdb->url(), {"account-months", "--year", year, "--customer", "A001",
+                                          "--site", "001", "--book", book});
+            return r.out.split('\n', Qt::SkipEmptyParts);
+        };
+        QStringList out = months(y);
+        QCOMPARE(out.size(), 26);
+        QCOMPARE(out[0], QString("ul,chul,kum,vatkum,hap,ipkum,misu"));
+        QCOMPARE(out[1], QString("1,1.5,7000,0,7000,0,7000"));
+        // The initial month starts from the initial balance, whatever came before.
+        QCOMPARE(out[3], QString("3,1.5,20000,0,20000,4000,66000"));
+        QCOMPARE(out[4], QString("4,0,0,0,0,0,66000"));
+        QCOMPARE(out[12], QString("12,0,0,0,0,0,66000"));
+        QCOMPARE(out[13], QString("ul,hyun,au,gi,dea,hal,lee,hap"));
+        QCOMPARE(out[17], QString("4,0,0,0,0,0,900,0"));
+        QCOMPARE(months(y, "tax")[17], QString("4,99,0,0,0,0,0,99"));
+
+        // A past year without closing rows shows thirteen empty rows; with them, the closing.
+        db().exec("delete from r_misu");
+        opening(db(), "A001", "001", 50000, past + "-03");
+        YearClosing c(db(), "01", past + "-03", Book::Sales);
+        sale(db(), Book::Sales, past + "-06-10", "51", "A001", "001", 3000);
+        QCOMPARE(c.closeYear(past.toInt(), false).sitesClosed, 1);
+        out = months(past);
+        QCOMPARE(out.size(), 28);
+        QCOMPARE(out[6], QString("6,1.5,3000,0,3000,0,53000"));
+        QCOMPARE(out[13], QString("13,1.5,3000,0,3000,0,53000"));
+        // Carried into this year from the closing row.
+        QCOMPARE(months(y)[2], QString("2,0,0,0,0,0,60000"));
     }
 
     // The command line: counts, the question as a refusal, bad input.

@@ -1,6 +1,9 @@
 // `mixdesk-cli year-end` and `close-account`: the year-end closing of the sales or tax-invoice
-// book, for every account or for one.
+// book, for every account or for one; `account-months`: one account's year month by month.
+#include <QDate>
+
 #include "cli/cli.h"
+#include "closing/account_months.h"
 #include "closing/year_closing.h"
 #include "core/session.h"
 
@@ -57,11 +60,34 @@ int closeAccount(Context& c) {
     return report(c, closing.closeAccount(year, grcd, code, replace));
 }
 
+int accountMonths(Context& c) {
+    const int year = yearOption(c.args);
+    const QString grcd = c.args.required("--customer");
+    const QString code = c.args.required("--site");
+    const balances::Book book = closingBook(c.args);
+    c.args.finish();
+    Session s;
+    s.loadFromDatabase(c.db());
+    const AccountYear a =
+        accountYear(c.db(), s.first_misu_date, book, year, grcd, code, QDate::currentDate().year());
+    c.out << "ul,chul,kum,vatkum,hap,ipkum,misu\n";
+    for (const AccountMonth& m : a.months)
+        c.out << m.ul << ',' << m.chul.toString() << ',' << m.kum << ',' << m.vatkum << ','
+              << m.mast << ',' << m.ipkum << ',' << m.misu << '\n';
+    c.out << "ul,hyun,au,gi,dea,hal,lee,hap\n";
+    for (const AccountMonth& m : a.months)
+        c.out << m.ul << ',' << m.hyun << ',' << m.au << ',' << m.gi << ',' << m.dea << ',' << m.hal
+              << ',' << m.lee << ',' << m.received() << '\n';
+    return 0;
+}
+
 const bool registered = registerCommands({
     {"year-end", "year-end --year Y --book sales|tax [--replace]", yearEnd},
     {"close-account",
      "close-account --year Y --customer GRCD --site CODE --book sales|tax [--replace]",
      closeAccount},
+    {"account-months", "account-months --year Y --customer GRCD --site CODE --book sales|tax",
+     accountMonths},
 });
 
 }  // namespace
