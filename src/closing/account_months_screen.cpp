@@ -161,8 +161,8 @@ void AccountMonthsScreen::compute() {
     const QString grcd = findChild<QLineEdit*>("hy01")->text().trimmed();
     const QString code = findChild<QLineEdit*>("hy03")->text().trimmed();
     try {
-        showYear(accountYear(context_.db, context_.session.first_misu_date, book_, year_->value(), grcd,
-                         code, QDate::currentDate().year()));
+        showYear(accountYear(context_.db, context_.session.first_misu_date, book_, year_->value(),
+                             grcd, code, QDate::currentDate().year()));
     } catch (const DbError& e) {
         context_.prompter.error(e.userMessage());
     }

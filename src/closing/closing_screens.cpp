@@ -14,13 +14,18 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <QPrintPreviewDialog>
 #include "closing/account_months_screen.h"
+#include "closing/balance_confirmation_screen.h"
+#include "closing/balance_letter_report.h"
 #include "core/database.h"
 #include "core/session.h"
+#include "core/settings.h"
 #include "report/formats.h"
 #include "ui/code_lookup.h"
 #include "ui/entry_keys.h"
 #include "ui/prompter.h"
+#include "ui/report_preview.h"
 
 namespace mixdesk {
 
@@ -225,9 +230,23 @@ void runYearEndClosing(ScreenContext& context, balances::Book book) {
 
 void registerClosingScreens(ScreenRegistry& registry) {
     registry.add("N28", [](ScreenContext& c) -> QDialog* { return new AccountClosingScreen(c); });
+    registry.add("N44",
+                 [](ScreenContext& c) -> QDialog* { return new BalanceConfirmationScreen(c); });
     // The menu row chooses the book (book_kind 0 or 1) before the screen opens.
     for (const char* item : {"N40", "N80"})
         registry.add(item, [](ScreenContext& c) -> QDialog* { return new AccountMonthsScreen(c); });
+    // The letter in the tour: the first site with a balance today, if any.
+    registry.addTourStop("Tqr_jankum_f", [](ScreenContext& c) -> QDialog* {
+        const QString today = QDate::currentDate().toString("yyyy-MM-dd");
+        ConfirmationRow row;
+        row.grcd_name = "(거래처)";
+        row.code_name = "(현장)";
+        Session all = c.session;
+        const std::vector<ConfirmationRow> list = confirmationList(c.db, all, today, {}, {});
+        if (!list.empty()) row = list.front();
+        return ui::createStandaloneReportPreview(balanceLetter(c.db, c.session, row, today),
+                                                 c.parent);
+    });
     registry.addCommand("N34",
                         [](ScreenContext& c) { runYearEndClosing(c, balances::Book::Sales); });
     registry.addCommand("N57", [](ScreenContext& c) { runYearEndClosing(c, balances::Book::Tax); });

@@ -70,9 +70,10 @@ private slots:
         QStringList expected = {"main.png", "N47.png", "ISO1.png", "W1.png",
                                 "N19.png",  "I1.png",  "N20.png",  "N6.png"};
         // The windows that screens open from their buttons: searches, lists and printouts.
-        for (const char* form : {"Tmastfind_f", "Tmastlist_f", "Tqr_mastilbo_f1", "Tqr_mastilbo_f2",
-                                 "Tqr_custmast_f", "Tipkumfind_f", "Tipkumlist_f",
-                                 "Tqr_ipkumilbo_f3", "Tqr_ipkumilbo_f1", "Tqr_custipkum_f"})
+        for (const char* form :
+             {"Tmastfind_f", "Tmastlist_f", "Tqr_mastilbo_f1", "Tqr_mastilbo_f2", "Tqr_custmast_f",
+              "Tipkumfind_f", "Tipkumlist_f", "Tqr_ipkumilbo_f3", "Tqr_ipkumilbo_f1",
+              "Tqr_custipkum_f", "Tqr_jankum_f"})
             expected << QString(form) + ".png";
         for (const QString& f : expected) {
             const QImage img(QDir(shots.path()).filePath(f));

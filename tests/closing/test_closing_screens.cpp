@@ -1,9 +1,12 @@
 #include <QApplication>
 #include <QDate>
+#include <QDateEdit>
 #include <QLabel>
+#include <QProcess>
 #include <QSpinBox>
 
 #include "closing/account_months_screen.h"
+#include "closing/balance_confirmation_screen.h"
 #include "closing/closing_screens.h"
 #include "masters/screen_fixture.h"
 
@@ -116,6 +119,65 @@ private slots:
         QCOMPARE(f.get("hy01")->text(), QString());
         QCOMPARE(f.column("gridhord", 0), QStringList{"합계"});
         QCOMPARE(f.focused(), QString("yunl"));
+    }
+
+    // The balance list: customers marked for letters, data level, balances other than 0 as of
+    // the date; one site when both codes are typed; the letter through the command line.
+    void balanceConfirmation() {
+        test::ScreenFixture<BalanceConfirmationScreen> f;
+        seed(f.db());
+        f.session.first_misu_date = "2025-01";
+        f.db().exec("update customer set post_yn = 'Y'");
+        f.db().insert("customer", {{"saup", "01"},
+                                   {"grcd", "T001"},
+                                   {"name", "가람상사"},
+                                   {"kawn_sa", "T"},
+                                   {"post_yn", "Y"}});
+        f.db().insert("r_hyunjang", {{"saup", "01"},
+                                     {"grcd", "T001"},
+                                     {"code", "001"},
+                                     {"name", "본사"},
+                                     {"grcode", "T001001"},
+                                     {"misu", "H"}});
+        f.db().insert("r_misu", {{"saup", "01"},
+                                 {"grcd", "T001"},
+                                 {"code", "001"},
+                                 {"ilja", "2025-01"},
+                                 {"kum", 5000.0}});
+        f.open();
+        auto* date = f.get<QDateEdit>("hy01");
+        date->setDate(QDate(2025, 3, 1));
+        f.click("find_btn");
+        QCOMPARE(f.column("DBGrid1", 1), (QStringList{"가람상사"}));  // the sale is on the 2nd
+        date->setDate(QDate(2025, 3, 2));
+        f.click("find_btn");
+        QCOMPARE(f.column("DBGrid1", 1), (QStringList{"가람상사", "한빛건설"}));
+        QCOMPARE(f.column("DBGrid1", 4), (QStringList{"5,000", "330,000"}));
+        f.session.login_level = "P";
+        f.click("find_btn");
+        QCOMPARE(f.column("DBGrid1", 1), (QStringList{"한빛건설"}));
+        date->setDate(QDate(2024, 12, 31));  // before the initial balances
+        f.click("find_btn");
+        QVERIFY(f.column("DBGrid1", 1).isEmpty());
+        f.click("prn_btn");
+        QCOMPARE(f.prompter.last(), QString("출력할 현장을 선택하십시오."));
+
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("letter.pdf");
+        test::CliResult r =
+            test::runCli(f.t.url(), {"report", "balance-confirmation", "--date", "2025-03-02",
+                                     "--customer", "A001", "--site", "001", "--pdf", pdf});
+        QCOMPARE(r.exitCode, 0);
+        QProcess p;
+        p.start("pdftotext", {"-layout", pdf, "-"});
+        QVERIFY(p.waitForFinished());
+        const QString text = QString::fromUtf8(p.readAllStandardOutput());
+        QVERIFY2(text.contains("(￦330,000)"), qPrintable(text));
+        QVERIFY(text.contains("2025-03-02 부터"));
+        QCOMPARE(text.count("확인서"), 2);  // two copies
+        r = test::runCli(f.t.url(), {"report", "balance-confirmation", "--date", "2025-03-01",
+                                     "--customer", "A001", "--site", "001", "--pdf", pdf});
+        QCOMPARE(r.exitCode, 2);
     }
 
     void yearEndFromTheMenu() {

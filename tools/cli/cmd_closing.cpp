@@ -4,8 +4,10 @@
 
 #include "cli/cli.h"
 #include "closing/account_months.h"
+#include "closing/balance_letter_report.h"
 #include "closing/year_closing.h"
 #include "core/session.h"
+#include "report/registry.h"
 
 namespace mixdesk::cli {
 
@@ -80,6 +82,8 @@ int accountMonths(Context& c) {
               << ',' << m.lee << ',' << m.received() << '\n';
     return 0;
 }
+
+const bool reportRegistered = report::registerReport(balanceConfirmationDefinition());
 
 const bool registered = registerCommands({
     {"year-end", "year-end --year Y --book sales|tax [--replace]", yearEnd},
