@@ -3,6 +3,7 @@
 #include <QHash>
 #include <array>
 #include <map>
+#include <memory>
 
 #include "core/database.h"
 
@@ -40,6 +41,51 @@ int monthOf(const QString& ul, const QString& year) {
     const int m = ul.mid(5, 2).toInt();
     return m < 1 ? 1 : m;
 }
+
+// Inserts closing rows many to a statement: a year of every site is tens of thousands of rows.
+class RowWriter {
+public:
+    static constexpr int kColumns = 15;
+    static constexpr int kBatch = 50;  // 750 values, within every backend's limit
+
+    RowWriter(Database& db, const QString& table) : db_(db), table_(table) {}
+
+    void add(const QVariantList& row) {
+        pending_ += row;
+        if (++rows_ == kBatch) flush();
+    }
+    void flush() {
+        if (rows_ == 0) return;
+        if (rows_ == kBatch)
+            full().exec(pending_);
+        else
+            db_.prepare(sql(rows_)).exec(pending_);
+        pending_.clear();
+        rows_ = 0;
+    }
+
+private:
+    QString sql(int rows) const {
+        const QString one = "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+        QStringList values;
+        for (int i = 0; i < rows; ++i) values << one;
+        return QString(
+                   "insert into %1 (saup, grcd, code, ilja, m3, kum, vatkum, hap, hyun, au, "
+                   "hal, gi, dea, lee, misu) values ")
+                   .arg(table_) +
+               values.join(", ");
+    }
+    Statement& full() {
+        if (!full_) full_ = std::make_unique<Statement>(db_.prepare(sql(kBatch)));
+        return *full_;
+    }
+
+    Database& db_;
+    QString table_;
+    std::unique_ptr<Statement> full_;
+    QVariantList pending_;
+    int rows_ = 0;
+};
 
 struct AccountData {
     Exact opening;
@@ -215,16 +261,13 @@ ClosingOutcome YearClosing::close(int year, const std::optional<Account>& only, 
     }
 
     db_.exec(QString("delete from %1 where %2").arg(t.closing, scope), scopeParams);
-    Statement insert = db_.prepare(
-        QString("insert into %1 (saup, grcd, code, ilja, m3, kum, vatkum, hap, hyun, au, hal, gi, "
-                "dea, lee, misu) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-            .arg(t.closing));
+    RowWriter writer(db_, t.closing);
     auto write = [&](const Account& a, const QString& ilja, const ClosingSums& v,
                      const Exact& misu) {
-        insert.exec({saup_, a.grcd, a.code, ilja, v.m3.toDouble(), v.kum.toDouble(),
-                     v.vatkum.toDouble(), v.hap.toDouble(), v.hyun.toDouble(), v.au.toDouble(),
-                     v.hal.toDouble(), v.gi.toDouble(), v.dea.toDouble(), v.lee.toDouble(),
-                     misu.toDouble()});
+        writer.add({saup_, a.grcd, a.code, ilja, v.m3.toDouble(), v.kum.toDouble(),
+                    v.vatkum.toDouble(), v.hap.toDouble(), v.hyun.toDouble(), v.au.toDouble(),
+                    v.hal.toDouble(), v.gi.toDouble(), v.dea.toDouble(), v.lee.toDouble(),
+                    misu.toDouble()});
     };
 
     ClosingOutcome outcome;
@@ -249,6 +292,7 @@ ClosingOutcome YearClosing::close(int year, const std::optional<Account>& only, 
         write(a, y + "-13", yearSums, balance);
         ++outcome.sitesClosed;
     }
+    writer.flush();
     tx.commit();
     return outcome;
 }
