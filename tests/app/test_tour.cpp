@@ -69,6 +69,8 @@ private slots:
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         QStringList expected = {"main.png", "N47.png", "ISO1.png", "W1.png",
                                 "N19.png",  "I1.png",  "N20.png",  "N6.png"};
+        // The aging dialog of both 미수(월별) commands.
+        expected += QStringList{"N310.png", "N62.png"};
         for (const QString& f : expected) {
             const QImage img(QDir(shots.path()).filePath(f));
             QVERIFY2(!img.isNull() && img.width() > 100, qPrintable(f));
