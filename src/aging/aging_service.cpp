@@ -93,10 +93,16 @@ void fillLastDates(Database& db, std::vector<AgingRow>& rows) {
     QHash<QString, QString> last;
     QSet<QString> missing;
     for (const AgingRow& r : rows) missing.insert(key(r.grcd, r.code));
-    Query span = db.query("select min(yun), max(yun) from r_mast");
-    if (!span.next() || span.value(0).isNull()) return;
-    const int first = span.text(0).toInt(), newest = span.text(1).toInt();
-    for (int year = newest; year >= first && !missing.isEmpty(); --year) {
+    // Asked apart: together they would scan the whole book instead of one index end each.
+    const QVariant newestYear = db.scalar("select max(yun) from r_mast");
+    if (newestYear.isNull()) return;
+    const int newest = newestYear.toString().toInt();
+    int first = -1;  // read once the newest year leaves a site without a date
+    for (int year = newest; !missing.isEmpty(); --year) {
+        if (year < newest) {
+            if (first < 0) first = db.scalar("select min(yun) from r_mast").toString().toInt();
+            if (year < first) break;
+        }
         Query q = db.query(
             "select grcd, code, misu, max(ilja) from r_mast where yun = ? "
             "group by grcd, code, misu",

@@ -93,9 +93,10 @@ inline void insertMovements(Database& db, const QStringList& movements, const QS
 
 // Two salespersons' sites with movements of 2026-01 ... 2026-05, for the report tests.
 inline const QStringList kReportMovements = {
-    "I A001 001 1000", "S A001 001 2026-04 500",   "R A001 001 2026-05 1200",
-    "I A001 002 700",  "S A001 002 2026-05 250",   "I C001 001 400",
-    "I D001 001 900",  "S B001 002 2026-03 600 G", "R B001 000 2026-05 2000",
+    "I A001 001 1000",        "S A001 001 2026-04 500",   "R A001 001 2026-05 1200",
+    "I A001 002 700",         "S A001 002 2026-05 250",   "I C001 001 400",
+    "I D001 001 900",         "S B001 002 2026-03 600 G", "R B001 000 2026-05 2000",
+    "S C001 001 2024-06 100",
 };
 
 }  // namespace mixdesk::test
