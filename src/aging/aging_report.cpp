@@ -13,7 +13,7 @@ namespace {
 struct Col {
     double x, w;
 };
-constexpr Col kNo{0, 10}, kCustomer{10, 45}, kSite{55, 50}, kMan{105, 18}, kMisu{123, 25},
+constexpr Col kNo{0, 8}, kCustomer{11, 44}, kSite{55, 50}, kMan{105, 18}, kMisu{123, 25},
     kLast{258, 19};
 constexpr double kMonthX = 148, kMonthW = 22;  // M1 ... M4, then 이전금액
 constexpr double kLine = 5.5;
