@@ -46,44 +46,44 @@ struct MonthSums {
     QHash<QString, std::array<Exact, 4>> receipts;
 };
 
+// The sums of the four months side by side in one row per group, so that the database hands
+// over one row per site rather than one per site and month.
+QString byMonth(const QString& value) {
+    QStringList columns;
+    for (int i = 0; i < 4; ++i) columns << "sum(case when ul = ? then " + value + " end)";
+    return columns.join(", ");
+}
+
 MonthSums monthSums(Database& db, const std::array<QString, 5>& m) {
     // Bounded on both ends by year and month, so the period indexes serve it.
-    const QVariantList params = {m[3].left(4), m[0].left(4), m[3], m[0]};
-    auto index = [&m](const QString& ul) {
-        for (size_t i = 0; i < 4; ++i)
-            if (m[i] == ul) return int(i);
-        return -1;
+    const QVariantList params = {m[0], m[1], m[2], m[3], m[3].left(4), m[0].left(4), m[3], m[0]};
+    auto read = [](const Query& q, int first) {
+        std::array<Exact, 4> v;
+        for (int i = 0; i < 4; ++i) v[size_t(i)] = number(q.value(first + i));
+        return v;
     };
+    auto add = [](std::array<Exact, 4>& to, const std::array<Exact, 4>& v) {
+        for (size_t i = 0; i < 4; ++i) to[i] = to[i] + v[i];
+    };
+    const QString period = " where yun >= ? and yun <= ? and ul >= ? and ul <= ?";
     MonthSums out;
-    auto add = [](QHash<QString, std::array<Exact, 4>>& to, const QString& k, int i,
-                  const Exact& v) {
-        Exact& slot = to[k][size_t(i)];
-        slot = slot + v;
-    };
     // A line counts for its own site and, when marked G, for its customer's site '000' too,
     // exactly as the balance functions count it.
-    Query s = db.query(
-        "select grcd, code, misu, ul, sum(hap) from r_mast "
-        "where yun >= ? and yun <= ? and ul >= ? and ul <= ? group by grcd, code, misu, ul",
-        params);
+    Query s = db.query("select grcd, code, misu, " + byMonth("hap") + " from r_mast" + period +
+                           " group by grcd, code, misu",
+                       params);
     while (s.next()) {
-        const int i = index(s.text(3));
-        if (i < 0) continue;
-        const Exact v = number(s.value(4));
+        const std::array<Exact, 4> v = read(s, 3);
         if (!s.value(1).isNull() && s.text(1) != kWholeCustomer)
-            add(out.sales, key(s.text(0), s.text(1)), i, v);
-        if (s.text(2) == "G") add(out.sales, key(s.text(0), kWholeCustomer), i, v);
+            add(out.sales[key(s.text(0), s.text(1))], v);
+        if (s.text(2) == "G") add(out.sales[key(s.text(0), kWholeCustomer)], v);
     }
-    Query r = db.query(
-        "select grcd, code, ul, coalesce(sum(hyun), 0) + coalesce(sum(au), 0) + "
-        "coalesce(sum(gi), 0) + coalesce(sum(hal), 0) + coalesce(sum(dea), 0) from r_ipkum "
-        "where yun >= ? and yun <= ? and ul >= ? and ul <= ? group by grcd, code, ul",
-        params);
-    while (r.next()) {
-        const int i = index(r.text(2));
-        if (i < 0) continue;
-        add(out.receipts, key(r.text(0), r.text(1)), i, number(r.value(3)));
-    }
+    Query r = db.query("select grcd, code, " +
+                           byMonth("coalesce(hyun, 0) + coalesce(au, 0) + coalesce(gi, 0) + "
+                                   "coalesce(hal, 0) + coalesce(dea, 0)") +
+                           " from r_ipkum" + period + " group by grcd, code",
+                       params);
+    while (r.next()) add(out.receipts[key(r.text(0), r.text(1))], read(r, 2));
     return out;
 }
 
