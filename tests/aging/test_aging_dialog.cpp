@@ -38,7 +38,14 @@ private slots:
         auto* month = f.get<QSpinBox>("hy02");
         month->setValue(5);
         QCOMPARE(month->text(), QString("05"));
-        f.get<QSpinBox>("hy01")->setValue(2026);
+        auto* year = f.get<QSpinBox>("hy01");
+        year->setValue(2026);
+        // Enter moves from the year to the month and on to the first customer code.
+        year->setFocus();
+        QTest::keyClick(year, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), month);
+        QTest::keyClick(month, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), f.get("hy03"));
 
         const char* typed[][3] = {{"hy03", "A001", "hy05"},
                                   {"hy05", "002", "hy07"},
