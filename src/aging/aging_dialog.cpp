@@ -89,8 +89,7 @@ AgingDialog::AgingDialog(ScreenContext& context)
     auto* g = new QGridLayout(customerPanel_);
     const char* names[] = {"hy03", "hy04", "hy05", "hy06", "hy07", "hy08", "hy09", "hy10"};
     QLineEdit* e[8];
-    for (int i = 0; i < 8; ++i)
-        e[i] = edit(names[i], customerPanel_, i % 2 == 1);
+    for (int i = 0; i < 8; ++i) e[i] = edit(names[i], customerPanel_, i % 2 == 1);
     g->addWidget(new QLabel("시  작", customerPanel_), 0, 0);
     g->addWidget(new QLabel("끝", customerPanel_), 2, 0);
     for (int row : {0, 2}) {
