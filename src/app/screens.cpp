@@ -17,6 +17,9 @@
 #if defined(HAVE_MIXDESK_CLOSING_UI)
 #include "closing/closing_screens.h"
 #endif
+#if defined(HAVE_MIXDESK_AGING_UI)
+#include "aging/aging_dialog.h"
+#endif
 
 namespace mixdesk {
 
@@ -34,6 +37,9 @@ void registerAllScreens(ScreenRegistry& registry) {
 #endif
 #if defined(HAVE_MIXDESK_CLOSING_UI)
     registerClosingScreens(registry);
+#endif
+#if defined(HAVE_MIXDESK_AGING_UI)
+    registerAgingScreens(registry);
 #endif
 }
 

@@ -75,6 +75,8 @@ private slots:
               "Tipkumfind_f", "Tipkumlist_f", "Tqr_ipkumilbo_f3", "Tqr_ipkumilbo_f1",
               "Tqr_custipkum_f", "Tqr_jankum_f"})
             expected << QString(form) + ".png";
+        // The aging dialog of both 미수(월별) commands.
+        expected += QStringList{"N310.png", "N62.png"};
         for (const QString& f : expected) {
             const QImage img(QDir(shots.path()).filePath(f));
             QVERIFY2(!img.isNull() && img.width() > 100, qPrintable(f));

@@ -1,5 +1,6 @@
 // `mixdesk-cli report NAME [options] (--pdf FILE | --text | --xlsx FILE)`: any layout that
 // registered itself with report::registerReport.
+#include "aging/aging_report.h"
 #include "cli/cli.h"
 #include "core/session.h"
 #include "report/output.h"
@@ -67,6 +68,7 @@ const bool registered = [] {
     registerCommands(
         {{"report", "report NAME [options] (--pdf FILE | --text | --xlsx FILE)", runReport}});
     report::registerReport(reports::dailySalesDefinition());
+    report::registerReport(aging::agingDefinition());
     return true;
 }();
 
