@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -253,6 +254,16 @@ void registerAgingScreens(ScreenRegistry& registry) {
     // 미수(월별) by customer (report_kind 1) and by salesperson (report_kind 2).
     for (const char* item : {"N310", "N62"})
         registry.add(item, [](ScreenContext& c) -> QDialog* { return new AgingDialog(c); });
+    // The printout in the tour: this month, by customer.
+    registry.addTourStop("Tqr_misu_f2", [](ScreenContext& c) -> QDialog* {
+        aging::AgingRequest r;
+        r.month = QDate::currentDate().toString("yyyy-MM");
+        r.level = c.session.login_level;
+        return ui::createStandaloneReportPreview(
+            aging::buildAgingReport(c.db, c.session, r,
+                                    report::approvalPicture(c.settings.pictureFolder())),
+            c.parent);
+    });
 }
 
 }  // namespace mixdesk
