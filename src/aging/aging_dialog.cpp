@@ -160,18 +160,8 @@ AgingDialog::AgingDialog(ScreenContext& context)
     customerPanel_->setVisible(!bySalesperson);
     salespersonPanel_->setVisible(bySalesperson);
 
-    auto* buttons = new QHBoxLayout;
-    auto* ok = new QPushButton("&OK", this);
-    ok->setObjectName("okbtn");
-    auto* cancel = new QPushButton("&Cancel", this);
-    cancel->setObjectName("BitBtn2");
-    for (QPushButton* b : {ok, cancel}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    root->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, [this]() { run(); });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    addDialogButtons(
+        this, root, [this]() { run(); }, "BitBtn2", "&Cancel");
     installEntryKeys(this);
 }
 

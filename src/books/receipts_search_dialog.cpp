@@ -100,18 +100,7 @@ ReceiptSearchDialog::ReceiptSearchDialog(ScreenContext& context, BookKind book)
     connect(range_->clearButton(), &QPushButton::clicked, this,
             [this]() { range_->field(0)->setFocus(Qt::OtherFocusReason); });
 
-    auto* buttons = new QHBoxLayout;
-    auto* ok = new QPushButton("&OK", this);
-    ok->setObjectName("okbtn");
-    auto* cancel = new QPushButton("취소", this);
-    cancel->setObjectName("canbtn");
-    for (QPushButton* b : {ok, cancel}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    root->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, [this]() { run(); });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    addDialogButtons(this, root, [this]() { run(); });
     connect(kind_, &QComboBox::currentIndexChanged, this, [this]() { kindChosen(); });
     installEntryKeys(this);
     range_->clearFields();

@@ -140,18 +140,7 @@ SalesSearchDialog::SalesSearchDialog(ScreenContext& context, BookKind book)
     });
     root->addWidget(productPanel_);
 
-    auto* buttons = new QHBoxLayout;
-    auto* ok = new QPushButton("&OK", this);
-    ok->setObjectName("okbtn");
-    auto* cancel = new QPushButton("취소", this);
-    cancel->setObjectName("canbtn");
-    for (QPushButton* b : {ok, cancel}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    root->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, [this]() { run(); });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    addDialogButtons(this, root, [this]() { run(); });
     connect(kind_, &QComboBox::currentIndexChanged, this, [this]() { kindChosen(); });
     installEntryKeys(this);
     kindChosen();

@@ -1,5 +1,9 @@
 #include "ui/entry_keys.h"
 
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QPushButton>
+
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
@@ -212,6 +216,22 @@ void installCodeField(QLineEdit* field, Prompter& prompter, CodeField options) {
         }
         return options.then ? options.then() : EnterOutcome::MoveOn;
     });
+}
+
+void addDialogButtons(QDialog* dialog, QBoxLayout* layout, std::function<void()> ok,
+                      const QString& cancelName, const QString& cancelCaption) {
+    auto* row = new QHBoxLayout;
+    auto* okButton = new QPushButton("&OK", dialog);
+    okButton->setObjectName("okbtn");
+    auto* cancel = new QPushButton(cancelCaption, dialog);
+    cancel->setObjectName(cancelName);
+    for (QPushButton* b : {okButton, cancel}) {
+        b->setAutoDefault(false);
+        row->addWidget(b);
+    }
+    layout->addLayout(row);
+    QObject::connect(okButton, &QPushButton::clicked, dialog, std::move(ok));
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
 }
 
 }  // namespace mixdesk

@@ -3,6 +3,8 @@
 #include <QString>
 #include <functional>
 
+class QBoxLayout;
+class QDialog;
 class QKeyEvent;
 class QLineEdit;
 class QWidget;
@@ -36,6 +38,12 @@ void focusPrevious(QWidget* from);
 // neither Enter nor Esc may press a default button or close the screen while a clerk types.
 // True when the key was handled.
 bool handleScreenKey(QWidget* screen, QKeyEvent* event);
+
+// The OK and cancel buttons of a search or print dialog, added to `layout` in a row: never
+// default buttons (Enter belongs to the entry keys, which press a focused button); OK ("okbtn")
+// runs `ok`, the cancel button rejects the dialog.
+void addDialogButtons(QDialog* dialog, QBoxLayout* layout, std::function<void()> ok,
+                      const QString& cancelName = "canbtn", const QString& cancelCaption = "취소");
 
 // Code fields: which characters they take and what Enter does with them.
 struct CodeField {
