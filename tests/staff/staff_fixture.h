@@ -24,9 +24,9 @@ struct StaffBooks {
                                  {"misu", misu},
                                  {"kawn_sa", kawnSa}});
     }
-    void sale(const QString& ilja, const QString& grcd, const QString& code,
-              const QString& kawnSa, double m3, qint64 hap, const QString& man = "001",
-              const QString& table = "r_mast", const QString& misu = "H") {
+    void sale(const QString& ilja, const QString& grcd, const QString& code, const QString& kawnSa,
+              double m3, qint64 hap, const QString& man = "001", const QString& table = "r_mast",
+              const QString& misu = "H") {
         const qint64 kum = hap * 10 / 11;
         db.insert(table, {{"saup", "01"},
                           {"ilja", ilja},

@@ -33,8 +33,8 @@ private slots:
         QTest::addColumn<QString>("proposal");  // empty: none left
         QTest::newRow("empty table") << QStringList{} << "001";
         QTest::newRow("only the password rows") << QStringList{"111", "610"} << "001";
-        QTest::newRow("below the password rows") << QStringList{"001", "004", "111", "610"}
-                                                 << "005";
+        QTest::newRow("below the password rows")
+            << QStringList{"001", "004", "111", "610"} << "005";
         QTest::newRow("the public desk is not staff")
             << QStringList{"007", "100", "301", "501"} << "008";
         QTest::newRow("range used up") << QStringList{"099", "111"} << "";
@@ -62,8 +62,9 @@ private slots:
                 b.sale("2026-03-02", "A001", "001", "S", 1, 1100, man, table);
             for (const char* table : {"r_ipkum", "tax_ipkum"})
                 b.receipt("2026-03-02", "A001", "001", "S", {.hyun = 1}, man, table);
-            db.insert("hyun_status", {{"grcd", "A001"}, {"code", "001"}, {"man_code", man},
-                                      {"man_name", "담당" + man}});
+            db.insert(
+                "hyun_status",
+                {{"grcd", "A001"}, {"code", "001"}, {"man_code", man}, {"man_name", "담당" + man}});
         }
         const Session s = staffSession();
         SalespersonService service(db, s);
@@ -73,16 +74,20 @@ private slots:
         for (const char* table :
              {"r_hyunjang", "r_mast", "tax_mast", "jo_mast", "r_ipkum", "tax_ipkum"}) {
             QCOMPARE(db.scalar(QString("select count(*) from %1 where man_code = '005' and "
-                                       "man_name = '새이름'").arg(table)).toInt(),
+                                       "man_name = '새이름'")
+                                   .arg(table))
+                         .toInt(),
                      1);
-            QCOMPARE(db.scalar(QString("select count(*) from %1 where man_name = '새이름'")
-                                   .arg(table)).toInt(),
-                     1);
+            QCOMPARE(
+                db.scalar(QString("select count(*) from %1 where man_name = '새이름'").arg(table))
+                    .toInt(),
+                1);
         }
         for (const char* table : {"in_mast", "hyun_status"})
-            QCOMPARE(db.scalar(QString("select count(*) from %1 where man_name = '새이름'")
-                                   .arg(table)).toInt(),
-                     0);
+            QCOMPARE(
+                db.scalar(QString("select count(*) from %1 where man_name = '새이름'").arg(table))
+                    .toInt(),
+                0);
     }
 
     void deleteLeavesTheBooks() {
@@ -119,11 +124,9 @@ private slots:
         QVERIFY(!passwords::verifyLogin(db, "홍길동", "ab12"));
         QVERIFY(passwords::verifyLogin(db, "홍길동", "zz9"));
 
-        QCOMPARE(service.change({"007", "홍길동", "정상"}, "123456"),
-                 passwords::refusal("123456"));
+        QCOMPARE(service.change({"007", "홍길동", "정상"}, "123456"), passwords::refusal("123456"));
         QVERIFY(passwords::verifyLogin(db, "홍길동", "zz9"));
-        QCOMPARE(service.add({"007", "다른이", {}}, {}),
-                 QString(SalespersonService::kDuplicate));
+        QCOMPARE(service.add({"007", "다른이", {}}, {}), QString(SalespersonService::kDuplicate));
         QCOMPARE(service.add({"", "다른이", {}}, {}), QString(SalespersonService::kEmpty));
         QCOMPARE(service.find("007")->man, QString("홍길동"));
     }
@@ -169,8 +172,7 @@ private slots:
         QTest::addColumn<qint64>("privateSector");
         QTest::addColumn<qint64>("publicSector");
         // Classes: K 1,000  L 20,000  S 300,000  T 4,000,000.
-        QTest::newRow("P hides class T") << "P" << qint64(321000) << qint64(320000)
-                                         << qint64(1000);
+        QTest::newRow("P hides class T") << "P" << qint64(321000) << qint64(320000) << qint64(1000);
         QTest::newRow("Q shows all") << "Q" << qint64(4321000) << qint64(4320000) << qint64(1000);
         QTest::newRow("R only class T, public sector unfiltered")
             << "R" << qint64(4000000) << qint64(4000000) << qint64(1000);
