@@ -14,6 +14,9 @@
 #include "books/receipts_screen.h"
 #include "books/sales_screen.h"
 #endif
+#if defined(HAVE_MIXDESK_STAFF_UI)
+#include "staff/staff_screens.h"
+#endif
 
 namespace mixdesk {
 
@@ -28,6 +31,9 @@ void registerAllScreens(ScreenRegistry& registry) {
 #if defined(HAVE_MIXDESK_BOOKS_UI)
     registerBooksScreens(registry);
     registerReceiptsScreens(registry);
+#endif
+#if defined(HAVE_MIXDESK_STAFF_UI)
+    registerStaffScreens(registry);
 #endif
 }
 
