@@ -1,6 +1,6 @@
 // The daily sales performance on the large demo plant against the floor of any all-sites answer:
 // the year's sales and receipts summed per site. Its receivables come from one grouped pass of
-// the balance service, so the whole computation should stay within 3x of that floor.
+// the balance service and should stay within 3x of that floor.
 //
 //   bench_daily_performance [--benchmark_filter=...]
 //   MIXDESK_BENCH_SQLITE=/path/plant.db  file of the SQLite plant (shared with bench_balances)
@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QTextStream>
 #include <cstdio>
+#include <map>
 #include <memory>
 
 #include "core/database.h"
@@ -34,6 +35,13 @@ void say(const QString& text) {
 void dailyPerformance(benchmark::State& state) {
     DailyPerformanceService service(*plant, session);
     for (auto _ : state) benchmark::DoNotOptimize(service.compute(lastDay).priReceivable);
+}
+
+// The receivables after the day: the all-sites pass of the balance service and the site list.
+void dailyReceivables(benchmark::State& state) {
+    DailyPerformanceService service(*plant, session);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(service.receivables(balances::Span::ThroughDay, lastDay));
 }
 
 void bareGroupedSums(benchmark::State& state) {
@@ -60,16 +68,23 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs)
             if (r.run_type == Run::RT_Iteration && r.iterations > 0)
-                (r.benchmark_name().rfind("daily", 0) == 0 ? daily_ : bare_) =
-                    r.real_accumulated_time / double(r.iterations);
+                millis_[r.benchmark_name()] = r.real_accumulated_time / double(r.iterations);
         ConsoleReporter::ReportRuns(runs);
     }
     void print() const {
-        if (bare_ > 0) std::printf("\ndaily performance / bare sums: %.2f\n", daily_ / bare_);
+        const double bare = value("bare_grouped_sums");
+        if (bare <= 0) return;
+        std::printf("\nreceivables / bare sums: %.2f\nwhole computation / bare sums: %.2f\n",
+                    value("daily_receivables") / bare, value("daily_performance") / bare);
     }
 
 private:
-    double daily_ = 0, bare_ = 0;
+    double value(const std::string& name) const {
+        for (const auto& [k, v] : millis_)
+            if (k.rfind(name, 0) == 0) return v;
+        return 0;
+    }
+    std::map<std::string, double> millis_;
 };
 
 }  // namespace
@@ -98,6 +113,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     benchmark::RegisterBenchmark("daily_performance", dailyPerformance)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("daily_receivables", dailyReceivables)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("bare_grouped_sums", bareGroupedSums)
         ->Unit(benchmark::kMillisecond);

@@ -3,6 +3,7 @@
 #include <QString>
 #include <array>
 
+#include "core/balances.h"
 #include "core/money.h"
 
 namespace mixdesk {
@@ -64,10 +65,11 @@ public:
     // For the month of `date` ('yyyy-mm-dd').
     PerformanceExtras extras(const QString& date);
 
-private:
-    // The positive balances of the listed sites, by sector, for one balance period.
-    std::pair<qint64, qint64> receivables(int span, const QString& period);
+    // The positive balances (public, private) of the sites with their own balance and of the
+    // customer rows of grouped sites, within the data level, for one balance period.
+    std::pair<qint64, qint64> receivables(balances::Span span, const QString& period);
 
+private:
     Database& db_;
     const Session& session_;
 };
