@@ -175,7 +175,10 @@ private slots:
         f.open();
         f.get<QSpinBox>("yunl")->setValue(2026);
         f.get<QComboBox>("ul")->setCurrentIndex(2);
-        f.click("fndbtn");
+        // Enter in the month goes to 조회, and Enter there searches.
+        f.enter("ul");
+        QCOMPARE(f.focused(), QString("fndbtn"));
+        f.enter("fndbtn");
         TargetGrid* grid = f.screen->grid();
         QCOMPARE(grid->rowCount(), 2);
         QCOMPARE(grid->item(1, grid->columnOf("pankum"))->text(), QString("220,000"));
