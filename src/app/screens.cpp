@@ -20,6 +20,9 @@
 #if defined(HAVE_MIXDESK_AGING_UI)
 #include "aging/aging_dialog.h"
 #endif
+#if defined(HAVE_MIXDESK_STAFF_UI)
+#include "staff/staff_screens.h"
+#endif
 
 namespace mixdesk {
 
@@ -40,6 +43,9 @@ void registerAllScreens(ScreenRegistry& registry) {
 #endif
 #if defined(HAVE_MIXDESK_AGING_UI)
     registerAgingScreens(registry);
+#endif
+#if defined(HAVE_MIXDESK_STAFF_UI)
+    registerStaffScreens(registry);
 #endif
 }
 

@@ -67,8 +67,9 @@ private slots:
         const Run r = runProgram(
             *t_, {"--screenshots", shots.path(), "--login", "홍길동", "--level", "Q"}, "1234");
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
-        QStringList expected = {"main.png", "N47.png", "ISO1.png", "W1.png",
-                                "N19.png",  "I1.png",  "N20.png",  "N6.png"};
+        QStringList expected = {"main.png", "N47.png", "ISO1.png", "W1.png",       "N19.png",
+                                "I1.png",   "N20.png", "N6.png",   "Menu_man.png", "N48.png",
+                                "N36.png",  "N49.png", "N30.png"};
         // The windows that screens open from their buttons: searches, lists and printouts.
         for (const char* form :
              {"Tmastfind_f", "Tmastlist_f", "Tqr_mastilbo_f1", "Tqr_mastilbo_f2", "Tqr_custmast_f",
