@@ -1,10 +1,18 @@
 #include "staff/staff_screens.h"
 
+#include <QDate>
+#include <QPrintPreviewDialog>
+
+#include "core/settings.h"
+#include "report/frame.h"
+#include "staff/daily_performance_report.h"
 #include "staff/daily_performance_screen.h"
 #include "staff/plan_screen.h"
+#include "staff/salesperson_month_report.h"
 #include "staff/salesperson_month_screen.h"
 #include "staff/salesperson_screen.h"
 #include "staff/salesperson_target_screen.h"
+#include "ui/report_preview.h"
 #include "ui/screen_registry.h"
 
 namespace mixdesk {
@@ -17,6 +25,22 @@ void registerStaffScreens(ScreenRegistry& registry) {
     registry.add("N36", [](ScreenContext& c) -> QDialog* { return new SalespersonMonthScreen(c); });
     registry.add("N49", [](ScreenContext& c) -> QDialog* { return new PlanScreen(c); });
     registry.add("N30", [](ScreenContext& c) -> QDialog* { return new DailyPerformanceScreen(c); });
+
+    // The two printouts in the tour, on today and this month.
+    registry.addTourStop("Tqr_youngup_siljec_f", [](ScreenContext& c) -> QDialog* {
+        return ui::createStandaloneReportPreview(
+            reports::DailyPerformanceReport(c.db, c.session)
+                .build(QDate::currentDate().toString("yyyy-MM-dd"),
+                       report::approvalPicture(c.settings.pictureFolder())),
+            c.parent);
+    });
+    registry.addTourStop("Tqr_damdang_ul_f", [](ScreenContext& c) -> QDialog* {
+        return ui::createStandaloneReportPreview(
+            reports::SalespersonMonthReport(c.db, c.session)
+                .build(QDate::currentDate().toString("yyyy-MM"),
+                       report::approvalPicture(c.settings.pictureFolder())),
+            c.parent);
+    });
 }
 
 }  // namespace mixdesk
