@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -162,6 +163,21 @@ public:
     // The rate of a typed price: 100 for government customers, else against the list price.
     std::optional<money::Exact> rateOf(const QString& grcd, const QString& remi_code,
                                        const QString& ilja, const money::Exact& danga);
+
+    // The shipment closing of a date (sales book): every order of the date with a shipped
+    // quantity becomes the sales row under the order's number, its amounts by the amount rule,
+    // marked as the closing's. One transaction: the approval, the replacement of the rows an
+    // earlier closing wrote (hand rows stay, whatever their number) and every insert. The
+    // caller checks the supervisor password first. `progress(done, total)` per order.
+    struct ShipmentClosing {
+        enum Status { Done, Exists, Refused };
+        Status status = Done;
+        int rows = 0;
+        QString message;
+    };
+    static constexpr const char* kClosingExists = "자료가 이미 존재합니다.\r 갱신하시겠습니까?";
+    ShipmentClosing closeShipments(const QString& ilja, bool replace,
+                                   const std::function<void(int, int)>& progress = {});
 
 private:
     struct Prices {

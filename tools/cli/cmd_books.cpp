@@ -203,6 +203,23 @@ int approveDay(Context& c) {
     return 0;
 }
 
+// The shipment closing of a date, after the supervisor password.
+int closeShipments(Context& c) {
+    const QString date = dayOption(c.args);
+    const bool replace = c.args.flag("--replace");
+    c.args.finish();
+    const QString password = passwordLine();
+    Database& db = c.db();
+    const Session session = supervisorSession(db);
+    SalesBook sales(db, session, BookKind::Sales);
+    if (!sales.checkSupervisorPassword(password)) throw UsageError(SalesBook::kWrongPassword);
+    const SalesBook::ShipmentClosing r = sales.closeShipments(date, replace);
+    if (r.status != SalesBook::ShipmentClosing::Done)
+        throw UsageError(QString(r.message).replace('\r', QString()).simplified());
+    c.out << r.rows << "\n";
+    return 0;
+}
+
 int salesDelete(Context& c) {
     return deleteRow<SalesBook>(c, bookOption, "--seq");
 }
@@ -337,6 +354,7 @@ const bool registered = registerCommands({
     {"sales delete", "sales delete --book B --date D --seq S --reason TEXT < password",
      salesDelete},
     {"approve", "approve --date D [--open] < password", approve},
+    {"close-shipments", "close-shipments --date D [--replace] < password", closeShipments},
     {"receipts add",
      "receipts add --book sales|tax --date D --customer GRCD --site CODE [--cash N] [--bill N "
      "--bill-number T --bank T --due D] [--deposit N] [--discount N] [--transfer N] "

@@ -1,0 +1,101 @@
+// The shipment closing: the day's orders with their shipped quantities into the sales book.
+#include "books/sales_service.h"
+#include "core/database.h"
+#include "core/session.h"
+
+namespace mixdesk {
+
+using money::Exact;
+
+SalesBook::ShipmentClosing SalesBook::closeShipments(
+    const QString& ilja, bool replace, const std::function<void(int, int)>& progress) {
+    using R = ShipmentClosing;
+    Transaction tx(db_);
+    // Orders, hand rows and closings of one date take their numbers in turn.
+    db_.lockNumbers(numbersLock(ilja));
+    if (approved(ilja)) return {R::Refused, 0, kApproved};
+    if (!replace && db_.exists("select 1 from r_mast where ilja = ?", {ilja}))
+        return {R::Exists, 0, kClosingExists};
+    // The rows an earlier closing wrote; unmarked rows of older data below "51" count as such.
+    db_.exec(
+        "delete from r_mast where ilja = ? and (close_mark = 1 or (close_mark is null and "
+        "seq < '51'))",
+        {ilja});
+
+    struct Order {
+        QString seq, saup, grcd, grcd_name, code, code_name, remi_code, standard, vat, kind;
+        double m3 = 0, danga = 0;
+    };
+    std::vector<Order> orders;
+    Query q = db_.query(
+        "select seq, saup, grcd, v_inout, code, v_station, remi_code, v_rule, vat, kind, "
+        "v_outorder, danga from r_suju where ilja = ? order by seq",
+        {ilja});
+    while (q.next()) {
+        Order o;
+        QString* t[] = {&o.seq,       &o.saup,      &o.grcd,     &o.grcd_name, &o.code,
+                        &o.code_name, &o.remi_code, &o.standard, &o.vat,       &o.kind};
+        for (int i = 0; i < 10; ++i) *t[i] = q.text(i);
+        o.m3 = q.number(10);
+        o.danga = q.number(11);
+        orders.push_back(std::move(o));
+    }
+
+    R out;
+    const int total = int(orders.size());
+    for (int i = 0; i < total; ++i) {
+        const Order& o = orders[size_t(i)];
+        if (progress) progress(i + 1, total);
+        if (o.m3 == 0) continue;
+        const std::optional<money::Vat> vat = money::parseVat(o.vat);
+        // Nothing is written when one order cannot be: the transaction rolls back.
+        if (!vat)
+            return {R::Refused, 0,
+                    QString("수주 %1의 부가세 구분 '%2'이(가) V, N, X가 아니어서 출하마감을 할 수 "
+                            "없습니다.")
+                        .arg(o.seq, o.vat)};
+        const QString held =
+            db_.scalar("select seq from r_mast where ilja = ? and seq = ?", {ilja, o.seq})
+                .toString();
+        if (!held.isEmpty())
+            return {R::Refused, 0,
+                    QString("수주 %1의 번호를 직접 입력한 판매 %2이(가) 쓰고 있어 출하마감을 할 수 "
+                            "없습니다.")
+                        .arg(o.seq, held)};
+        SalesSite s = site(o.grcd, o.code);
+        SalesRow r;
+        r.ilja = ilja;
+        r.seq = o.seq;
+        r.grcd = o.grcd;
+        r.grcd_name = o.grcd_name;
+        r.code = o.code;
+        r.code_name = o.code_name;
+        r.remi_code = o.remi_code;
+        r.standard = o.standard;
+        r.kind = o.kind;
+        r.vat = o.vat;
+        r.m3 = Exact::fromDouble(o.m3);
+        r.danga = Exact::fromDouble(o.danga);
+        const money::Amounts a = money::amountRule(*vat, r.m3, r.danga);
+        r.kum = a.kum;
+        r.vatkum = a.vatkum;
+        r.hap = a.hap;
+        r.man_code = s.man_code;
+        r.man_name = s.man_name;
+        // 100 for government sites, else the price against the private list price; 0 when
+        // there is none.
+        const money::CustomerClass cls =
+            money::parseClass(s.kawn_sa).value_or(money::CustomerClass::S);
+        const Prices p = prices(o.remi_code, ilja);
+        r.yul = Exact(
+            money::rateFromPrice(cls, r.danga, p.found ? std::optional<Exact>(p.sa) : std::nullopt)
+                .value_or(0));
+        r.closing = true;
+        insertRow(r, s);
+        ++out.rows;
+    }
+    tx.commit();
+    return out;
+}
+
+}  // namespace mixdesk

@@ -1,0 +1,202 @@
+#include <QTest>
+#include <memory>
+
+#include "books/sales_service.h"
+#include "core/database.h"
+#include "core/session.h"
+#include "sales_fixture.h"
+#include "support/test_database.h"
+
+using namespace mixdesk;
+
+namespace {
+
+const QString kDay = "2026-12-10";
+
+void order(Database& db, const QString& seq, const QString& grcd, const QString& remi,
+           double shipped, double danga, const QString& vat) {
+    db.insert("r_suju", {{"ilja", kDay},
+                         {"seq", seq},
+                         {"saup", "01"},
+                         {"grcd", grcd},
+                         {"v_inout", grcd == "A001" ? "한빛건설" : "서울시청"},
+                         {"code", "001"},
+                         {"v_station", "현장"},
+                         {"remi_code", remi},
+                         {"v_rule", "25-24-150"},
+                         {"kind", "레미콘"},
+                         {"danga", danga},
+                         {"vat", vat},
+                         {"v_outorder", shipped}});
+}
+
+QString stored(Database& db, const QString& sql, const QVariantList& p = {}) {
+    return db.scalar(sql, p).toString();
+}
+
+}  // namespace
+
+// The shipment closing: the day's orders into the sales book, whole or not at all.
+class TestShipmentClosing : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<test::TestDatabase> tdb;
+    Session session;
+    Database& db() { return tdb->db(); }
+    SalesBook::ShipmentClosing close(bool replace = false) {
+        return SalesBook(db(), session, BookKind::Sales).closeShipments(kDay, replace);
+    }
+
+private slots:
+    void init() {
+        tdb = std::make_unique<test::TestDatabase>();
+        test::seedSalesPlant(db());
+        db().insert("r_size", {{"saup", "01"},
+                               {"remi_code", "0202"},
+                               {"ilja", "2026-01-01"},
+                               {"gubun", "0"},
+                               {"kwan_danga", 70000.0},
+                               {"sa_danga", 80000.0}});
+        session.cur_saup = "01";
+    }
+    void cleanup() { tdb.reset(); }
+
+    // Amounts by the one amount rule, rates, and no row for an order shipped 0.
+    void rowsOfTheDay_data() {
+        QTest::addColumn<QString>("grcd");
+        QTest::addColumn<QString>("remi");
+        QTest::addColumn<double>("shipped");
+        QTest::addColumn<double>("danga");
+        QTest::addColumn<QString>("vat");
+        QTest::addColumn<QString>("expected");  // kum,vatkum,hap,yul or empty for no row
+        QTest::newRow("N") << "A001"
+                           << "0101" << 6.5 << 55000.0 << "N"
+                           << "325000,32500,357500";
+        QTest::newRow("V") << "A001"
+                           << "0101" << 1.0 << 61111.0 << "V"
+                           << "61111,6111,67222";
+        QTest::newRow("N odd") << "A001"
+                               << "0101" << 1.5 << 1001.0 << "N"
+                               << "1365,137,1502";
+        QTest::newRow("X") << "A001"
+                           << "0101" << 2.0 << 50000.0 << "X"
+                           << "100000,0,100000";
+        QTest::newRow("nothing shipped") << "A001"
+                                         << "0101" << 0.0 << 50000.0 << "V"
+                                         << "";
+    }
+    void rowsOfTheDay() {
+        QFETCH(QString, grcd);
+        QFETCH(QString, remi);
+        QFETCH(double, shipped);
+        QFETCH(double, danga);
+        QFETCH(QString, vat);
+        QFETCH(QString, expected);
+        order(db(), "01", grcd, remi, shipped, danga, vat);
+        const auto r = close();
+        QCOMPARE(r.status, SalesBook::ShipmentClosing::Done);
+        QCOMPARE(r.rows, expected.isEmpty() ? 0 : 1);
+        if (expected.isEmpty()) return;
+        QCOMPARE(stored(db(),
+                        "select cast(kum as integer) || ',' || cast(vatkum as integer) || "
+                        "',' || cast(hap as integer) from r_mast where seq = '01'"),
+                 expected);
+        QCOMPARE(stored(db(), "select close_mark from r_mast"), QString("1"));
+    }
+
+    void ratesByClassAndListPrice() {
+        order(db(), "01", "A001", "0202", 1.0, 60000.0, "V");  // private: 60,000 of 80,000
+        order(db(), "02", "G001", "0202", 1.0, 60000.0, "V");  // government
+        order(db(), "03", "A001", "0999", 1.0, 60000.0, "V");  // no price row
+        QCOMPARE(close().rows, 3);
+        QCOMPARE(stored(db(), "select cast(yul as integer) from r_mast where seq = '01'"),
+                 QString("75"));
+        QCOMPARE(stored(db(), "select cast(yul as integer) from r_mast where seq = '02'"),
+                 QString("100"));
+        QCOMPARE(stored(db(), "select cast(yul as integer) from r_mast where seq = '03'"),
+                 QString("0"));
+        QCOMPARE(stored(db(), "select man_name from r_mast where seq = '01'"), QString("김영업"));
+    }
+
+    // A busy day closes twice; hand rows stay whatever their number; a hand row on an order's
+    // number, a wrong VAT letter and an approved day refuse with nothing written.
+    void replacementAndRefusals() {
+        for (int i = 1; i <= 80; ++i)
+            order(db(), QString("%1").arg(i, 2, 10, QChar('0')), "A001", "0101", 1.0, 50000.0, "V");
+        SalesBook book(db(), session, BookKind::Sales);
+        SalesRow hand = book.draft(kDay, "A001", "001", "0101", 2, {}, "V", "직접").row;
+        hand.seq = "85";
+        QVERIFY(book.add(hand).ok);
+        QCOMPARE(close().status, SalesBook::ShipmentClosing::Exists);
+        QCOMPARE(close(true).rows, 80);
+        db().exec("update r_suju set v_outorder = 2 where seq = '07'");
+        QCOMPARE(close(true).rows, 80);
+        QCOMPARE(stored(db(), "select count(*) from r_mast"), QString("81"));
+        QCOMPARE(stored(db(), "select cast(m3 as integer) from r_mast where seq = '07'"),
+                 QString("2"));
+        QCOMPARE(stored(db(), "select memo from r_mast where seq = '85'"), QString("직접"));
+
+        // An order numbered like the hand row: nothing is replaced.
+        order(db(), "85", "A001", "0101", 1.0, 50000.0, "V");
+        auto r = close(true);
+        QCOMPARE(r.status, SalesBook::ShipmentClosing::Refused);
+        QVERIFY2(r.message.contains("85"), qPrintable(r.message));
+        QCOMPARE(stored(db(), "select count(*) from r_mast"), QString("81"));
+        db().exec("delete from r_suju where seq = '85'");
+
+        db().exec("update r_suju set vat = 'Z' where seq = '40'");
+        r = close(true);
+        QCOMPARE(r.status, SalesBook::ShipmentClosing::Refused);
+        QVERIFY(r.message.contains("40"));
+        QCOMPARE(stored(db(), "select count(*) from r_mast"), QString("81"));
+        db().exec("update r_suju set vat = 'V' where seq = '40'");
+
+        book.setApproved(kDay, true);
+        QCOMPARE(close(true).message, QString(SalesBook::kApproved));
+    }
+
+    // An insert that fails half-way leaves the day as it was.
+    void failureLeavesTheDay() {
+        for (int i = 1; i <= 20; ++i)
+            order(db(), QString("%1").arg(i, 2, 10, QChar('0')), "A001", "0101", 1.0, 50000.0, "V");
+        QCOMPARE(close().rows, 20);
+        const QString before = stored(db(), "select sum(hap) from r_mast");
+        db().exec("update r_suju set v_outorder = 3");
+        if (db().backend() == Backend::Sqlite) {
+            db().exec(
+                "create trigger no_15 before insert on r_mast when new.seq = '15' "
+                "begin select raise(abort, 'locked'); end");
+        } else {
+            db().exec(
+                "create function no_15() returns trigger language plpgsql as "
+                "$$ begin if new.seq = '15' then raise exception 'locked'; end if; "
+                "return new; end $$");
+            db().exec(
+                "create trigger no_15 before insert on r_mast for each row execute "
+                "function no_15()");
+        }
+        QVERIFY_THROWS_EXCEPTION(DbError, close(true));
+        QCOMPARE(stored(db(), "select count(*) from r_mast"), QString("20"));
+        QCOMPARE(stored(db(), "select sum(hap) from r_mast"), before);
+    }
+
+    void commandLine() {
+        order(db(), "01", "A001", "0101", 6.5, 55000.0, "N");
+        test::CliResult r =
+            test::runCli(tdb->url(), {"close-shipments", "--date", kDay}, "wrong\n");
+        QCOMPARE(r.exitCode, 2);
+        QVERIFY(r.err.contains(SalesBook::kWrongPassword));
+        r = test::runCli(tdb->url(), {"close-shipments", "--date", kDay}, "super\n");
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out.trimmed(), QString("1"));
+        r = test::runCli(tdb->url(), {"close-shipments", "--date", kDay}, "super\n");
+        QCOMPARE(r.exitCode, 2);
+        QVERIFY2(r.err.contains("자료가 이미 존재합니다. 갱신하시겠습니까?"), qPrintable(r.err));
+        r = test::runCli(tdb->url(), {"close-shipments", "--date", kDay, "--replace"}, "super\n");
+        QCOMPARE(r.exitCode, 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestShipmentClosing)
+#include "test_shipment_closing.moc"
