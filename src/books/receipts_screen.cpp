@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "books/daily_report_screen.h"
 #include "books/day_sheet_widgets.h"
 #include "books/receipts_report.h"
 #include "books/receipts_search_dialog.h"
@@ -353,6 +354,7 @@ void ReceiptsScreen::openScreen(const QString& which) {
 }
 
 void registerReceiptsScreens(ScreenRegistry& registry) {
+    registerDailyReportScreens(registry);
     // 입금관리 (book_kind 0) and 입금 관리 under the tax-invoice menu (book_kind 1).
     for (const char* item : {"N20", "N6"})
         registry.add(item, [](ScreenContext& c) -> QDialog* { return new ReceiptsScreen(c); });

@@ -7,6 +7,7 @@
 #include <QTableView>
 #include <QTimer>
 
+#include "books/daily_report_screen.h"
 #include "books/receipts_list.h"
 #include "books/receipts_screen.h"
 #include "books/receipts_search_dialog.h"
@@ -14,6 +15,7 @@
 #include "masters/screen_fixture.h"
 #include "sales_fixture.h"
 #include "ui/entry_keys.h"
+#include "ui/password_panel.h"
 
 using namespace mixdesk;
 
@@ -160,6 +162,38 @@ private slots:
         const QString expected =
             "시청 별관:1,010 시청 별관:2,010 현장계:3,020 거래처계:3,020 총합계:3,020";
         QCOMPARE(seen, (QStringList{expected, expected}));
+    }
+
+    // 출하마감: the password panel on opening; the closing after the password, asking before
+    // replacing; a wrong password closes nothing.
+    void shipmentClosingScreen() {
+        test::ScreenFixture<DailyReportScreen> f;
+        test::seedSalesPlant(f.db());
+        f.session.report_kind = 2;
+        f.db().insert("r_suju", {{"ilja", kToday},
+                                 {"seq", "01"},
+                                 {"saup", "01"},
+                                 {"grcd", "A001"},
+                                 {"code", "001"},
+                                 {"remi_code", "0101"},
+                                 {"danga", 55000.0},
+                                 {"vat", "N"},
+                                 {"v_outorder", 6.5}});
+        f.open();
+        QCOMPARE(f.screen->windowTitle(), QString("출하 마감"));
+        QVERIFY(!f.get<QWidget>("chul_gubun")->isVisible());
+        QCOMPARE(f.focused(), QString("pass_edit"));
+        f.keys("pass_edit", "wrong");
+        f.enter("pass_edit");
+        QCOMPARE(f.stored("select count(*) from r_mast"), QString("0"));
+        f.screen->findChild<PasswordPanel*>()->request([&f]() { f.screen->closeShipments(); });
+        f.keys("pass_edit", "super");
+        f.enter("pass_edit");
+        QCOMPARE(f.prompter.last(), QString("%1 출하마감이 끝났습니다. (1건)").arg(kToday));
+        QCOMPARE(f.stored("select cast(hap as integer) from r_mast"), QString("357500"));
+        f.prompter.answers = {false};
+        f.screen->closeShipments();
+        QCOMPARE(f.prompter.last(), QString(SalesBook::kClosingExists));
     }
 };
 

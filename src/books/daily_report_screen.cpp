@@ -1,0 +1,108 @@
+#include "books/daily_report_screen.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "books/sales_service.h"
+#include "core/database.h"
+#include "core/session.h"
+#include "ui/entry_keys.h"
+#include "ui/password_panel.h"
+#include "ui/prompter.h"
+
+namespace mixdesk {
+
+DailyReportScreen::DailyReportScreen(ScreenContext& context)
+    : QDialog(context.parent), context_(context), kind_(context.session.report_kind) {
+    setObjectName("Tiljaprint_f");
+    setWindowTitle(kind_ == 2 ? "출하 마감" : kind_ == 1 ? "일일 미수금 현황" : "출 력");
+    auto* root = new QVBoxLayout(this);
+    auto* output = new QWidget(this);
+    output->setObjectName("chul_gubun");
+    auto* outputRow = new QHBoxLayout(output);
+    outputRow->addWidget(new QLabel("출력구분", output));
+    auto* screen = new QRadioButton("화면", output);
+    screen->setChecked(true);
+    outputRow->addWidget(screen);
+    outputRow->addWidget(new QRadioButton("프린트", output));
+    output->setVisible(kind_ != 2);
+    root->addWidget(output);
+
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel("일자 :", this));
+    date_ = new QDateEdit(QDate::currentDate(), this);
+    date_->setObjectName("hy01");
+    date_->setDisplayFormat("yyyy-MM-dd");
+    date_->setCalendarPopup(true);
+    row->addWidget(date_);
+    row->addStretch(1);
+    root->addLayout(row);
+
+    installEntryKeys(this);
+    // Added after the entry keys: Enter in pass_edit belongs to the panel.
+    password_ = new PasswordPanel(context.db, context.prompter, this);
+    root->addWidget(password_);
+    // OK closes the screen; the closing runs only from the password.
+    addDialogButtons(
+        this, root, [this]() { accept(); }, "canbtn", "&Cancel");
+}
+
+void DailyReportScreen::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (kind_ != 2) {
+        date_->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    password_->request([this]() { closeShipments(); });
+}
+
+void DailyReportScreen::closeShipments() {
+    const QString day = date_->date().toString("yyyy-MM-dd");
+    Prompter& p = context_.prompter;
+    QProgressBar* gauge =
+        context_.parent ? context_.parent->findChild<QProgressBar*>("Gauge1") : nullptr;
+    const auto progress = [gauge](int done, int total) {
+        if (!gauge) return;
+        gauge->setRange(0, total);
+        gauge->setValue(done);
+        gauge->show();
+        if (done % 20 == 0 || done == total) QApplication::processEvents();
+    };
+    struct HideGauge {
+        QProgressBar* g;
+        ~HideGauge() {
+            if (g) g->hide();
+        }
+    } hide{gauge};
+    try {
+        SalesBook sales(context_.db, context_.session, BookKind::Sales);
+        SalesBook::ShipmentClosing r = sales.closeShipments(day, false, progress);
+        if (r.status == SalesBook::ShipmentClosing::Exists) {
+            if (!p.confirm(r.message)) return;
+            r = sales.closeShipments(day, true, progress);
+        }
+        if (r.status == SalesBook::ShipmentClosing::Refused) {
+            p.inform(r.message);
+            return;
+        }
+        p.inform(QString("%1 출하마감이 끝났습니다. (%2건)").arg(day).arg(r.rows));
+    } catch (const DbError& e) {
+        p.error(e.userMessage());
+    } catch (const money::OutOfRange&) {
+        p.error("금액이 너무 커서 출하마감을 할 수 없습니다. 아무것도 저장하지 않았습니다.");
+    }
+}
+
+void registerDailyReportScreens(ScreenRegistry& registry) {
+    // 출하마감 (report_kind 2).
+    registry.add("N94", [](ScreenContext& c) -> QDialog* { return new DailyReportScreen(c); });
+}
+
+}  // namespace mixdesk

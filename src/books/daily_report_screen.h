@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QDialog>
+
+#include "ui/screen_registry.h"
+
+class QButtonGroup;
+class QDateEdit;
+
+namespace mixdesk {
+
+class PasswordPanel;
+
+// The daily report screen `Tiljaprint_f` ("출 력") of the menu's report_kind. Kind 2 is the
+// shipment closing ("출하 마감"): the supervisor password on Enter in pass_edit closes the date.
+class DailyReportScreen : public QDialog {
+    Q_OBJECT
+public:
+    explicit DailyReportScreen(ScreenContext& context);
+
+    int kind() const { return kind_; }
+    // Kind 2, once the password matched: closes the date, asking before replacing.
+    void closeShipments();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    ScreenContext context_;
+    int kind_;
+    QDateEdit* date_;
+    PasswordPanel* password_;
+};
+
+// The daily report kinds that exist so far under their menu entries.
+void registerDailyReportScreens(ScreenRegistry& registry);
+
+}  // namespace mixdesk
