@@ -5,17 +5,23 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
 #include "books/sales_service.h"
+#include "books/vehicle_runs_report.h"
 #include "core/database.h"
 #include "core/session.h"
+#include "core/settings.h"
+#include "report/frame.h"
 #include "ui/entry_keys.h"
 #include "ui/password_panel.h"
 #include "ui/prompter.h"
+#include "ui/report_preview.h"
 
 namespace mixdesk {
 
@@ -31,7 +37,8 @@ DailyReportScreen::DailyReportScreen(ScreenContext& context)
     auto* screen = new QRadioButton("화면", output);
     screen->setChecked(true);
     outputRow->addWidget(screen);
-    outputRow->addWidget(new QRadioButton("프린트", output));
+    printer_ = new QRadioButton("프린트", output);
+    outputRow->addWidget(printer_);
     output->setVisible(kind_ != 2);
     root->addWidget(output);
 
@@ -100,9 +107,34 @@ void DailyReportScreen::closeShipments() {
     }
 }
 
+void DailyReportScreen::produce() {
+    if (kind_ == 5) {
+        try {
+            const report::ReportDocument doc = vehicleRunsReport(
+                context_.db, context_.session, date_->date().toString("yyyy-MM-dd"),
+                report::approvalPicture(context_.settings.pictureFolder()));
+            QPrinter printer;
+            ui::outputReport(
+                doc, printer_->isChecked() ? ui::ReportOutput::Printer : ui::ReportOutput::Screen,
+                printer, this);
+        } catch (const DbError& e) {
+            context_.prompter.error(e.userMessage());
+            return;
+        }
+    }
+    accept();
+}
+
 void registerDailyReportScreens(ScreenRegistry& registry) {
-    // 출하마감 (report_kind 2).
-    registry.add("N94", [](ScreenContext& c) -> QDialog* { return new DailyReportScreen(c); });
+    // 출하마감 (report_kind 2) and 차량운행현황 (5).
+    for (const char* item : {"N94", "N29"})
+        registry.add(item, [](ScreenContext& c) -> QDialog* { return new DailyReportScreen(c); });
+    registry.addTourStop("TFrm_CarPrint1", [](ScreenContext& c) -> QDialog* {
+        return ui::createStandaloneReportPreview(
+            vehicleRunsReport(c.db, c.session, QDate::currentDate().toString("yyyy-MM-dd"),
+                              report::approvalPicture(c.settings.pictureFolder())),
+            c.parent);
+    });
 }
 
 }  // namespace mixdesk

@@ -6,6 +6,7 @@
 
 class QButtonGroup;
 class QDateEdit;
+class QRadioButton;
 
 namespace mixdesk {
 
@@ -21,6 +22,8 @@ public:
     int kind() const { return kind_; }
     // Kind 2, once the password matched: closes the date, asking before replacing.
     void closeShipments();
+    // OK: the report of the kind to the preview or the printer; the screen closes afterwards.
+    void produce();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -29,10 +32,12 @@ private:
     ScreenContext context_;
     int kind_;
     QDateEdit* date_;
+    QRadioButton* printer_;
     PasswordPanel* password_;
 };
 
-// The daily report kinds that exist so far under their menu entries.
+// The daily report kinds that exist so far under their menu entries: 출하마감 (2) and
+// 차량운행현황 (5).
 void registerDailyReportScreens(ScreenRegistry& registry);
 
 }  // namespace mixdesk

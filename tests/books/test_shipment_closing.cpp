@@ -181,6 +181,36 @@ private slots:
         QCOMPARE(stored(db(), "select sum(hap) from r_mast"), before);
     }
 
+    // Vehicle runs: the day and the month to the day per truck; a truck that ran earlier in
+    // the month shows 0 for the day; other months and later days stay out.
+    void vehicleRuns() {
+        db().insert("car_code", {{"saup", "01"}, {"code", "70-1"}, {"name", "김기사"}});
+        db().insert("car_code", {{"saup", "01"}, {"code", "71-2"}, {"name", "이운전"}});
+        int n = 0;
+        const auto run = [&](const QString& car, const QString& day, double m3) {
+            db().insert("cholha", {{"o_ccode", QString::number(++n)},
+                                   {"o_fdate", day},
+                                   {"o_carnum", car},
+                                   {"o_outorder", m3}});
+        };
+        run("70-1", "2026-11-30", 6);  // last month
+        run("70-1", "2026-12-02", 6);
+        run("70-1", "2026-12-10", 6.5);
+        run("70-1", "2026-12-10", 6);
+        run("71-2", "2026-12-03", 5);
+        run("71-2", "2026-12-11", 5);  // after the day
+        const test::CliResult r =
+            test::runCli(tdb->url(), {"report", "vehicle-runs", "--date", kDay, "--text"});
+        QCOMPARE(r.exitCode, 0);
+        QStringList lines;
+        for (const QString& l : r.out.split('\n'))
+            if (!l.simplified().isEmpty()) lines << l.simplified();
+        const QString all = lines.join('\n');
+        QVERIFY2(all.contains("1 70-1 김기사 2 12.5 3 18.5"), qPrintable(all));
+        QVERIFY(all.contains("2 71-2 이운전 0 0.0 1 5.0"));
+        QVERIFY(all.contains("[ 총 합 계 ] 2 12.5 4 23.5"));
+    }
+
     void commandLine() {
         order(db(), "01", "A001", "0101", 6.5, 55000.0, "N");
         test::CliResult r =

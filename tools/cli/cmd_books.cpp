@@ -9,6 +9,7 @@
 #include "books/receipts_service.h"
 #include "books/sales_list_report.h"
 #include "books/sales_service.h"
+#include "books/vehicle_runs_report.h"
 #include "cli/cli.h"
 #include "core/session.h"
 #include "report/registry.h"
@@ -372,6 +373,7 @@ const bool registered = registerCommands({
 const bool reportsRegistered = [] {
     for (auto* definitions : {&salesListDefinitions, &receiptsReportDefinitions})
         for (report::ReportDefinition& d : definitions()) report::registerReport(std::move(d));
+    report::registerReport(vehicleRunsDefinition());
     return true;
 }();
 

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QDateTime>
+#include <QImage>
+
+#include "report/document.h"
+#include "report/registry.h"
+
+namespace mixdesk {
+
+class Database;
+struct Session;
+
+// "[차량운행현황]" (TFrm_CarPrint1): every truck that ran in the month up to the date, with its
+// runs and quantity of the day (0 when it did not run that day) and of the month to date, from
+// the dispatching program's shipment table.
+report::ReportDocument vehicleRunsReport(Database& db, const Session& session, const QString& date,
+                                         const QImage& approval = {},
+                                         const QDateTime& printedAt = {}, bool sheet = false);
+
+// `report vehicle-runs --date D [--level P|Q|R]`.
+report::ReportDefinition vehicleRunsDefinition();
+
+}  // namespace mixdesk
