@@ -8,17 +8,6 @@ using money::Exact;
 
 namespace {
 
-struct Tables {
-    const char* sales;
-    const char* receipts;
-    const char* closing;
-};
-
-Tables tablesOf(balances::Book book) {
-    if (book == balances::Book::Sales) return {"r_mast", "r_ipkum", "makam"};
-    return {"tax_mast", "tax_ipkum", "tax_makam"};
-}
-
 Exact number(const QVariant& v) {
     return v.isNull() ? Exact() : Exact::fromDouble(v.toDouble());
 }
@@ -35,7 +24,7 @@ QString monthText(const QString& year, int m) {
 
 AccountYear accountYear(Database& db, const QString& firstMisuDate, balances::Book book, int year,
                         const QString& grcd, const QString& code, int currentYear) {
-    const Tables t = tablesOf(book);
+    const balances::BookTables t = balances::tablesOf(book);
     const QString y = QString("%1").arg(year, 4, 10, QChar('0'));
     const balances::Balances bal(db, firstMisuDate);
     AccountYear out;

@@ -13,17 +13,6 @@ using money::Exact;
 
 namespace {
 
-struct Tables {
-    const char* sales;
-    const char* receipts;
-    const char* closing;
-};
-
-Tables tablesOf(balances::Book book) {
-    if (book == balances::Book::Sales) return {"r_mast", "r_ipkum", "makam"};
-    return {"tax_mast", "tax_ipkum", "tax_makam"};
-}
-
 const char* const kWholeCustomer = "000";
 
 QString yearText(int year) {
@@ -118,7 +107,7 @@ YearClosing::YearClosing(Database& db, QString saup, QString firstMisuDate, bala
     : db_(db), saup_(std::move(saup)), firstMisuDate_(std::move(firstMisuDate)), book_(book) {}
 
 QString YearClosing::closingTable() const {
-    return tablesOf(book_).closing;
+    return balances::tablesOf(book_).closing;
 }
 
 QString YearClosing::alreadyClosedQuestion(int year) {
@@ -159,7 +148,7 @@ QString YearClosing::orderProblem(int year) {
     const QString firstYear = firstMisuDate_.left(4);
     // Up to the initial-balance year every account opens from the initial balances.
     if (!firstMisuDate_.isEmpty() && yearText(year) <= firstYear) return {};
-    const Tables t = tablesOf(book_);
+    const balances::BookTables t = balances::tablesOf(book_);
     if (db_.exists(QString("select 1 from %1 where ilja = ?").arg(t.closing), {before + "-13"}))
         return {};
     bool hasMovement = false;
@@ -176,7 +165,7 @@ QString YearClosing::orderProblem(int year) {
 
 ClosingOutcome YearClosing::close(int year, const std::optional<Account>& only, bool replace,
                                   const std::function<void(int, int)>& progress) {
-    const Tables t = tablesOf(book_);
+    const balances::BookTables t = balances::tablesOf(book_);
     const QString y = yearText(year);
     const bool initialYear = !firstMisuDate_.isEmpty() && y == firstMisuDate_.left(4);
 

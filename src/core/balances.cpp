@@ -18,17 +18,6 @@ namespace {
 
 using money::Exact;
 
-struct BookTables {
-    const char* sales;
-    const char* receipts;
-    const char* closing;
-};
-
-BookTables tablesOf(Book book) {
-    if (book == Book::Sales) return {"r_mast", "r_ipkum", "makam"};
-    return {"tax_mast", "tax_ipkum", "tax_makam"};
-}
-
 // Where a balance of a period starts.
 enum class Opening {
     None,     // before the initial balances: the balance is 0, whatever rows exist
@@ -120,6 +109,11 @@ void fillMovements(Database& db, const QString& firstMisuDate, std::vector<SiteB
 }
 
 }  // namespace
+
+BookTables tablesOf(Book book) {
+    if (book == Book::Sales) return {"r_mast", "r_ipkum", "makam"};
+    return {"tax_mast", "tax_ipkum", "tax_makam"};
+}
 
 struct Balances::Statements {
     std::map<QString, QSqlQuery> prepared;

@@ -16,6 +16,14 @@ namespace balances {
 // The books that carry receivables: the sales book (r_mast, r_ipkum, makam) and the tax-invoice
 // book (tax_mast, tax_ipkum, tax_makam). Both open from the same initial balances (r_misu).
 enum class Book { Sales, Tax };
+// The tables of a book: its sales lines, receipts and year-end closing rows.
+struct BookTables {
+    const char* sales;
+    const char* receipts;
+    const char* closing;
+};
+BookTables tablesOf(Book book);
+
 // The book flag of the screens: 0 the sales book, any other value the tax-invoice book.
 inline Book bookFromKind(int bookKind) {
     return bookKind == 0 ? Book::Sales : Book::Tax;
