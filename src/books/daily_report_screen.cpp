@@ -1,13 +1,11 @@
 #include "books/daily_report_screen.h"
 
-#include <QApplication>
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -19,6 +17,7 @@
 #include "core/settings.h"
 #include "report/frame.h"
 #include "ui/entry_keys.h"
+#include "ui/main_gauge.h"
 #include "ui/password_panel.h"
 #include "ui/prompter.h"
 #include "ui/report_preview.h"
@@ -73,21 +72,8 @@ void DailyReportScreen::showEvent(QShowEvent* event) {
 void DailyReportScreen::closeShipments() {
     const QString day = date_->date().toString("yyyy-MM-dd");
     Prompter& p = context_.prompter;
-    QProgressBar* gauge =
-        context_.parent ? context_.parent->findChild<QProgressBar*>("Gauge1") : nullptr;
-    const auto progress = [gauge](int done, int total) {
-        if (!gauge) return;
-        gauge->setRange(0, total);
-        gauge->setValue(done);
-        gauge->show();
-        if (done % 20 == 0 || done == total) QApplication::processEvents();
-    };
-    struct HideGauge {
-        QProgressBar* g;
-        ~HideGauge() {
-            if (g) g->hide();
-        }
-    } hide{gauge};
+    MainGauge gauge(context_.parent);
+    const auto progress = gauge.progress();
     try {
         SalesBook sales(context_.db, context_.session, BookKind::Sales);
         SalesBook::ShipmentClosing r = sales.closeShipments(day, false, progress);

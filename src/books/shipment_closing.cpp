@@ -1,4 +1,6 @@
 // The shipment closing: the day's orders with their shipped quantities into the sales book.
+#include <QSet>
+
 #include "books/sales_service.h"
 #include "core/database.h"
 #include "core/session.h"
@@ -21,6 +23,11 @@ SalesBook::ShipmentClosing SalesBook::closeShipments(
         "delete from r_mast where ilja = ? and (close_mark = 1 or (close_mark is null and "
         "seq < '51'))",
         {ilja});
+
+    // What stays after the deletion is typed by hand: its numbers are not the closing's.
+    QSet<QString> held;
+    for (Query h = db_.query("select seq from r_mast where ilja = ?", {ilja}); h.next();)
+        held.insert(h.text(0));
 
     struct Order {
         QString seq, saup, grcd, grcd_name, code, code_name, remi_code, standard, vat, kind;
@@ -54,14 +61,11 @@ SalesBook::ShipmentClosing SalesBook::closeShipments(
                     QString("수주 %1의 부가세 구분 '%2'이(가) V, N, X가 아니어서 출하마감을 할 수 "
                             "없습니다.")
                         .arg(o.seq, o.vat)};
-        const QString held =
-            db_.scalar("select seq from r_mast where ilja = ? and seq = ?", {ilja, o.seq})
-                .toString();
-        if (!held.isEmpty())
+        if (held.contains(o.seq))
             return {R::Refused, 0,
                     QString("수주 %1의 번호를 직접 입력한 판매 %2이(가) 쓰고 있어 출하마감을 할 수 "
                             "없습니다.")
-                        .arg(o.seq, held)};
+                        .arg(o.seq, o.seq)};
         SalesSite s = site(o.grcd, o.code);
         SalesRow r;
         r.ilja = ilja;

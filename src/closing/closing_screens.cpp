@@ -1,13 +1,11 @@
 #include "closing/closing_screens.h"
 
-#include <QApplication>
 #include <QDate>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStandardItemModel>
@@ -24,6 +22,7 @@
 #include "report/formats.h"
 #include "ui/code_lookup.h"
 #include "ui/entry_keys.h"
+#include "ui/main_gauge.h"
 #include "ui/prompter.h"
 #include "ui/report_preview.h"
 
@@ -197,24 +196,8 @@ void runYearEndClosing(ScreenContext& context, balances::Book book) {
     }
     lastYear = typed->trimmed();
 
-    QProgressBar* gauge =
-        context.parent ? context.parent->findChild<QProgressBar*>("Gauge1") : nullptr;
-    const auto progress = [gauge](int done, int total) {
-        if (!gauge) return;
-        gauge->setRange(0, total);
-        gauge->setValue(done);
-        if (done % 50 == 0 || done == total) QApplication::processEvents();
-    };
-    if (gauge) {
-        gauge->setValue(0);
-        gauge->show();
-    }
-    struct HideGauge {
-        QProgressBar* g;
-        ~HideGauge() {
-            if (g) g->hide();
-        }
-    } hide{gauge};
+    MainGauge gauge(context.parent);
+    const auto progress = gauge.progress();
     YearClosing closing = closingOf(context, book);
     ClosingOutcome r = closing.closeYear(year, false, progress);
     if (r.status == ClosingOutcome::AlreadyClosed) {
