@@ -9,7 +9,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <optional>
 
+#include "books/daily_journal_report.h"
+#include "books/daily_receivables_report.h"
+#include "books/daily_sales_receipts_report.h"
+#include "books/government_contracts_report.h"
 #include "books/sales_service.h"
 #include "books/vehicle_runs_report.h"
 #include "core/database.h"
@@ -93,34 +98,65 @@ void DailyReportScreen::closeShipments() {
     }
 }
 
+namespace {
+
+// The printout of a kind that has one (1, 3, 4, 5, 6), for the date.
+std::optional<report::ReportDocument> dailyReport(ScreenContext& c, int kind, const QString& date) {
+    const QImage approval = report::approvalPicture(c.settings.pictureFolder());
+    switch (kind) {
+        case 1:
+            return dailyReceivablesReport(c.db, c.session, date, approval);
+        case 3:
+            return dailySalesReceiptsReport(c.db, c.session, date, approval);
+        case 4:
+            return dailyJournalReport(c.db, c.session, date);
+        case 5:
+            return vehicleRunsReport(c.db, c.session, date, approval);
+        case 6:
+            return governmentContractsReport(c.db, c.session, date);
+        default:
+            return std::nullopt;
+    }
+}
+
+}  // namespace
+
 void DailyReportScreen::produce() {
-    if (kind_ == 5) {
-        try {
-            const report::ReportDocument doc = vehicleRunsReport(
-                context_.db, context_.session, date_->date().toString("yyyy-MM-dd"),
-                report::approvalPicture(context_.settings.pictureFolder()));
+    try {
+        std::optional<report::ReportDocument> doc;
+        {
+            MainGauge gauge(context_.parent);
+            gauge.tick(0, 0);
+            doc = dailyReport(context_, kind_, date_->date().toString("yyyy-MM-dd"));
+        }
+        if (doc) {
             QPrinter printer;
             ui::outputReport(
-                doc, printer_->isChecked() ? ui::ReportOutput::Printer : ui::ReportOutput::Screen,
+                *doc, printer_->isChecked() ? ui::ReportOutput::Printer : ui::ReportOutput::Screen,
                 printer, this);
-        } catch (const DbError& e) {
-            context_.prompter.error(e.userMessage());
-            return;
         }
+    } catch (const DbError& e) {
+        context_.prompter.error(e.userMessage());
+        return;
     }
     accept();
 }
 
 void registerDailyReportScreens(ScreenRegistry& registry) {
-    // 출하마감 (report_kind 2) and 차량운행현황 (5).
-    for (const char* item : {"N94", "N29"})
+    // The menu entry sets report_kind: 일일미수금 1, 출하마감 2, [보고용] 판매 및 입금 3,
+    // [보고용] 통합 4, 차량운행현황 5, 관급현황 6.
+    for (const char* item : {"N26", "N94", "N87", "N25", "N29", "N31"})
         registry.add(item, [](ScreenContext& c) -> QDialog* { return new DailyReportScreen(c); });
-    registry.addTourStop("TFrm_CarPrint1", [](ScreenContext& c) -> QDialog* {
-        return ui::createStandaloneReportPreview(
-            vehicleRunsReport(c.db, c.session, QDate::currentDate().toString("yyyy-MM-dd"),
-                              report::approvalPicture(c.settings.pictureFolder())),
-            c.parent);
-    });
+    const std::pair<const char*, int> stops[] = {{"Tqr_misu_f1", 1},
+                                                 {"Tqr_ilmastipkum_f", 3},
+                                                 {"Tqr_ilji_f", 4},
+                                                 {"TFrm_CarPrint1", 5},
+                                                 {"Tqr_kwanlist_f", 6}};
+    for (const auto& [form, kind] : stops)
+        registry.addTourStop(form, [kind](ScreenContext& c) -> QDialog* {
+            return ui::createStandaloneReportPreview(
+                *dailyReport(c, kind, QDate::currentDate().toString("yyyy-MM-dd")), c.parent);
+        });
 }
 
 }  // namespace mixdesk

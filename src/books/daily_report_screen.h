@@ -36,8 +36,7 @@ private:
     PasswordPanel* password_;
 };
 
-// The daily report kinds that exist so far under their menu entries: 출하마감 (2) and
-// 차량운행현황 (5).
+// The six daily report kinds under their menu entries, and their printouts in the tour.
 void registerDailyReportScreens(ScreenRegistry& registry);
 
 }  // namespace mixdesk

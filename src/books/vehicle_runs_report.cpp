@@ -1,5 +1,6 @@
 #include "books/vehicle_runs_report.h"
 
+#include "books/daily_receivables_report.h"
 #include "core/database.h"
 #include "core/dates.h"
 #include "core/iso.h"
@@ -99,22 +100,16 @@ report::ReportDocument vehicleRunsReport(Database& db, const Session& session, c
 }
 
 report::ReportDefinition vehicleRunsDefinition() {
-    return {
-        "vehicle-runs",
-        "--date YYYY-MM-DD [--level P|Q|R] (차량운행현황)",
-        {"--date", "--level"},
-        {},
-        [](report::ReportRequest& r) {
-            const QString date = r.option("--date");
-            if (!dates::isDay(date))
-                throw report::ReportOptionError("--date takes a day YYYY-MM-DD");
-            const QString level = r.option("--level", Session::kLevelQ);
-            if (level != Session::kLevelP && level != Session::kLevelQ && level != Session::kLevelR)
-                throw report::ReportOptionError("--level is P, Q or R");
-            return vehicleRunsReport(r.db, r.session, date,
-                                     report::approvalPicture(r.settings.pictureFolder()), {},
-                                     r.wantSheet);
-        }};
+    return {"vehicle-runs",
+            "--date YYYY-MM-DD [--level P|Q|R] (차량운행현황)",
+            {"--date", "--level"},
+            {},
+            [](report::ReportRequest& r) {
+                const QString date = dailyReportDate(r);
+                return vehicleRunsReport(r.db, r.session, date,
+                                         report::approvalPicture(r.settings.pictureFolder()), {},
+                                         r.wantSheet);
+            }};
 }
 
 }  // namespace mixdesk

@@ -5,6 +5,10 @@
 #include <QTextStream>
 #include <cstdio>
 
+#include "books/daily_journal_report.h"
+#include "books/daily_receivables_report.h"
+#include "books/daily_sales_receipts_report.h"
+#include "books/government_contracts_report.h"
 #include "books/receipts_report.h"
 #include "books/receipts_service.h"
 #include "books/sales_list_report.h"
@@ -373,7 +377,10 @@ const bool registered = registerCommands({
 const bool reportsRegistered = [] {
     for (auto* definitions : {&salesListDefinitions, &receiptsReportDefinitions})
         for (report::ReportDefinition& d : definitions()) report::registerReport(std::move(d));
-    report::registerReport(vehicleRunsDefinition());
+    for (auto* definition :
+         {&vehicleRunsDefinition, &dailyReceivablesDefinition, &dailySalesReceiptsDefinition,
+          &dailyJournalDefinition, &governmentContractsDefinition})
+        report::registerReport(definition());
     return true;
 }();
 
