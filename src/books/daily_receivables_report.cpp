@@ -30,7 +30,7 @@ struct Col {
 constexpr Col kNo{0, 10, "번호"}, kCustomer{10, 40, "거래처"}, kSite{50, 45, "현    장"},
     kMan{95, 18, "담당자"}, kM3{113, 18, "판매량"}, kBefore{131, 24, "미수금"},
     kKum{155, 24, "판매액"}, kVatkum{179, 20, "판매세액"}, kPaid{199, 24, "입금액"},
-    kBalance{223, 24, "잔  액"}, kTel{247, 30, "전화번호"};
+    kBalance{223, 24, "잔  액"}, kTel{249, 28, "전화번호"};
 constexpr double kLine = 5.5;
 
 using Key = std::pair<QString, QString>;

@@ -271,7 +271,8 @@ report::ReportDocument dailySalesReceiptsReport(Database& db, const Session& ses
                 s.variable(col.x, y, col.w, 5,
                            QString("%1.%2.%3").arg(kPeriodNames[p], sides[k].first, f),
                            QString(f) == "m3" ? "%.2n" : "%.0n")
-                    .right();
+                    .right()
+                    .size(8);
             y += kLine;
         }
         y += 1;

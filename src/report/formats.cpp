@@ -17,6 +17,14 @@ struct Digits {
     QString fraction;  // exactly the kept places
 };
 
+// Whether decimal digits hold anything but zeros. A loop, not a pattern: this runs for every
+// number of every report.
+bool hasNonZeroDigit(QStringView digits) {
+    for (QChar c : digits)
+        if (c >= '1' && c <= '9') return true;
+    return false;
+}
+
 // Rounds plain decimal text ("-445187.5") half to even at `decimals` places.
 Digits roundText(const QString& plain, int decimals) {
     Digits d;
@@ -39,7 +47,7 @@ Digits roundText(const QString& plain, int decimals) {
         if (rest.at(0) > '5') {
             up = true;
         } else if (rest.at(0) == '5') {
-            const bool beyond = rest.mid(1).contains(QRegularExpression("[1-9]"));
+            const bool beyond = hasNonZeroDigit(QStringView(rest).mid(1));
             up = beyond || (digits.back().digitValue() % 2 == 1);
         }
         if (up) {
@@ -55,7 +63,7 @@ Digits roundText(const QString& plain, int decimals) {
         if (d.whole.isEmpty()) d.whole = "0";
     }
     while (d.whole.size() > 1 && d.whole.startsWith('0')) d.whole.remove(0, 1);
-    if (d.whole == "0" && !d.fraction.contains(QRegularExpression("[1-9]"))) d.negative = false;
+    if (d.whole == "0" && !hasNonZeroDigit(d.fraction)) d.negative = false;
     return d;
 }
 

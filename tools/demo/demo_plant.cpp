@@ -392,11 +392,12 @@ void Generator::days() {
     BulkInsert tickets(db_, "cholha",
                        {"o_ccode", "o_fdate", "o_scode", "o_date", "o_otime", "o_outorder",
                         "o_carnum", "o_hogi", "o_count"});
-    BulkInsert sales(db_, "r_mast", {"saup",     "ilja",      "ul",      "yun",       "seq",
-                                     "grcd",     "grcd_name", "code",    "code_name", "remi_code",
-                                     "kind",     "standard",  "m3",      "danga",     "yul",
-                                     "vat",      "kum",       "vatkum",  "hap",       "man_code",
-                                     "man_name", "misu",      "kawn_sa", "memo",      "okno"});
+    BulkInsert sales(
+        db_, "r_mast",
+        {"saup", "ilja",      "ul",        "yun",    "seq",       "grcd",     "grcd_name",
+         "code", "code_name", "remi_code", "kind",   "standard",  "m3",       "danga",
+         "yul",  "vat",       "kum",       "vatkum", "hap",       "man_code", "man_name",
+         "misu", "kawn_sa",   "memo",      "okno",   "close_mark"});
     BulkInsert receipts(db_, "r_ipkum", {"saup",      "ilja",     "ul",        "yun",      "grcd",
                                          "grcd_name", "code",     "code_name", "jun",      "hyun",
                                          "au",        "gi",       "hal",       "dea",      "lee",
@@ -578,7 +579,8 @@ void Generator::days() {
                        st.misu,
                        st.kawnSa,
                        "",
-                       d <= approvedUntil ? "결재" : "미결"});
+                       d <= approvedUntil ? "결재" : "미결",
+                       1});  // written by the shipment closing of the day
             ++s_.salesLines;
             const QString key = st.grcd + st.balanceCode;
             balance_[key] += a.hap;

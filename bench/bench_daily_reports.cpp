@@ -1,0 +1,165 @@
+// The daily management reports and the shipment closing on the large demo plant (SQLite): the
+// daily receivables (kind 1), the daily sales and receipts (kind 3) and the one-page journal
+// (kind 4) of the last day of the books, each against the floor of the grouped sums it needs;
+// and the closing of the busiest order day, replacing its rows each time.
+//
+//   bench_daily_reports [--benchmark_filter=...]
+//   MIXDESK_BENCH_SQLITE=/path/plant.db  file of the SQLite plant (default beside the program,
+//                                        shared with bench_balances)
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QTextStream>
+#include <memory>
+
+#include "books/daily_journal_report.h"
+#include "books/daily_receivables_report.h"
+#include "books/daily_sales_receipts_report.h"
+#include "books/sales_service.h"
+#include "core/database.h"
+#include "core/schema.h"
+#include "core/session.h"
+#include "demo/demo_plant.h"
+
+using namespace mixdesk;
+
+namespace {
+
+std::unique_ptr<Database> db;
+Session session;
+QString lastDay, busiestOrderDay;
+
+void say(const QString& text) {
+    QTextStream(stderr) << text << "\n";
+}
+
+void openPlant() {
+    const QString file = qEnvironmentVariable(
+        "MIXDESK_BENCH_SQLITE", QCoreApplication::applicationDirPath() + "/large-plant.db");
+    db = Database::open("sqlite:" + QFileInfo(file).absoluteFilePath());
+    schema::migrate(*db);
+    if (!db->exists("select 1 from customer")) {
+        say("generating the large demo plant (once)...");
+        demo::Options o;
+        o.large = true;
+        o.progress = [](const QString& step) { say(step); };
+        say(demo::generate(*db, o).describe());
+    }
+    db->exec("analyze");
+    session.loadFromDatabase(*db);
+    session.login_user = "bench";
+    session.login_level = Session::kLevelQ;
+    lastDay = db->scalar("select max(ilja) from r_mast").toString();
+    busiestOrderDay = db->scalar(
+                            "select ilja from r_suju group by ilja "
+                            "order by count(*) desc, ilja desc limit 1")
+                          .toString();
+}
+
+const char* const kPaid =
+    "coalesce(sum(hyun), 0) + coalesce(sum(au), 0) + coalesce(sum(gi), 0) + "
+    "coalesce(sum(hal), 0) + coalesce(sum(dea), 0)";
+
+// Runs grouped sums and reads every row; the sum comes first.
+void runSums(const std::vector<std::pair<QString, QVariantList>>& queries) {
+    double total = 0;
+    for (const auto& [sql, params] : queries) {
+        Query q = db->query(sql, params);
+        while (q.next()) total += q.number(0);
+    }
+    benchmark::DoNotOptimize(total);
+}
+
+// What a site balance needs: the year's sales and receipts per site up to a bound.
+std::vector<std::pair<QString, QVariantList>> siteSums(const QString& op, const QString& bound) {
+    const QVariantList p = {lastDay.left(4) + "-01-01", bound};
+    return {{"select sum(hap), grcd, code from r_mast where ilja >= ? and ilja " + op +
+                 " ? group by grcd, code",
+             p},
+            {QString("select %1, grcd, code from r_ipkum where ilja >= ? and ilja %2 ? "
+                     "group by grcd, code")
+                 .arg(kPaid, op),
+             p}};
+}
+
+// The day, month and year by class, for the summaries.
+std::vector<std::pair<QString, QVariantList>> classSums() {
+    const QVariantList p = {lastDay.left(4) + "-01-01", lastDay};
+    return {
+        {"select sum(hap), kawn_sa from r_mast where ilja >= ? and ilja <= ? group by kawn_sa", p},
+        {QString("select %1, kawn_sa from r_ipkum where ilja >= ? and ilja <= ? "
+                 "group by kawn_sa")
+             .arg(kPaid),
+         p}};
+}
+
+void kind1_daily_receivables(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(dailyReceivablesReport(*db, session, lastDay).pageCount());
+}
+BENCHMARK(kind1_daily_receivables)->Unit(benchmark::kMillisecond);
+
+// Balances before the day and before the month, and the month by class.
+void kind1_floor(benchmark::State& state) {
+    auto q = siteSums("<", lastDay);
+    for (auto& s : siteSums("<", lastDay.left(7) + "-01")) q.push_back(s);
+    for (auto& s : classSums()) q.push_back(s);
+    for (auto _ : state) runSums(q);
+}
+BENCHMARK(kind1_floor)->Unit(benchmark::kMillisecond);
+
+void kind3_daily_sales_receipts(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(dailySalesReceiptsReport(*db, session, lastDay).pageCount());
+}
+BENCHMARK(kind3_daily_sales_receipts)->Unit(benchmark::kMillisecond);
+
+void kind4_daily_journal(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(dailyJournalReport(*db, session, lastDay).pageCount());
+}
+BENCHMARK(kind4_daily_journal)->Unit(benchmark::kMillisecond);
+
+// Kinds 3 and 4: balances through the day and the periods by class.
+void kind34_floor(benchmark::State& state) {
+    auto q = siteSums("<=", lastDay);
+    for (auto& s : classSums()) q.push_back(s);
+    for (auto _ : state) runSums(q);
+}
+BENCHMARK(kind34_floor)->Unit(benchmark::kMillisecond);
+
+void shipment_closing(benchmark::State& state) {
+    db->exec("update r_mast set okno = '미결' where ilja = ?", {busiestOrderDay});
+    SalesBook book(*db, session, BookKind::Sales);
+    int rows = 0;
+    for (auto _ : state) {
+        const SalesBook::ShipmentClosing r = book.closeShipments(busiestOrderDay, true);
+        if (r.status != SalesBook::ShipmentClosing::Done) {
+            state.SkipWithError(r.message.toStdString().c_str());
+            return;
+        }
+        rows = r.rows;
+    }
+    state.counters["rows"] = rows;
+}
+BENCHMARK(shipment_closing)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    try {
+        openPlant();
+    } catch (const DbError& e) {
+        say(e.userMessage());
+        return 1;
+    }
+    say(QString("last day %1, busiest order day %2").arg(lastDay, busiestOrderDay));
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    db.reset();  // the connection closes before the application object goes
+    return 0;
+}
