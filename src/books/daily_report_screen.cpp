@@ -111,7 +111,7 @@ std::optional<report::ReportDocument> dailyReport(ScreenContext& c, int kind, co
         case 4:
             return dailyJournalReport(c.db, c.session, date);
         case 5:
-            return vehicleRunsReport(c.db, c.session, date, approval);
+            return vehicleRunsReport(c.db, c.session, date, c.settings.pictureFolder());
         case 6:
             return governmentContractsReport(c.db, c.session, date);
         default:

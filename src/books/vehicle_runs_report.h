@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDateTime>
-#include <QImage>
 
 #include "report/document.h"
 #include "report/registry.h"
@@ -15,7 +14,7 @@ struct Session;
 // runs and quantity of the day (0 when it did not run that day) and of the month to date, from
 // the dispatching program's shipment table.
 report::ReportDocument vehicleRunsReport(Database& db, const Session& session, const QString& date,
-                                         const QImage& approval = {},
+                                         const QString& pictureFolder = {},
                                          const QDateTime& printedAt = {}, bool sheet = false);
 
 // `report vehicle-runs --date D [--level P|Q|R]`.
