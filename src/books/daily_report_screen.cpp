@@ -65,6 +65,10 @@ DailyReportScreen::DailyReportScreen(ScreenContext& context)
         this, root, [this]() { accept(); }, "canbtn", "&Cancel");
 }
 
+void DailyReportScreen::keyPressEvent(QKeyEvent* event) {
+    if (!handleScreenKey(this, event)) QDialog::keyPressEvent(event);
+}
+
 void DailyReportScreen::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (kind_ != 2) {

@@ -71,12 +71,14 @@ private slots:
                                 "I1.png",   "N20.png", "N6.png",   "Menu_man.png", "N48.png",
                                 "N36.png",  "N49.png", "N30.png"};
         // The windows that screens open from their buttons: searches, lists and printouts.
-        for (const char* form :
-             {"Tmastfind_f", "Tmastlist_f", "Tqr_mastilbo_f1", "Tqr_mastilbo_f2", "Tqr_custmast_f",
-              "Tipkumfind_f", "Tipkumlist_f", "Tqr_ipkumilbo_f3", "Tqr_ipkumilbo_f1",
-              "Tqr_custipkum_f", "Tqr_jankum_f", "Tqr_misu_f2", "Tqr_youngup_siljec_f",
-              "Tqr_damdang_ul_f", "TFrm_CarPrint1", "Tqr_misu_f1", "Tqr_ilmastipkum_f",
-              "Tqr_ilji_f", "Tqr_kwanlist_f"})
+        for (const char* form : {"Tmastfind_f",          "Tmastlist_f",       "Tqr_mastilbo_f1",
+                                 "Tqr_mastilbo_f2",      "Tqr_custmast_f",    "Tipkumfind_f",
+                                 "Tipkumlist_f",         "Tqr_ipkumilbo_f3",  "Tqr_ipkumilbo_f1",
+                                 "Tqr_custipkum_f",      "Tqr_jankum_f",      "Tqr_misu_f2",
+                                 "Tqr_youngup_siljec_f", "Tqr_damdang_ul_f",  "TFrm_CarPrint1",
+                                 "Tqr_misu_f1",          "Tqr_ilmastipkum_f", "Tqr_ilji_f",
+                                 "Tqr_kwanlist_f",       "TF_PrnID",          "TF_PrnOut",
+                                 "TFrm_CarPrint"})
             expected << QString(form) + ".png";
         // The aging dialog of both 미수(월별) commands.
         expected += QStringList{"N310.png", "N62.png"};

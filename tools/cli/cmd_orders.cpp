@@ -1,8 +1,10 @@
-// `mixdesk-cli report order-schedule --date D (--pdf FILE | --text)`: the day's shipment schedule.
+// `mixdesk-cli report order-schedule --date D (--pdf FILE | --text)`: the day's shipment schedule;
+// and the shipment printouts of a period of order dates.
 #include <QDate>
 
 #include "core/settings.h"
 #include "orders/order_schedule_report.h"
+#include "orders/period_shipments_report.h"
 #include "report/registry.h"
 
 namespace mixdesk::cli {
@@ -21,6 +23,8 @@ const bool registered = [] {
                  throw report::ReportOptionError("--date needs a day yyyy-mm-dd");
              return orderSchedule(r.db, r.session, date, r.settings.pictureFolder());
          }});
+    for (report::ReportDefinition& d : periodShipmentDefinitions())
+        report::registerReport(std::move(d));
     return true;
 }();
 
