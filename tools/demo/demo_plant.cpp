@@ -115,6 +115,7 @@ private:
     void trucks();
     void customers();
     void initialBalances();
+    void contractLines();
     void days();
     void closeYear(int year);
 
@@ -366,6 +367,26 @@ void Generator::initialBalances() {
     ins.flush();
 }
 
+// Government sites supply under procurement contracts: two standards each. Deterministic, so
+// that the random plant stays what it was.
+void Generator::contractLines() {
+    BulkInsert ins(
+        db_, "r_hyun_order",
+        {"saup", "grcd", "code", "standard", "order_num", "demand1", "amount", "cost", "delivery"});
+    int n = 0;
+    for (const Site& st : sites_) {
+        if (st.kawnSa != "K" || products_.size() < 2) continue;
+        for (size_t k = 0; k < 2; ++k) {
+            const Product& p = products_[(size_t(n) + k) % products_.size()];
+            ins.add({"01", st.grcd, st.code, p.standard,
+                     QString("조달-%1-%2").arg(first_.year()).arg(++n, 4, 10, QChar('0')),
+                     first_.toString("yyyy-MM-dd"), double(o_.large ? 3000 : 500), double(p.kwan),
+                     last_.addMonths(3).toString("yyyy-MM-dd")});
+        }
+    }
+    ins.flush();
+}
+
 void Generator::closeYear(int year) {
     BulkInsert ins(db_, "makam",
                    {"saup", "grcd", "code", "ilja", "m3", "kum", "vatkum", "hap", "hyun", "au",
@@ -609,6 +630,7 @@ Summary Generator::run() {
     trucks();
     customers();
     initialBalances();
+    contractLines();
     zipcodes::importDemo(db_);
     days();
     return s_;
