@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <array>
+#include <limits>
 #include <map>
 #include <memory>
 
@@ -190,7 +191,9 @@ ClosingOutcome YearClosing::close(int year, const std::optional<Account>& only, 
     if (only) {
         accounts.push_back(*only);
     } else {
-        Query q = db_.query("select grcd, code from r_hyunjang where misu is null or misu <> 'G'");
+        Query q = db_.query(
+            "select grcd, code from r_hyunjang where misu is null or misu <> 'G' "
+            "order by grcd, code");
         while (q.next()) accounts.push_back({q.text(0), q.text(1)});
     }
     auto key = [](const QString& grcd, const QString& code) { return grcd + QChar(0x1f) + code; };
@@ -249,14 +252,45 @@ ClosingOutcome YearClosing::close(int year, const std::optional<Account>& only, 
         d->months[size_t(m)] += v;
     }
 
-    db_.exec(QString("delete from %1 where %2").arg(t.closing, scope), scopeParams);
-    RowWriter writer(db_, t.closing);
+    // The year's rows as they stand. A re-run writes only the rows that change: rewriting tens
+    // of thousands of equal rows is most of the cost of closing a year again.
+    using Values = std::array<double, 11>;
+    const auto rowKey = [](const QString& grcd, const QString& code, const QString& ilja) {
+        return grcd + QChar(0x1f) + code + QChar(0x1f) + ilja;
+    };
+    QHash<QString, std::pair<QString, Values>> existing;
+    {
+        Query e = db_.query(QString("select grcd, code, ilja, saup, m3, kum, vatkum, hap, hyun, "
+                                    "au, hal, gi, dea, lee, misu from %1 where %2")
+                                .arg(t.closing, scope),
+                            scopeParams);
+        while (e.next()) {
+            Values v;
+            for (size_t i = 0; i < v.size(); ++i) {
+                const QVariant x = e.value(int(4 + i));
+                v[i] = x.isNull() ? std::numeric_limits<double>::quiet_NaN() : x.toDouble();
+            }
+            existing.insert(rowKey(e.text(0), e.text(1), e.text(2)), {e.text(3), v});
+        }
+    }
+    std::vector<QVariantList> inserts;
+    std::vector<QVariantList> stale;  // grcd, code, ilja of rows to remove before the inserts
     auto write = [&](const Account& a, const QString& ilja, const ClosingSums& v,
                      const Exact& misu) {
-        writer.add({saup_, a.grcd, a.code, ilja, v.m3.toDouble(), v.kum.toDouble(),
-                    v.vatkum.toDouble(), v.hap.toDouble(), v.hyun.toDouble(), v.au.toDouble(),
-                    v.hal.toDouble(), v.gi.toDouble(), v.dea.toDouble(), v.lee.toDouble(),
-                    misu.toDouble()});
+        const Values values = {v.m3.toDouble(),  v.kum.toDouble(),  v.vatkum.toDouble(),
+                               v.hap.toDouble(), v.hyun.toDouble(), v.au.toDouble(),
+                               v.hal.toDouble(), v.gi.toDouble(),   v.dea.toDouble(),
+                               v.lee.toDouble(), misu.toDouble()};
+        const auto found = existing.find(rowKey(a.grcd, a.code, ilja));
+        if (found != existing.end()) {
+            const bool same = found->first == saup_ && found->second == values;
+            existing.erase(found);
+            if (same) return;
+            stale.push_back({a.grcd, a.code, ilja});
+        }
+        QVariantList row{saup_, a.grcd, a.code, ilja};
+        for (double x : values) row << x;
+        inserts.push_back(std::move(row));
     };
 
     ClosingOutcome outcome;
@@ -281,6 +315,17 @@ ClosingOutcome YearClosing::close(int year, const std::optional<Account>& only, 
         write(a, y + "-13", yearSums, balance);
         ++outcome.sitesClosed;
     }
+    for (auto it = existing.cbegin(); it != existing.cend(); ++it) {
+        const QStringList parts = it.key().split(QChar(0x1f));
+        stale.push_back({parts[0], parts[1], parts[2]});
+    }
+    if (!stale.empty()) {
+        Statement remove = db_.prepare(
+            QString("delete from %1 where grcd = ? and code = ? and ilja = ?").arg(t.closing));
+        for (const QVariantList& k : stale) remove.exec(k);
+    }
+    RowWriter writer(db_, t.closing);
+    for (QVariantList& row : inserts) writer.add(row);
     writer.flush();
     tx.commit();
     return outcome;

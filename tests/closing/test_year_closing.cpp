@@ -188,6 +188,14 @@ private slots:
         sale(db(), Book::Sales, "2024-12-30", "51", "A001", "001", 9000);
         QCOMPARE(closing(Book::Sales).closeYear(2024, true).sitesClosed, 4);
         QCOMPARE(closed(db(), Book::Sales, "A001", "001", "2024-13"), 9000LL);
+        QCOMPARE(closed(db(), Book::Sales, "A001", "001", "2024-12"), 9000LL);
+        QCOMPARE(closed(db(), Book::Sales, "B001", "000", "2024-13"), 25000LL);  // unchanged
+        // An account whose year comes to nothing loses its rows on the next replacement.
+        db().exec("delete from r_mast where grcd = 'A001'");
+        QCOMPARE(closing(Book::Sales).closeYear(2024, true).sitesClosed, 3);
+        QCOMPARE(count(db(), "select count(*) from makam where grcd = 'A001' and code = '001'"),
+                 0LL);
+        QCOMPARE(count(db(), "select count(*) from makam where ilja like '2024-%'"), 3LL * 13);
 
         // The next year opens from the closing rows; one account alone, site '000' included.
         receipt(db(), Book::Sales, "2025-01-05", "01", "B001", "000", 5000);
@@ -227,7 +235,9 @@ private slots:
                 "create trigger no_b before insert on makam for each row execute "
                 "function no_b()");
         }
+        // Both accounts change, so both are rewritten: A001's rows go in before B001's fail.
         sale(db(), Book::Sales, "2025-03-01", "51", "A001", "001", 100);
+        sale(db(), Book::Sales, "2025-03-01", "52", "B001", "001", 100);
         QVERIFY_THROWS_EXCEPTION(DbError, closing(Book::Sales).closeYear(2025, true));
         QCOMPARE(count(db(), "select count(*) from makam"), before);
         QCOMPARE(closed(db(), Book::Sales, "A001", "001", "2025-13"), 6000LL);
