@@ -11,10 +11,6 @@ namespace mixdesk::daily {
 
 namespace {
 
-qint64 won(double v) {
-    return qint64(std::llround(v));
-}
-
 // Day, month to date and year to date in one pass: the year's rows up to the date.
 QString periodSum(const QString& column) {
     return QString(

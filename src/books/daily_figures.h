@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <array>
+#include <cmath>
 #include <map>
 
 #include "report/formats.h"
@@ -16,6 +17,11 @@ class Database;
 namespace daily {
 
 enum Period { Day = 0, Month = 1, Year = 2 };
+
+// A stored amount in whole won (sums of stored amounts come back as doubles).
+inline qint64 won(double v) {
+    return qint64(std::llround(v));
+}
 
 struct SalesSums {
     report::Decimal m3{0, 3};
@@ -55,6 +61,14 @@ ByPeriod<T> addClasses(const std::map<QString, ByPeriod<T>>& byClass, Take take)
 // prepayment, of the government side when the site's class is 'K'.
 struct BalanceSplit {
     qint64 govReceivable = 0, govPrepaid = 0, privReceivable = 0, privPrepaid = 0;
+    // As the reports print them: rows prepaid, receivable, both; columns government, private,
+    // all.
+    std::array<std::array<qint64, 3>, 3> grid() const {
+        const qint64 gov = govPrepaid + govReceivable, priv = privPrepaid + privReceivable;
+        return {{{govPrepaid, privPrepaid, govPrepaid + privPrepaid},
+                 {govReceivable, privReceivable, govReceivable + privReceivable},
+                 {gov, priv, gov + priv}}};
+    }
 };
 BalanceSplit balanceSplit(Database& db, const QString& firstMisuDate, const QString& loginLevel,
                           const QString& date);

@@ -126,11 +126,7 @@ report::ReportDocument dailyJournalReport(Database& db, const Session& session, 
     // Balances of the day.
     y += 4;
     h.line(0, y, w, y);
-    const qint64 values[3][3] = {
-        {split.govPrepaid, split.privPrepaid, split.govPrepaid + split.privPrepaid},
-        {split.govReceivable, split.privReceivable, split.govReceivable + split.privReceivable},
-        {split.govPrepaid + split.govReceivable, split.privPrepaid + split.privReceivable,
-         split.govPrepaid + split.govReceivable + split.privPrepaid + split.privReceivable}};
+    const auto values = split.grid();
     const char* const names[3][3] = {{"관수선수", "민수선수", "선수 합계"},
                                      {"관수미수", "민수미수", "미수 합계"},
                                      {"관수합계", "민수합계", "총  합  계"}};
@@ -139,9 +135,9 @@ report::ReportDocument dailyJournalReport(Database& db, const Session& session, 
         for (int k = 0; k < 3; ++k) {
             h.text(third * k, y + 0.5, 30, 6, names[r][k]).bold();
             h.text(third * k + 30, y + 0.5, third - 36, 6,
-                   report::formatNumber(double(values[r][k]), "%.0n"))
+                   report::formatNumber(double(values[size_t(r)][size_t(k)]), "%.0n"))
                 .right();
-            table.push_back({"잔액", names[r][k], values[r][k]});
+            table.push_back({"잔액", names[r][k], values[size_t(r)][size_t(k)]});
         }
         y += kLine;
     }

@@ -18,6 +18,7 @@
 
 namespace mixdesk {
 
+using daily::won;
 using report::Decimal;
 
 namespace {
@@ -45,10 +46,6 @@ struct DaySales {
         return *this;
     }
 };
-
-qint64 won(double v) {
-    return qint64(std::llround(v));
-}
 
 const QStringList kColumns = {"grcd",        "code",   "grcd_name", "code_name", "man",
                               "ground_tel",  "m3",     "junmisu",   "misu",      "sunsu",

@@ -34,17 +34,8 @@ DailyReportScreen::DailyReportScreen(ScreenContext& context)
     setObjectName("Tiljaprint_f");
     setWindowTitle(kind_ == 2 ? "출하 마감" : kind_ == 1 ? "일일 미수금 현황" : "출 력");
     auto* root = new QVBoxLayout(this);
-    auto* output = new QWidget(this);
-    output->setObjectName("chul_gubun");
-    auto* outputRow = new QHBoxLayout(output);
-    outputRow->addWidget(new QLabel("출력구분", output));
-    auto* screen = new QRadioButton("화면", output);
-    screen->setChecked(true);
-    outputRow->addWidget(screen);
-    printer_ = new QRadioButton("프린트", output);
-    outputRow->addWidget(printer_);
-    output->setVisible(kind_ != 2);
-    root->addWidget(output);
+    printer_ = ui::addOutputChoice(this, root);
+    printer_->parentWidget()->setVisible(kind_ != 2);
 
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel("일자 :", this));

@@ -17,6 +17,7 @@
 
 namespace mixdesk {
 
+using daily::won;
 using report::Decimal;
 
 namespace {
@@ -36,10 +37,6 @@ struct SiteReceipts {
     qint64 hyun = 0, au = 0;
     QString due;  // the latest due date of the day's bills
 };
-
-qint64 won(double v) {
-    return qint64(std::llround(v));
-}
 
 const QStringList kColumns = {"grcd", "code",  "grcd_name", "code_name", "standard",
                               "m3",   "danga", "kum",       "vatkum",    "hap",
@@ -278,11 +275,7 @@ report::ReportDocument dailySalesReceiptsReport(Database& db, const Session& ses
         y += 1;
     }
     s.line(0, y - 0.5, w, y - 0.5);
-    const qint64 balancesBlock[3][3] = {
-        {split.govPrepaid, split.privPrepaid, split.govPrepaid + split.privPrepaid},
-        {split.govReceivable, split.privReceivable, split.govReceivable + split.privReceivable},
-        {split.govPrepaid + split.govReceivable, split.privPrepaid + split.privReceivable,
-         split.govPrepaid + split.govReceivable + split.privPrepaid + split.privReceivable}};
+    const auto balancesBlock = split.grid();
     const char* const balanceNames[3][3] = {{"관수선수", "민수선수", "선수합계"},
                                             {"관수미수", "민수미수", "미수합계"},
                                             {"관수계", "민수계", "합  계"}};
@@ -291,7 +284,7 @@ report::ReportDocument dailySalesReceiptsReport(Database& db, const Session& ses
             const double x = kSite.x + k * 80;
             s.text(x, y, 24, 5, balanceNames[r][k]).bold();
             const QString name = QString("balance.%1.%2").arg(r).arg(k);
-            l.setVariable(name, balancesBlock[r][k]);
+            l.setVariable(name, balancesBlock[size_t(r)][size_t(k)]);
             s.variable(x + 24, y, 40, 5, name, "%.0n").right();
         }
         y += kLine;

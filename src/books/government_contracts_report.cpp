@@ -3,6 +3,7 @@
 #include <QHash>
 #include <cmath>
 
+#include "books/daily_figures.h"
 #include "books/daily_receivables_report.h"
 #include "core/database.h"
 #include "core/session.h"
@@ -12,6 +13,7 @@
 
 namespace mixdesk {
 
+using daily::won;
 using report::Decimal;
 
 namespace {
@@ -41,10 +43,6 @@ struct Key {
 };
 size_t qHash(const Key& k, size_t seed = 0) {
     return qHashMulti(seed, k.grcd, k.code, k.standard);
-}
-
-qint64 won(double v) {
-    return qint64(std::llround(v));
 }
 
 // Through the date and in its month, per government site and standard, in one grouped pass.

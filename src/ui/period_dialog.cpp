@@ -35,17 +35,8 @@ PeriodDialog::PeriodDialog(ScreenContext& context, PeriodKind kind)
     setWindowTitle(kind_.caption.isEmpty() ? "출 력" : kind_.caption);
     auto* root = new QVBoxLayout(this);
 
-    auto* output = new QWidget(this);
-    output->setObjectName("chul_gubun");
-    auto* outputRow = new QHBoxLayout(output);
-    outputRow->addWidget(new QLabel("출력구분", output));
-    auto* screen = new QRadioButton("화면", output);
-    screen->setChecked(true);
-    outputRow->addWidget(screen);
-    printer_ = new QRadioButton("프린트", output);
-    outputRow->addWidget(printer_);
-    output->setEnabled(!kind_.alwaysPreview);
-    root->addWidget(output);
+    printer_ = ui::addOutputChoice(this, root);
+    printer_->parentWidget()->setEnabled(!kind_.alwaysPreview);
 
     if (!kind_.codeLabel.isEmpty()) {
         auto* row = new QHBoxLayout;

@@ -1,7 +1,10 @@
 #include "ui/report_preview.h"
 
+#include <QBoxLayout>
+#include <QLabel>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QRadioButton>
 #include <memory>
 
 #include "report/output.h"
@@ -50,6 +53,20 @@ void outputReport(const report::ReportDocument& doc, ReportOutput output, QPrint
     }
     std::unique_ptr<QPrintPreviewDialog> dialog(createReportPreview(doc, printer, parent));
     dialog->exec();
+}
+
+QRadioButton* addOutputChoice(QWidget* dialog, QBoxLayout* layout) {
+    auto* output = new QWidget(dialog);
+    output->setObjectName("chul_gubun");
+    auto* row = new QHBoxLayout(output);
+    row->addWidget(new QLabel("출력구분", output));
+    auto* screen = new QRadioButton("화면", output);
+    screen->setChecked(true);
+    row->addWidget(screen);
+    auto* printer = new QRadioButton("프린트", output);
+    row->addWidget(printer);
+    layout->addWidget(output);
+    return printer;
 }
 
 }  // namespace mixdesk::ui

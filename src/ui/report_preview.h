@@ -2,7 +2,9 @@
 
 #include "report/document.h"
 
+class QBoxLayout;
 class QPrinter;
+class QRadioButton;
 class QPrintPreviewDialog;
 class QWidget;
 
@@ -27,5 +29,9 @@ void printReport(const report::ReportDocument& doc, QPrinter& printer);
 // "화면" shows the preview modally; "프린트" prints at once.
 void outputReport(const report::ReportDocument& doc, ReportOutput output, QPrinter& printer,
                   QWidget* parent);
+
+// The print dialogs' output choice "출력구분" (object name "chul_gubun"): "화면" (chosen) and
+// "프린트", added to `layout`. Returns the 프린트 button.
+QRadioButton* addOutputChoice(QWidget* dialog, QBoxLayout* layout);
 
 }  // namespace mixdesk::ui
