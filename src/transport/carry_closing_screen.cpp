@@ -129,7 +129,7 @@ CarryClosingScreen::CarryClosingScreen(ScreenContext& context)
     bar->addWidget(closeBtn);
     bar->addWidget(exitBtn);
     root->addLayout(bar);
-    connect(closeBtn, &QPushButton::clicked, this, [this] { close(); });
+    connect(closeBtn, &QPushButton::clicked, this, [this] { runClosing(); });
     connect(exitBtn, &QPushButton::clicked, this, &QDialog::accept);
 
     try {
@@ -207,7 +207,7 @@ void CarryClosingScreen::moveSelected(bool right) {
     move(std::vector<int>(rows.begin(), rows.end()), right);
 }
 
-transport::ClosingResult CarryClosingScreen::close(bool showList) {
+transport::ClosingResult CarryClosingScreen::runClosing(bool showList) {
     transport::ClosingRequest r;
     r.from = from_->date().toString("yyyy-MM-dd");
     r.to = to_->date().toString("yyyy-MM-dd");

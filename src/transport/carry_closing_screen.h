@@ -29,7 +29,7 @@ public:
     void moveSelected(bool right);
     // "운반비 마감". Returns the result (Done when it ran); opens the list window afterwards
     // unless `showList` is false.
-    transport::ClosingResult close(bool showList = true);
+    transport::ClosingResult runClosing(bool showList = true);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

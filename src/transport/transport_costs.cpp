@@ -9,6 +9,11 @@ namespace mixdesk::transport {
 
 using money::Exact;
 
+namespace {
+// carprice.seq holds six characters.
+constexpr int kMaxRunSeq = 999999;
+}  // namespace
+
 QString shortCarNumber(const QString& car) {
     return car.mid(3, 4);
 }
@@ -165,16 +170,19 @@ ClosingResult TransportCosts::close(const ClosingRequest& request) {
         "insert into carprice (ilja, seq, car_num, car_num_1, grcd, grcd_name, code, code_name, "
         "ton, ton_dist, ton_danga, cont, cont_dist, cont_danga, ildang, il_danga, add_kum, "
         "carry_kum) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    // carprice is keyed by date and number, so the run's counter goes per date; it continues
-    // from the per-load trucks into the day trucks.
-    std::map<QString, int> counter;
+    // The run's counter goes over every load of the run, from the per-load trucks into the
+    // day trucks.
+    int counter = 0;
     std::vector<CarryRow> rows;
     int done = 0;
     auto write = [&](const QString& car, const Ticket& t, CarryRow r) -> bool {
-        const int seq = ++counter[t.date];
-        if (seq > 999) {
+        const int seq = ++counter;
+        if (seq > kMaxRunSeq) {
+            // Nothing is written: the transaction rolls back.
             result.status = ClosingResult::Refused;
-            result.message = QString("%1 의 운반 건수가 999건을 넘습니다.").arg(t.date);
+            result.written = 0;
+            result.message =
+                QString("한 번에 마감할 수 있는 운반은 %1건까지입니다.").arg(kMaxRunSeq);
             return false;
         }
         r.ilja = t.date;

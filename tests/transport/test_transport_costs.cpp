@@ -191,7 +191,7 @@ private slots:
         again.replace = true;
         QCOMPARE(costs.close(again).written, 1);
         QCOMPARE(stored(), (QStringList{kTruckA + "|" + kDay + "|1|55000",
-                                        kTruckA + "|" + kNextDay + "|1|65000"}));
+                                        kTruckA + "|" + kNextDay + "|2|65000"}));
     }
 
     // A failure in the middle of a replacing closing leaves the period's old rows.

@@ -92,8 +92,8 @@ private slots:
         QCOMPARE(f.focused(), QString("price_1"));
         f.enter("price_1");
         QCOMPARE(f.focused(), QString("BitBtn1"));
-        // A2's order price is missing only if its order has no distance: all are priced here.
-        transport::ClosingResult r = f.screen->close(false);
+        // Every load's order has a priced distance; only the rate decides the day truck.
+        transport::ClosingResult r = f.screen->runClosing(false);
         QCOMPARE(r.status, transport::ClosingResult::Done);
         QCOMPARE(r.written, 5);
         QCOMPARE(f.db().scalar("select sum(carry_kum) from carprice").toLongLong(),
@@ -103,13 +103,13 @@ private slots:
         // Again, with a missing rate for class B: asked first, and Cancel changes nothing.
         f.get("price_1")->clear();
         f.prompter.answers = {false};
-        r = f.screen->close(false);
+        r = f.screen->runClosing(false);
         QCOMPARE(f.prompter.last(), QString("갱신하시겠습니까?"));
         QCOMPARE(f.db().scalar("select sum(carry_kum) from carprice").toLongLong(),
                  qint64(3 * 50000 + 100001));
         // OK replaces, and the loads priced 0 are named.
         f.prompter.answers = {true};
-        r = f.screen->close(false);
+        r = f.screen->runClosing(false);
         QCOMPARE(r.written, 5);
         QCOMPARE(f.db().scalar("select sum(carry_kum) from carprice").toLongLong(),
                  qint64(3 * 50000));
