@@ -23,6 +23,9 @@
 #if defined(HAVE_MIXDESK_STAFF_UI)
 #include "staff/staff_screens.h"
 #endif
+#if defined(HAVE_MIXDESK_TRANSPORT_UI)
+#include "transport/carry_closing_screen.h"
+#endif
 
 namespace mixdesk {
 
@@ -46,6 +49,9 @@ void registerAllScreens(ScreenRegistry& registry) {
 #endif
 #if defined(HAVE_MIXDESK_STAFF_UI)
     registerStaffScreens(registry);
+#endif
+#if defined(HAVE_MIXDESK_TRANSPORT_UI)
+    registerTransportScreens(registry);
 #endif
 }
 

@@ -76,6 +76,12 @@ constexpr int kCloseMarkVersion = 4;
 // gets the receipt columns it lacked (bill number, bank, due date, memo, classes, salesperson).
 constexpr int kReceiptHistoryBookVersion = 5;
 
+// Migration 6: carprice.seq numbers every load of a transport-cost closing run, a month of a
+// busy plant runs past 999, so the column is widened to six characters (the table is rebuilt,
+// which works alike on both backends).
+constexpr int kCarpriceSeqVersion = 6;
+constexpr int kCarpriceSeqWidth = 6;
+
 Table salesBook(const char* name) {
     const QString n = name;
     std::vector<Column> c = salesColumns(true);
@@ -241,10 +247,10 @@ std::vector<Table> buildTables() {
     t.push_back({"car_cust", {T("saup", 2), T("code", 2), T("name", 10)}, {"code"}});
     t.push_back({"carry", {T("code"), N("dis_kum")}, {"code"}});
     t.push_back({"carprice",
-                 {T("ilja", 10), T("seq", 3), T("car_num", 10), T("car_num_1", 10), T("grcd", 4),
-                  T("grcd_name", 30), T("code", 3), T("code_name", 40), N("ton"), I("ton_dist"),
-                  N("ton_danga"), I("cont"), T("cont_dist"), N("cont_danga"), I("ildang"),
-                  N("il_danga"), N("add_kum"), N("carry_kum")},
+                 {T("ilja", 10), T("seq", kCarpriceSeqWidth), T("car_num", 10), T("car_num_1", 10),
+                  T("grcd", 4), T("grcd_name", 30), T("code", 3), T("code_name", 40), N("ton"),
+                  I("ton_dist"), N("ton_danga"), I("cont"), T("cont_dist"), N("cont_danga"),
+                  I("ildang"), N("il_danga"), N("add_kum"), N("carry_kum")},
                  {"ilja", "seq"}});
     t.push_back({"cont_carry",
                  {T("ilja", 10), T("seq", 2), T("gubun"), N("danga")},
@@ -362,7 +368,7 @@ int textWidth(const QString& table, const QString& column) {
 }
 
 int latestVersion() {
-    return kReceiptHistoryBookVersion;
+    return kCarpriceSeqVersion;
 }
 
 QStringList migrationStatements(int version) {
@@ -387,6 +393,20 @@ QStringList migrationStatements(int version) {
     }
     if (version == kReceiptHistoryBookVersion)
         out << "update rd_ipkum set book_kind = 0 where book_kind is null";
+    if (version == kCarpriceSeqVersion) {
+        const Table& t = *findTable("carprice");
+        QStringList cols, names;
+        for (const Column& c : t.columns) {
+            cols << columnDdl(t.name, c);
+            names << c.name;
+        }
+        cols << "primary key (" + t.key.join(", ") + ")";
+        out << "create table carprice_wide (\n  " + cols.join(",\n  ") + "\n)"
+            << "insert into carprice_wide (" + names.join(", ") + ") select " + names.join(", ") +
+                   " from carprice"
+            << "drop table carprice"
+            << "alter table carprice_wide rename to carprice";
+    }
     if (version == 1)
         // The lookup popup's site search reads this name; it is the site table itself.
         out << "create view h_hyunjang as select grcd, code, name, man_code, misu from r_hyunjang";

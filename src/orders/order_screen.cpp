@@ -1,5 +1,7 @@
 #include "orders/order_screen.h"
 
+#include "orders/order_carry_dialog.h"
+
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -94,10 +96,10 @@ void OrderScreen::build() {
     // Button bar with the title panel.
     auto* bar = new QHBoxLayout;
     const std::pair<const char*, const char*> buttons[] = {
-        {"newbtn", "[&1]등록"}, {"edtbtn", "[&2]수정"},  {"BitBtn3", "[&3]조회"},
-        {"delbtn", "[&4]삭제"}, {"savbtn", "[&5]저장"},  {"canbtn", "[&6]취소"},
-        {"clsbtn", "[&7]닫기"}, {"prnbtn", "&[7].출력"}, {"BitBtn1", "[&A]거래처"},
-        {"BitBtn2", "[&B]현장"}};
+        {"newbtn", "[&1]등록"},  {"edtbtn", "[&2]수정"},      {"BitBtn3", "[&3]조회"},
+        {"delbtn", "[&4]삭제"},  {"savbtn", "[&5]저장"},      {"canbtn", "[&6]취소"},
+        {"clsbtn", "[&7]닫기"},  {"prnbtn", "&[7].출력"},     {"BitBtn1", "[&A]거래처"},
+        {"BitBtn2", "[&B]현장"}, {"carrybtn", "[&C]운반단가"}};
     for (const auto& [name, caption] : buttons) {
         auto* b = new QPushButton(QString::fromUtf8(caption));
         b->setObjectName(name);
@@ -268,6 +270,8 @@ void OrderScreen::build() {
         SiteScreen s(context_);
         s.exec();
     });
+    connect(findChild<QPushButton*>("carrybtn"), &QPushButton::clicked, this,
+            &OrderScreen::openCarryPrices);
     connect(gridhord3_, &QTableWidget::cellClicked, this,
             [this](int row, int) { guarded([&] { chooseDayRow(row); }); });
     connect(gridhord_, &QTableWidget::cellClicked, this,
@@ -283,6 +287,20 @@ void OrderScreen::showEvent(QShowEvent* event) {
 void OrderScreen::keyPressEvent(QKeyEvent* event) {
     // Enter presses the focused button (hy36 leads to 저장); Esc never drops a typed order.
     if (!handleScreenKey(this, event)) QDialog::keyPressEvent(event);
+}
+
+void OrderScreen::openCarryPrices() {
+    // The prices belong to the stored order the screen loaded, never to unsaved fields.
+    if (!loaded_) {
+        context_.prompter.inform("수주를 먼저 선택하시오.");
+        return;
+    }
+    guarded([&] {
+        ScreenContext c = context_;
+        c.parent = this;
+        OrderCarryDialog d(c, loaded_->first, loaded_->second);
+        d.exec();
+    });
 }
 
 bool OrderScreen::guarded(const std::function<void()>& action) {

@@ -78,6 +78,8 @@ private:
     void removeOrder();
     void cancel();
     void print();
+    // "운반단가": the loaded order's transport prices per truck class.
+    void openCarryPrices();
     bool guarded(const std::function<void()>& action);
 
     ScreenContext context_;

@@ -147,7 +147,11 @@ private slots:
         db.exec("insert into schema_version (version, applied) values (1, '')");
         db.insert("cholha", {{"o_ccode", "202612120001"}, {"o_carnum", "70-1001-1"}});
         db.insert("rd_ipkum", {{"ilja", "2026-12-01"}, {"jun", "01"}, {"status", "D"}});
+        db.exec("insert into carprice (ilja, seq, carry_kum) values ('2026-12-01', '999', 5)");
         QCOMPARE(schema::migrate(db), schema::latestVersion());
+        // The rebuilt transport-cost table keeps its rows and takes six-character numbers.
+        QCOMPARE(db.scalar("select carry_kum from carprice where seq = '999'").toInt(), 5);
+        db.exec("insert into carprice (ilja, seq) values ('2026-12-01', '123456')");
         // Receipt history from before the book was recorded belongs to the receipts book.
         QCOMPARE(db.scalar("select count(*) from rd_ipkum where book_kind = 0").toInt(), 1);
         const QString sql = db.backend() == Backend::Sqlite

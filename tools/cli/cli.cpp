@@ -27,6 +27,18 @@ QString Args::required(const QString& name) {
     return v;
 }
 
+QStringList Args::values(const QString& name) {
+    known_ << name;
+    QStringList out;
+    for (int i = 0; i < args_.size(); ++i) {
+        if (args_.at(i) != name || isValueAt(i)) continue;
+        if (i + 1 >= args_.size() || flags_.contains(args_.at(i + 1)))
+            throw UsageError(name + " needs a value");
+        out << args_.at(i + 1);
+    }
+    return out;
+}
+
 bool Args::flag(const QString& name) {
     known_ << name;
     flags_ << name;

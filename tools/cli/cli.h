@@ -29,6 +29,8 @@ public:
     // Value of --name, or the fallback when absent. Marks the option as known.
     QString value(const QString& name, const QString& fallback = {});
     QString required(const QString& name);
+    // Every value of an option that may be repeated (--day-truck A --day-truck B).
+    QStringList values(const QString& name);
     bool flag(const QString& name);
     // Exactly one of the given options must be present; returns its name. The ones named in
     // `switches` take no value.
