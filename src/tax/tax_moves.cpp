@@ -202,6 +202,14 @@ QString TaxMoves::proposedNumber(const QString& ilja) {
     return targetBook().proposedNumber(ilja);
 }
 
+std::optional<money::Amounts> TaxMoves::amounts(const QString& vat, const Exact& m3,
+                                                const Exact& danga, qint64 kum, qint64 vatkum) {
+    const std::optional<money::Vat> letter = money::parseVat(vat.toUpper());
+    if (!letter) return std::nullopt;
+    if (*letter == money::Vat::X) return money::Amounts{kum, vatkum, kum + vatkum};
+    return money::amountRule(*letter, m3, danga);
+}
+
 MoveOutcome TaxMoves::changeSite(const MoveFilter& f, const QString& grcd, const QString& code) {
     SalesBook book = targetBook();
     Transaction t(db_);

@@ -74,6 +74,12 @@ public:
     MoveOutcome remove(const QString& ilja, const QString& seq);
     QString proposedNumber(const QString& ilja);
 
+    // The amounts of a hand row on Enter in its VAT cell: V and N by the amount rule, X the
+    // typed supply and VAT added up; nothing for another letter.
+    static std::optional<money::Amounts> amounts(const QString& vat, const money::Exact& m3,
+                                                 const money::Exact& danga, qint64 kum,
+                                                 qint64 vatkum);
+
     // "변 경": every open listed target row to another customer and site.
     MoveOutcome changeSite(const MoveFilter& f, const QString& grcd, const QString& code);
 
