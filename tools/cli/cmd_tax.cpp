@@ -5,6 +5,8 @@
 #include "cli/cli.h"
 #include "core/dates.h"
 #include "core/session.h"
+#include "report/registry.h"
+#include "tax/invoice_report.h"
 #include "tax/invoice_service.h"
 #include "tax/tax_moves.h"
 
@@ -125,6 +127,12 @@ int invoiceList(Context& c) {
               << i.hap_kum << ',' << i.hap_vatkum << ',' << i.hap << "\n";
     return 0;
 }
+
+const bool reportsRegistered = [] {
+    for (report::ReportDefinition& d : invoiceReportDefinitions())
+        report::registerReport(std::move(d));
+    return true;
+}();
 
 const bool registered = registerCommands({
     {"tax-move",
