@@ -75,10 +75,12 @@ private slots:
              {"Tmastfind_f", "Tmastlist_f", "Tqr_mastilbo_f1", "Tqr_mastilbo_f2", "Tqr_custmast_f",
               "Tipkumfind_f", "Tipkumlist_f", "Tqr_ipkumilbo_f3", "Tqr_ipkumilbo_f1",
               "Tqr_custipkum_f", "Tqr_jankum_f", "Tqr_misu_f2", "Tqr_youngup_siljec_f",
-              "Tqr_damdang_ul_f", "TFrm_CarPrint1"})
+              "Tqr_damdang_ul_f", "TFrm_CarPrint1", "Tqr_tax_f2"})
             expected << QString(form) + ".png";
         // The aging dialog of both 미수(월별) commands.
         expected += QStringList{"N310.png", "N62.png"};
+        // The moves and the invoices of the tax-invoice and union menus.
+        expected += QStringList{"N58.png", "N108.png", "N70.png", "N104.png"};
         for (const QString& f : expected) {
             const QImage img(QDir(shots.path()).filePath(f));
             QVERIFY2(!img.isNull() && img.width() > 100, qPrintable(f));
