@@ -264,7 +264,7 @@ MoveFilter TaxMoveScreen::filter() const {
     return f;
 }
 
-bool TaxMoveScreen::show(const MoveOutcome& o) {
+bool TaxMoveScreen::report(const MoveOutcome& o) {
     if (!o.ok) context_.prompter.inform(o.message);
     return o.ok;
 }
@@ -331,7 +331,7 @@ void TaxMoveScreen::moveSelected() {
     try {
         const MoveOutcome o = moves_.move(keys);
         reloadTarget();
-        show(o);
+        report(o);
     } catch (const DbError& e) {
         context_.prompter.error(e.userMessage());
     }
@@ -345,7 +345,7 @@ void TaxMoveScreen::moveAll() {
     try {
         const MoveOutcome o = moves_.move(keys, true);
         reloadTarget();
-        show(o);
+        report(o);
     } catch (const DbError& e) {
         context_.prompter.error(e.userMessage());
     }
@@ -515,7 +515,7 @@ void TaxMoveScreen::saveRow() {
     try {
         const MoveOutcome o =
             entryMode_ == 1 ? moves_.add(row) : moves_.change(editIlja_, editSeq_, row);
-        if (!show(o) && o.message == TaxMoves::kMissing) {
+        if (!report(o) && o.message == TaxMoves::kMissing) {
             gridhord1_->setEditTriggers(QAbstractItemView::AllEditTriggers);
             return;
         }
@@ -536,7 +536,7 @@ void TaxMoveScreen::deleteRow() {
         return;
     }
     try {
-        show(moves_.remove(row.ilja, row.seq));
+        report(moves_.remove(row.ilja, row.seq));
     } catch (const DbError& e) {
         context_.prompter.error(e.userMessage());
     }
@@ -545,7 +545,7 @@ void TaxMoveScreen::deleteRow() {
 
 void TaxMoveScreen::changeSite() {
     try {
-        show(moves_.changeSite(filter(), cu01_1_->text(), cu03_1_->text()));
+        report(moves_.changeSite(filter(), cu01_1_->text(), cu03_1_->text()));
     } catch (const DbError& e) {
         context_.prompter.error(e.userMessage());
     }

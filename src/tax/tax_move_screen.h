@@ -73,7 +73,7 @@ private:
     void changeSite();
     void invoice(bool fourLines);
     SalesRow rowAt(int row) const;
-    bool show(const MoveOutcome& o);
+    bool report(const MoveOutcome& o);
 
     ScreenContext& context_;
     TaxMoves moves_;
