@@ -243,6 +243,7 @@ void TaxInvoiceScreen::clearFields() {
     code_.clear();
     rows_.clear();
     fresh_ = false;
+    loaded_.reset();
 }
 
 void TaxInvoiceScreen::showBrowse() {
@@ -269,6 +270,7 @@ void TaxInvoiceScreen::prefill(const InvoiceDraft& draft) {
     hy11_->setText(draft.buyer.jongmok);
     for (int i = 0; i < 4; ++i) lines_[i].kind->setText(inv.lines[i].kind);
     fresh_ = true;
+    setFieldsEnabled(true);
     prnbtn_->setFocus();
 }
 
@@ -322,6 +324,7 @@ void TaxInvoiceScreen::loadByNumber() {
     // The stored date comes along: it is part of the marks the invoice's rows carry.
     fill(*inv);
     fillBuyer(inv->grcd);
+    loaded_ = std::make_tuple(year, inv->kawn, inv->ho);
 }
 
 void TaxInvoiceScreen::lineOneAmounts() {
@@ -394,6 +397,7 @@ void TaxInvoiceScreen::save() {
         if (!o.message.isEmpty()) context_.prompter.inform(o.message);
         hy02_->setText(o.kawn);
         hy03_->setText(o.ho);
+        loaded_ = std::make_tuple(inv.ilja.left(4).toInt(), o.kawn, o.ho);
         fresh_ = false;
         setFieldsEnabled(false);
     } catch (const DbError& e) {
@@ -402,10 +406,11 @@ void TaxInvoiceScreen::save() {
 }
 
 void TaxInvoiceScreen::remove() {
+    if (!loaded_) return;
     if (!context_.prompter.confirm(InvoiceService::kAskDelete)) return;
     try {
-        const InvoiceOutcome o =
-            service().remove(hy01_->text().left(4).toInt(), hy02_->text(), hy03_->text());
+        const auto& [year, kawn, ho] = *loaded_;
+        const InvoiceOutcome o = service().remove(year, kawn, ho);
         if (o.status == InvoiceOutcome::Refused) {
             context_.prompter.inform(o.message);
             return;

@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <array>
 #include <functional>
+#include <optional>
+#include <tuple>
 
 #include "report/document.h"
 #include "tax/invoice_service.h"
@@ -62,6 +64,8 @@ private:
     ScreenContext& context_;
     BookKind book_;
     bool fresh_ = false;  // a pre-filled invoice not saved yet
+    // The stored invoice the screen shows (year, book, number): what a delete acts on.
+    std::optional<std::tuple<int, QString, QString>> loaded_;
     QString grcd_, code_;
     std::vector<RowKey> rows_;
     QLineEdit *hy01_, *hy02_, *hy03_, *hy04_, *hy05_, *hy06_, *hy07_, *hy08_, *hy09_, *hy10_,

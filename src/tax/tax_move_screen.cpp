@@ -565,7 +565,7 @@ void TaxMoveScreen::invoice(bool fourLines) {
         context_.prompter.inform(d.error);
         return;
     }
-    // The remark names the one site; the merged sites ("현장통합") leave it empty.
+    // The buyer's name as the customer panel shows it.
     d.invoice.grcd_name = cu02_->text().isEmpty() ? d.invoice.grcd_name : cu02_->text();
     ScreenContext c{context_.session, context_.db, context_.prompter, context_.settings, this};
     TaxInvoiceScreen screen(c);

@@ -132,6 +132,16 @@ private slots:
         QCOMPARE(r.out, QString("3\n"));
         QCOMPARE(openRows("jo_mast"), (QStringList{"01=", "02=", "04="}));
 
+        // The statement lists the covered rows with a site column (the remark names no one
+        // site) and their total, then the summary by standard and price.
+        r = cli({"report", "invoice-statement", "--book", "tax", "--date", "2026-03-31", "--kawn",
+                 "01", "--ho", "01", "--text"});
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(r.out.contains("현장명 : 현장통합") && r.out.count("강남 오피스텔") == 2 &&
+                     r.out.count("서초 아파트") == 1 && !r.out.contains("판교 사옥") &&
+                     r.out.contains("396,000") && r.out.contains("규 격 별   집 계"),
+                 qPrintable(r.out));
+
         r = cli({"invoice", "list", "--book", "tax", "--year", "2026"});
         QCOMPARE(r.out, QString("ilja,kawn,ho,grcd,code,hap_kum,hap_vatkum,hap\n"
                                 "2026-03-31,01,01,A001,000,360000,36000,396000\n"));

@@ -11,6 +11,7 @@
 #include "core/database.h"
 #include "core/session.h"
 #include "core/settings.h"
+#include "report/output.h"
 #include "support/scripted_prompter.h"
 #include "support/test_database.h"
 #include "tax/invoice_screen.h"
@@ -117,6 +118,15 @@ private slots:
             QCOMPARE(child<QComboBox>(&inv, "hy37")->currentText(), QString("청구"));
             child<QPushButton>(&inv, "savbtn")->click();
             QVERIFY(!inv.fieldsEnabled());
+            // The statement of the saved invoice: an empty remark becomes "현장통합".
+            QString printed;
+            inv.showDocument = [&](const report::ReportDocument& d) {
+                printed = report::documentText(d);
+            };
+            child<QPushButton>(&inv, "BitBtn1")->click();
+            QCOMPARE(child<QLineEdit>(&inv, "hy41")->text(), QString("현장통합"));
+            QCOMPARE(printed.count("강남 오피스텔"), 2);
+            QVERIFY(session.statement_site_column);
         };
         child<QPushButton>(&s, "sekumbtn")->click();
         QVERIFY(ran);
