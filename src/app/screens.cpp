@@ -17,6 +17,9 @@
 #if defined(HAVE_MIXDESK_CLOSING_UI)
 #include "closing/closing_screens.h"
 #endif
+#if defined(HAVE_MIXDESK_TAX_UI)
+#include "tax/tax_screens.h"
+#endif
 #if defined(HAVE_MIXDESK_AGING_UI)
 #include "aging/aging_dialog.h"
 #endif
@@ -43,6 +46,9 @@ void registerAllScreens(ScreenRegistry& registry) {
 #endif
 #if defined(HAVE_MIXDESK_CLOSING_UI)
     registerClosingScreens(registry);
+#endif
+#if defined(HAVE_MIXDESK_TAX_UI)
+    registerTaxScreens(registry);
 #endif
 #if defined(HAVE_MIXDESK_AGING_UI)
     registerAgingScreens(registry);

@@ -209,7 +209,7 @@ SalesOutcome SalesBook::add(SalesRow row, bool replace) {
         [&](QString& taken) -> SalesOutcome {
             SalesRow r = row;
             Transaction t(db_);
-            if (approved(r.ilja)) return SalesOutcome::refused(kApproved);
+            if (dayApproval_ && approved(r.ilja)) return SalesOutcome::refused(kApproved);
             const SalesSite s = site(r.grcd, r.code);
             if (!s.found) return SalesOutcome::refused(kNoSite);
             if (numbered) {
@@ -241,7 +241,7 @@ SalesOutcome SalesBook::change(const QString& ilja, const QString& seq, SalesRow
     row.seq = seq;
     if (const QString refusal = refusalFor(row); !refusal.isEmpty())
         return SalesOutcome::refused(refusal);
-    if (approved(ilja)) return SalesOutcome::refused(kApproved);
+    if (dayApproval_ && approved(ilja)) return SalesOutcome::refused(kApproved);
     const SalesSite s = site(row.grcd, row.code);
     if (!s.found) return SalesOutcome::refused(kNoSite);
     // A corrected closing row still stands for its order.
@@ -260,7 +260,7 @@ SalesOutcome SalesBook::remove(const QString& ilja, const QString& seq, const QS
     const std::optional<SalesRow> stored = find(ilja, seq);
     if (!stored) return SalesOutcome::refused(kGone);
     if (stored->invoiced()) return SalesOutcome::refused(kInvoicedDelete);
-    if (approved(ilja)) return SalesOutcome::refused(kApproved);
+    if (dayApproval_ && approved(ilja)) return SalesOutcome::refused(kApproved);
     writeHistory(*stored, "D", why);
     db_.exec("delete from " + table() + " where ilja = ? and seq = ?", {ilja, seq});
     t.commit();

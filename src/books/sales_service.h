@@ -111,6 +111,9 @@ public:
         : db_(db), session_(session), book_(book) {}
 
     BookKind book() const { return book_; }
+    // The hand rows of the tax and union books on the move screen are adjustments for
+    // invoicing, outside the sales book's day approval.
+    void ignoreDayApproval() { dayApproval_ = false; }
     QString table() const { return bookTable(book_); }
 
     // The rows of a date by number; the rate only from the sales book.
@@ -195,6 +198,7 @@ private:
     Database& db_;
     const Session& session_;
     BookKind book_;
+    bool dayApproval_ = true;
 };
 
 }  // namespace mixdesk

@@ -78,12 +78,14 @@ private slots:
                                  "Tqr_youngup_siljec_f", "Tqr_damdang_ul_f",  "TFrm_CarPrint1",
                                  "Tqr_misu_f1",          "Tqr_ilmastipkum_f", "Tqr_ilji_f",
                                  "Tqr_kwanlist_f",       "TF_PrnID",          "TF_PrnOut",
-                                 "TFrm_CarPrint",        "Tqr_carry_list_f"})
+                                 "TFrm_CarPrint",        "Tqr_carry_list_f",  "Tqr_tax_f2"})
             expected << QString(form) + ".png";
         // The aging dialog of both 미수(월별) commands.
         expected += QStringList{"N310.png", "N62.png"};
         // 운반비 마감 and 운반비 조회.
         expected += QStringList{"N51.png", "N98.png"};
+        // The moves and the invoices of the tax-invoice and union menus.
+        expected += QStringList{"N58.png", "N108.png", "N70.png", "N104.png"};
         for (const QString& f : expected) {
             const QImage img(QDir(shots.path()).filePath(f));
             QVERIFY2(!img.isNull() && img.width() > 100, qPrintable(f));

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QDialog>
+#include <array>
+#include <functional>
+#include <optional>
+#include <tuple>
+
+#include "report/document.h"
+#include "tax/invoice_service.h"
+#include "ui/screen_registry.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace mixdesk {
+
+struct InvoiceDraft;
+
+// Ttax_f: one invoice of the tax book (book_kind 1, table tax) or the union book (jo_tax).
+// Opened from the menu in browse mode, or from the move screen with a pre-filled invoice.
+class TaxInvoiceScreen : public QDialog {
+    Q_OBJECT
+public:
+    explicit TaxInvoiceScreen(ScreenContext& context);
+
+    // Browse mode: fields cleared and disabled, focus on "&3.조회".
+    void showBrowse();
+    // Pre-filled mode: the draft's buyer, lines and totals, date today, "청구", "정상", the
+    // next book and number proposed, the focus on "&7.세금계산서". Saving takes the number
+    // inside the transaction and marks exactly the draft's rows.
+    void prefill(const InvoiceDraft& draft);
+
+    // The invoice as the fields show it, with the rows it covers.
+    Invoice current() const;
+    bool fieldsEnabled() const;
+
+    // Runs a preview; tests replace it to look at the document instead.
+    std::function<void(const report::ReportDocument&)> showDocument;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    struct Line {
+        QLineEdit *ul, *kind, *japum, *m3, *danga, *kum, *vatkum;
+    };
+    void build();
+    void clearFields();
+    void setFieldsEnabled(bool on);
+    void fill(const Invoice& inv);
+    void fillBuyer(const QString& grcd);
+    void loadByNumber();
+    void lineOneAmounts();
+    void sumTotals();
+    void save();
+    void remove();
+    void printInvoice();
+    void printStatement();
+    InvoiceService service() const;
+
+    ScreenContext& context_;
+    BookKind book_;
+    bool fresh_ = false;  // a pre-filled invoice not saved yet
+    // The stored invoice the screen shows (year, book, number): what a delete acts on.
+    std::optional<std::tuple<int, QString, QString>> loaded_;
+    QString grcd_, code_;
+    std::vector<RowKey> rows_;
+    QLineEdit *hy01_, *hy02_, *hy03_, *hy04_, *hy05_, *hy06_, *hy07_, *hy08_, *hy09_, *hy10_,
+        *hy11_, *hy36_, *hy39_, *hy40_, *hy41_;
+    QComboBox *hy37_, *hy38_;
+    std::array<Line, 4> lines_;
+    QPushButton *edtbtn_, *delbtn_, *fndbtn_, *savbtn_, *canbtn_, *clsbtn_, *prnbtn_, *stmtbtn_;
+    std::vector<QWidget*> fields_;
+};
+
+}  // namespace mixdesk

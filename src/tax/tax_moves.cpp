@@ -1,0 +1,297 @@
+#include "tax/tax_moves.h"
+
+#include "core/database.h"
+#include "core/session.h"
+
+namespace mixdesk {
+
+using money::Exact;
+
+namespace {
+
+const char* kColumns =
+    "ilja, seq, grcd, grcd_name, code, code_name, remi_code, kind, standard, m3, danga, vat, "
+    "kum, vatkum, hap, man_code, man_name, misu, kawn_sa, memo, tax_ilja, tax_seq";
+
+Exact exactOf(const QVariant& v) {
+    return v.isNull() ? Exact() : Exact::fromDouble(v.toDouble());
+}
+
+SalesRow readRow(const Query& q) {
+    SalesRow r;
+    QString* texts[] = {&r.ilja,      &r.seq,       &r.grcd, &r.grcd_name, &r.code,
+                        &r.code_name, &r.remi_code, &r.kind, &r.standard};
+    for (int i = 0; i < 9; ++i) *texts[i] = q.text(i);
+    r.m3 = exactOf(q.value(9));
+    r.danga = exactOf(q.value(10));
+    r.vat = q.text(11);
+    r.kum = exactOf(q.value(12)).roundHalfEven();
+    r.vatkum = exactOf(q.value(13)).roundHalfEven();
+    r.hap = exactOf(q.value(14)).roundHalfEven();
+    r.man_code = q.text(15);
+    r.man_name = q.text(16);
+    r.misu = q.text(17);
+    r.kawn_sa = q.text(18);
+    r.memo = q.text(19);
+    r.tax_ilja = q.text(20);
+    r.tax_seq = q.text(21);
+    return r;
+}
+
+bool open(const SalesRow& r) {
+    return r.tax_ilja.isEmpty();
+}
+
+// One line of the pre-filled invoice over rows of one or more standards.
+InvoiceLine lineOf(const std::vector<const SalesRow*>& rows, bool samePriceCounts) {
+    InvoiceLine l;
+    l.japum = rows.front()->standard;
+    l.kind = rows.front()->kind;
+    bool samePrice = samePriceCounts;
+    for (const SalesRow* r : rows) {
+        l.m3 = l.m3 + r->m3;
+        l.kum += r->kum;
+        l.vatkum += r->vatkum;
+        if (!(r->danga == rows.front()->danga)) samePrice = false;
+    }
+    if (samePrice) l.danga = rows.front()->danga;
+    return l;
+}
+
+}  // namespace
+
+TaxMoves::TaxMoves(Database& db, const Session& session, BookKind target)
+    : db_(db), session_(session), target_(target == BookKind::Union ? target : BookKind::Tax) {}
+
+BookKind TaxMoves::source() const {
+    return target_ == BookKind::Union ? BookKind::Tax : BookKind::Sales;
+}
+
+SalesBook TaxMoves::targetBook() {
+    SalesBook b(db_, session_, target_);
+    b.ignoreDayApproval();
+    return b;
+}
+
+std::vector<SalesRow> TaxMoves::rows(const QString& table, const MoveFilter& f, bool invoicedOnly,
+                                     const QString& order) {
+    QString sql = QString("select %1 from %2 where ilja >= ? and ilja <= ?").arg(kColumns, table);
+    QVariantList p = {f.from, f.to};
+    if (f.byCustomer) {
+        sql += " and grcd = ?";
+        p << f.grcd;
+        if (f.code == "000") {
+            sql += " and misu = 'G'";
+        } else {
+            sql += " and code = ?";
+            p << f.code;
+        }
+    }
+    if (invoicedOnly)
+        sql +=
+            " and tax_ilja is not null and tax_ilja <> '' and tax_seq is not null and "
+            "tax_seq <> ''";
+    sql += " order by " + order;
+    Query q = db_.query(sql, p);
+    std::vector<SalesRow> out;
+    while (q.next()) out.push_back(readRow(q));
+    return out;
+}
+
+std::vector<SalesRow> TaxMoves::sourceRows(const MoveFilter& f) {
+    return rows(bookTable(source()), f, target_ == BookKind::Union, "ilja, seq");
+}
+
+std::vector<SalesRow> TaxMoves::targetRows(const MoveFilter& f) {
+    // NULL and '' both mean open; both backends sort them first this way.
+    return rows(bookTable(target_), f, false, "coalesce(tax_ilja, ''), standard, ilja, seq");
+}
+
+MoveOutcome TaxMoves::move(const std::vector<RowKey>& keys, bool allStyle) {
+    if (keys.empty()) return {false, 0, kNoneSelected};
+    std::vector<RowKey> unique;
+    for (const RowKey& k : keys)
+        if (std::find(unique.begin(), unique.end(), k) == unique.end()) unique.push_back(k);
+    const QString from = bookTable(source()), to = bookTable(target_);
+    Transaction t(db_);
+    int n = 0;
+    for (const RowKey& k : unique) {
+        Query there = db_.query(
+            "select grcd, grcd_name, code, code_name from " + to + " where ilja = ? and seq = ?",
+            {k.ilja, k.seq});
+        if (there.next()) {
+            const QString g = there.text(0), gn = there.text(1), c = there.text(2),
+                          cn = there.text(3);
+            const QString text =
+                allStyle
+                    ? QString("   '%1' : '%2' \r '%3' : '%4' \r%5").arg(g, gn, c, cn, kExistsTail)
+                    : QString("%1 : %2 \r%3 : %4 \r%5").arg(g, gn, c, cn, kExistsTail);
+            return {false, 0, text};
+        }
+        Query q =
+            db_.query(QString("select %1 from %2 where ilja = ? and seq = ?").arg(kColumns, from),
+                      {k.ilja, k.seq});
+        if (!q.next()) return {false, 0, QString("%1 %2 %3 : %4").arg(kNoRow, k.ilja, k.seq, from)};
+        const SalesRow r = readRow(q);
+        if (target_ == BookKind::Union && r.tax_ilja.isEmpty())
+            return {false, 0, QString("%1 %2 %3 : %4").arg(kNoRow, k.ilja, k.seq, from)};
+        db_.insert(to, {{"saup", session_.cur_saup},
+                        {"ilja", r.ilja},
+                        {"ul", r.ilja.left(7)},
+                        {"yun", r.ilja.left(4)},
+                        {"grcd", r.grcd},
+                        {"grcd_name", r.grcd_name},
+                        {"code", r.code},
+                        {"code_name", r.code_name},
+                        {"seq", r.seq},
+                        {"remi_code", r.remi_code},
+                        {"kind", r.kind},
+                        {"standard", r.standard},
+                        {"m3", r.m3.toDouble()},
+                        {"danga", r.danga.toDouble()},
+                        {"vat", r.vat},
+                        {"kum", double(r.kum)},
+                        {"vatkum", double(r.vatkum)},
+                        {"hap", double(r.hap)},
+                        {"man_code", r.man_code},
+                        {"man_name", r.man_name},
+                        {"misu", r.misu},
+                        {"kawn_sa", r.kawn_sa},
+                        {"memo", r.memo}});
+        ++n;
+    }
+    t.commit();
+    return {true, n, {}};
+}
+
+MoveOutcome TaxMoves::moveAll(const MoveFilter& f) {
+    std::vector<RowKey> keys;
+    for (const SalesRow& r : sourceRows(f)) keys.push_back({r.ilja, r.seq});
+    if (keys.empty()) return {true, 0, {}};
+    return move(keys, true);
+}
+
+namespace {
+MoveOutcome fromSales(const SalesOutcome& o) {
+    if (o.ok) return {true, 1, {}};
+    QString m = o.message;
+    if (m == SalesBook::kInvoicedSave || m == SalesBook::kInvoicedChange)
+        m = TaxMoves::kInvoicedSave;
+    else if (m == SalesBook::kInvoicedDelete)
+        m = TaxMoves::kInvoicedDelete;
+    else if (m == SalesBook::kMissing)
+        m = TaxMoves::kMissing;
+    return {false, 0, m};
+}
+}  // namespace
+
+MoveOutcome TaxMoves::add(SalesRow row) {
+    row.seq.clear();
+    return fromSales(targetBook().add(row));
+}
+
+MoveOutcome TaxMoves::change(const QString& ilja, const QString& seq, SalesRow row) {
+    return fromSales(targetBook().change(ilja, seq, row, {}));
+}
+
+MoveOutcome TaxMoves::remove(const QString& ilja, const QString& seq) {
+    return fromSales(targetBook().remove(ilja, seq, {}));
+}
+
+QString TaxMoves::proposedNumber(const QString& ilja) {
+    return targetBook().proposedNumber(ilja);
+}
+
+std::optional<money::Amounts> TaxMoves::amounts(const QString& vat, const Exact& m3,
+                                                const Exact& danga, qint64 kum, qint64 vatkum) {
+    const std::optional<money::Vat> letter = money::parseVat(vat.toUpper());
+    if (!letter) return std::nullopt;
+    if (*letter == money::Vat::X) return money::Amounts{kum, vatkum, kum + vatkum};
+    return money::amountRule(*letter, m3, danga);
+}
+
+MoveOutcome TaxMoves::changeSite(const MoveFilter& f, const QString& grcd, const QString& code) {
+    SalesBook book = targetBook();
+    Transaction t(db_);
+    const SalesSite s = book.site(grcd, code);
+    if (!s.found || code == "000") return {false, 0, kNoSite};
+    const SalesCustomer c = book.customer(grcd);
+    int n = 0;
+    for (const SalesRow& r : targetRows(f)) {
+        if (!open(r)) continue;
+        n += db_.exec(
+            "update " + bookTable(target_) +
+                " set grcd = ?, grcd_name = ?, code = ?, code_name = ?, misu = ?, "
+                "kawn_sa = ?, man_code = ?, man_name = ? where ilja = ? and seq = ? "
+                "and (tax_ilja is null or tax_ilja = '')",
+            {grcd, c.name, code, s.name, s.misu, s.kawn_sa, s.man_code, s.man_name, r.ilja, r.seq});
+    }
+    t.commit();
+    return {true, n, {}};
+}
+
+InvoiceDraft TaxMoves::prefill(const MoveFilter& f, bool fourLines) {
+    InvoiceDraft d;
+    if (!f.byCustomer) {
+        d.error = kByCustomerFirst;
+        return d;
+    }
+    const std::vector<SalesRow> listed = targetRows(f);
+    std::vector<const SalesRow*> openRows;
+    for (const SalesRow& r : listed)
+        if (open(r)) openRows.push_back(&r);
+    // An invoice of no open rows would cover nothing.
+    if (openRows.empty()) {
+        d.error = kNothingToMove;
+        return d;
+    }
+    InvoiceService invoices(db_, target_);
+    d.buyer = invoices.buyer(f.grcd);
+    Invoice& inv = d.invoice;
+    inv.grcd = f.grcd;
+    inv.grcd_name = d.buyer.name;
+    inv.code = f.code;
+    Query site =
+        db_.query("select name from r_hyunjang where grcd = ? and code = ?", {f.grcd, f.code});
+    if (site.next()) inv.code_name = site.text(0);
+    if (inv.code_name != "현장통합") inv.bigo = inv.code_name;
+    for (const SalesRow* r : openRows) inv.rows.push_back({r->ilja, r->seq});
+
+    if (!fourLines) {
+        InvoiceLine l = lineOf(openRows, false);
+        bool oneStandard = true;
+        for (const SalesRow* r : openRows)
+            if (r->standard != openRows.front()->standard) oneStandard = false;
+        if (oneStandard) {
+            l.kind.clear();
+            // The price of the line in whole won: supply total over quantity.
+            const std::optional<Exact> p = Exact(l.kum).dividedBy(l.m3);
+            l.danga = p ? Exact(p->roundHalfEven()) : Exact();
+        } else {
+            l.japum += " 외";
+            l.danga = Exact();
+        }
+        inv.lines[0] = l;
+    } else {
+        std::vector<std::vector<const SalesRow*>> runs;
+        for (const SalesRow* r : openRows) {
+            if (runs.empty() || runs.back().front()->standard != r->standard) runs.emplace_back();
+            runs.back().push_back(r);
+        }
+        for (int i = 0; i < int(runs.size()) && i < 3; ++i) inv.lines[i] = lineOf(runs[i], true);
+        if (runs.size() == 4) {
+            inv.lines[3] = lineOf(runs[3], true);
+        } else if (runs.size() > 4) {
+            std::vector<const SalesRow*> rest;
+            for (size_t i = 3; i < runs.size(); ++i)
+                rest.insert(rest.end(), runs[i].begin(), runs[i].end());
+            InvoiceLine l = lineOf(rest, false);
+            l.japum += "외";
+            inv.lines[3] = l;
+        }
+    }
+    inv.sumLines();
+    return d;
+}
+
+}  // namespace mixdesk

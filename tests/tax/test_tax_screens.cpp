@@ -1,0 +1,250 @@
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "core/database.h"
+#include "core/session.h"
+#include "core/settings.h"
+#include "report/output.h"
+#include "support/scripted_prompter.h"
+#include "support/test_database.h"
+#include "tax/invoice_screen.h"
+#include "tax/tax_move_screen.h"
+#include "tax_fixture.h"
+
+using namespace mixdesk;
+
+// The move screen and the invoice screen driven by keys and clicks, on a real database.
+class TestTaxScreens : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<test::TestDatabase> tdb;
+    QTemporaryDir dir;
+    std::unique_ptr<Settings> settings;
+    test::ScriptedPrompter prompter;
+    Session session;
+    Database& db() { return tdb->db(); }
+    ScreenContext context() { return {session, db(), prompter, *settings, nullptr}; }
+
+    template <class W>
+    static W* child(QWidget* w, const char* name) {
+        W* c = w->findChild<W*>(name);
+        if (!c) qFatal("no %s", name);
+        return c;
+    }
+    static void enter(QWidget* w) {
+        w->setFocus();
+        QTest::keyClick(w, Qt::Key_Return);
+    }
+    static QString cell(QTableView* v, int row, int column) {
+        return v->model()->index(row, column).data().toString();
+    }
+
+private slots:
+    void init() {
+        tdb = std::make_unique<test::TestDatabase>();
+        test::seedTaxPlant(db());
+        db().insert("r_size", {{"saup", "01"},
+                               {"remi_code", "0101"},
+                               {"ilja", "2026-01-01"},
+                               {"kind", "레미콘"},
+                               {"standard", "25-24-150"},
+                               {"gubun", "0"},
+                               {"sa_danga", 70000.0}});
+        settings = std::make_unique<Settings>(dir.filePath("mixdesk.ini"));
+        session = Session();
+        session.cur_saup = "01";
+        session.book_kind = 1;
+        prompter.shown.clear();
+        for (const char* s : {"01", "02"})
+            test::bookRow(db(), "r_mast", "2026-03-02", s, "A001", "001", "25-24-150", 2, 60000);
+    }
+    void cleanup() { tdb.reset(); }
+
+    // Search by customer, move the selected rows, pre-fill a one-line invoice and save it:
+    // the rows it was built from show its mark.
+    void moveAndInvoice() {
+        ScreenContext c = context();
+        TaxMoveScreen s(c);
+        s.show();
+        QCOMPARE(s.windowTitle(), QString("세금계산서 자료이동"));
+        child<QLineEdit>(&s, "hy01")->setText("2026-03-01");
+        child<QLineEdit>(&s, "hy02")->setText("2026-03-31");
+        s.findChildren<QRadioButton*>().at(1)->click();
+        auto* cu01 = child<QLineEdit>(&s, "cu01");
+        cu01->setText("A001");
+        enter(cu01);
+        QCOMPARE(child<QLineEdit>(&s, "cu02")->text(), QString("한빛건설"));
+        auto* cu03 = child<QLineEdit>(&s, "cu03");
+        QCOMPARE(s.focusWidget(), cu03);
+        // The customer row "000" stands for the sites kept on it (misu 'G'), here site 001.
+        cu03->setText("000");
+        enter(cu03);
+        QCOMPARE(child<QLineEdit>(&s, "cu04")->text(), QString("현장통합"));
+        QCOMPARE(s.focusWidget(), child<QPushButton>(&s, "findbtn"));
+        child<QPushButton>(&s, "findbtn")->click();
+        auto* upper = child<QTableView>(&s, "gridhord");
+        auto* lower = child<QTableView>(&s, "gridhord1");
+        QCOMPARE(upper->model()->rowCount(), 2);
+        QCOMPARE(session.move_from_date, QString("2026-03-01"));
+
+        child<QPushButton>(&s, "movebtn")->click();
+        QCOMPARE(prompter.last(), QString("선택된 자료가 없습니다."));
+        upper->selectAll();
+        child<QPushButton>(&s, "movebtn")->click();
+        QCOMPARE(lower->model()->rowCount(), 2);
+
+        bool ran = false;
+        s.runInvoice = [&](TaxInvoiceScreen& inv) {
+            ran = true;
+            QCOMPARE(inv.windowTitle(), QString("세금계산서"));
+            QCOMPARE(child<QLineEdit>(&inv, "hy02")->text(), QString("01"));
+            QCOMPARE(child<QLineEdit>(&inv, "hy03")->text(), QString("01"));
+            QCOMPARE(child<QLineEdit>(&inv, "hy05")->text(), QString("한빛건설"));
+            QCOMPARE(child<QLineEdit>(&inv, "hy07")->text(), QString("123-45-67890"));
+            QCOMPARE(child<QLineEdit>(&inv, "hy13")->text(), QString("25-24-150"));
+            QCOMPARE(child<QLineEdit>(&inv, "hy15")->text(), QString("60,000"));
+            QCOMPARE(child<QLineEdit>(&inv, "hy16")->text(), QString("240,000"));
+            QCOMPARE(child<QLineEdit>(&inv, "hy36")->text(), QString("264,000"));
+            QCOMPARE(child<QLineEdit>(&inv, "hy06")->text(), QString("현장통합"));
+            QCOMPARE(child<QLineEdit>(&inv, "hy41")->text(), QString());
+            QCOMPARE(child<QComboBox>(&inv, "hy37")->currentText(), QString("청구"));
+            child<QPushButton>(&inv, "savbtn")->click();
+            QVERIFY(!inv.fieldsEnabled());
+            // The statement of the saved invoice: an empty remark becomes "현장통합".
+            QString printed;
+            inv.showDocument = [&](const report::ReportDocument& d) {
+                printed = report::documentText(d);
+            };
+            child<QPushButton>(&inv, "BitBtn1")->click();
+            QCOMPARE(child<QLineEdit>(&inv, "hy41")->text(), QString("현장통합"));
+            QCOMPARE(printed.count("강남 오피스텔"), 2);
+            QVERIFY(session.statement_site_column);
+        };
+        child<QPushButton>(&s, "sekumbtn")->click();
+        QVERIFY(ran);
+        QCOMPARE(cell(lower, 0, TaxMoveScreen::TaxSeq), QString("01-01"));
+        QCOMPARE(cell(lower, 1, TaxMoveScreen::TaxSeq), QString("01-01"));
+        QCOMPARE(db().scalar("select count(*) from tax where kawn = '01' and ho = '01'").toInt(),
+                 1);
+
+        // Invoiced rows stay as they are.
+        lower->setCurrentIndex(lower->model()->index(0, 0));
+        child<QPushButton>(&s, "delbtn")->click();
+        QCOMPARE(prompter.last(),
+                 QString("이미 세금계산서가 발행된 자료이므로 \r 삭제할 수 없습니다."));
+        QCOMPARE(db().scalar("select count(*) from tax_mast").toInt(), 2);
+    }
+
+    // A hand row typed into the lower grid: Enter on each column fills it, the VAT letter
+    // computes the amounts, and the save numbers it above the sales book's numbers.
+    void handRowByKeys() {
+        ScreenContext c = context();
+        TaxMoveScreen s(c);
+        s.show();
+        child<QLineEdit>(&s, "hy01")->setText("2026-03-01");
+        child<QLineEdit>(&s, "hy02")->setText("2026-03-31");
+        child<QPushButton>(&s, "findbtn")->click();
+        child<QPushButton>(&s, "insbtn")->click();
+        auto* lower = child<QTableView>(&s, "gridhord1");
+        auto* model = qobject_cast<QStandardItemModel*>(lower->model());
+        const int r = model->rowCount() - 1;
+        auto type = [&](int column, const QString& text) {
+            model->item(r, column)->setText(text);
+            lower->setCurrentIndex(model->index(r, column));
+            QTest::keyClick(lower, Qt::Key_Return);
+        };
+        type(TaxMoveScreen::Ilja, "2026-03-02");
+        QCOMPARE(cell(lower, r, TaxMoveScreen::Seq), QString("51"));
+        QCOMPARE(lower->currentIndex().column(), int(TaxMoveScreen::Grcd));
+        type(TaxMoveScreen::Grcd, "A001");
+        QCOMPARE(cell(lower, r, TaxMoveScreen::GrcdName), QString("한빛건설"));
+        QCOMPARE(lower->currentIndex().column(), int(TaxMoveScreen::Code));
+        type(TaxMoveScreen::Code, "003");
+        QCOMPARE(cell(lower, r, TaxMoveScreen::CodeName), QString("판교 사옥"));
+        type(TaxMoveScreen::RemiCode, "0101");
+        QCOMPARE(cell(lower, r, TaxMoveScreen::Standard), QString("25-24-150"));
+        QCOMPARE(lower->currentIndex().column(), int(TaxMoveScreen::M3));
+        model->item(r, TaxMoveScreen::M3)->setText("2.5");
+        model->item(r, TaxMoveScreen::Danga)->setText("41001");
+        type(TaxMoveScreen::Vat, "v");
+        QCOMPARE(cell(lower, r, TaxMoveScreen::Vat), QString("V"));
+        QCOMPARE(cell(lower, r, TaxMoveScreen::Kum), QString("102,502"));
+        QCOMPARE(cell(lower, r, TaxMoveScreen::VatKum), QString("10,250"));
+        QCOMPARE(cell(lower, r, TaxMoveScreen::Hap), QString("112,752"));
+        type(TaxMoveScreen::Memo, "");
+        QCOMPARE(s.focusWidget(), child<QPushButton>(&s, "savbtn"));
+        child<QPushButton>(&s, "savbtn")->click();
+        QVERIFY2(prompter.shown.isEmpty(), qPrintable(prompter.last()));
+        QCOMPARE(db().scalar("select hap from tax_mast where ilja = '2026-03-02' and seq = '51' "
+                             "and code = '003'")
+                     .toDouble(),
+                 112752.0);
+    }
+
+    // The invoice screen by hand: Enter in the first line's price computes its amounts in
+    // whole won, Enter in the remark goes to the print button; a stored number asks before it
+    // is replaced.
+    void invoiceByHand() {
+        ScreenContext c = context();
+        TaxInvoiceScreen s(c);
+        s.show();
+        QVERIFY(!s.fieldsEnabled());
+        child<QPushButton>(&s, "edtbtn")->click();
+        QVERIFY(s.fieldsEnabled());
+        child<QLineEdit>(&s, "hy01")->setText("2026-03-31");
+        child<QLineEdit>(&s, "hy02")->setText("02");
+        child<QLineEdit>(&s, "hy03")->setText("07");
+        child<QLineEdit>(&s, "hy13")->setText("25-24-150");
+        child<QLineEdit>(&s, "hy14")->setText("2.5");
+        auto* hy15 = child<QLineEdit>(&s, "hy15");
+        hy15->setText("41001");
+        enter(hy15);
+        QCOMPARE(child<QLineEdit>(&s, "hy16")->text(), QString("102,502"));
+        QCOMPARE(child<QLineEdit>(&s, "hy17")->text(), QString("10,250"));
+        QCOMPARE(child<QLineEdit>(&s, "hy36")->text(), QString("112,752"));
+        QCOMPARE(s.focusWidget(), child<QLineEdit>(&s, "hy16"));
+        enter(child<QLineEdit>(&s, "hy41"));
+        QCOMPARE(s.focusWidget(), child<QPushButton>(&s, "prnbtn"));
+        child<QPushButton>(&s, "savbtn")->click();
+        QCOMPARE(db().scalar("select hap from tax where kawn = '02' and ho = '07'").toDouble(),
+                 112752.0);
+
+        child<QPushButton>(&s, "edtbtn")->click();
+        child<QLineEdit>(&s, "hy14")->setText("1");
+        enter(hy15);
+        prompter.answers = {false};
+        child<QPushButton>(&s, "savbtn")->click();
+        QCOMPARE(prompter.last(), QString("자료가 이미 존재합니다.\r 갱신하시겠습니까?"));
+        QCOMPARE(db().scalar("select hap from tax where kawn = '02' and ho = '07'").toDouble(),
+                 112752.0);
+        prompter.answers = {true};
+        child<QPushButton>(&s, "savbtn")->click();
+        QCOMPARE(db().scalar("select hap from tax where kawn = '02' and ho = '07'").toDouble(),
+                 45101.0);
+
+        // Loading by number, then deleting.
+        child<QPushButton>(&s, "canbtn")->click();
+        child<QPushButton>(&s, "edtbtn")->click();
+        child<QLineEdit>(&s, "hy01")->setText("2026-01-01");
+        child<QLineEdit>(&s, "hy02")->setText("02");
+        auto* hy03 = child<QLineEdit>(&s, "hy03");
+        hy03->setText("07");
+        enter(hy03);
+        QCOMPARE(child<QLineEdit>(&s, "hy01")->text(), QString("2026-03-31"));
+        QCOMPARE(child<QLineEdit>(&s, "hy16")->text(), QString("41,001"));
+        prompter.answers = {true};
+        child<QPushButton>(&s, "delbtn")->click();
+        QCOMPARE(db().scalar("select count(*) from tax").toInt(), 0);
+    }
+};
+
+QTEST_MAIN(TestTaxScreens)
+#include "test_tax_screens.moc"

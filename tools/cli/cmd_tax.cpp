@@ -1,0 +1,151 @@
+// `mixdesk-cli tax-move`: sales rows into the tax book, invoiced tax rows into the union book;
+// `invoice save|delete|list`: the invoices of those books, with their marks.
+#include <QDate>
+
+#include "cli/cli.h"
+#include "core/dates.h"
+#include "core/session.h"
+#include "report/registry.h"
+#include "tax/invoice_report.h"
+#include "tax/invoice_service.h"
+#include "tax/tax_moves.h"
+
+namespace mixdesk::cli {
+
+namespace {
+
+BookKind taxBook(Args& a) {
+    const QString b = a.required("--book");
+    if (b == "tax") return BookKind::Tax;
+    if (b == "union") return BookKind::Union;
+    throw UsageError("--book is tax or union");
+}
+
+QString dayOption(Args& a, const QString& name) {
+    const QString d = a.required(name);
+    if (!dates::isDay(d)) throw UsageError(name + " takes a day YYYY-MM-DD");
+    return d;
+}
+
+QString oneLine(QString text) {
+    return text.replace('\r', ' ').simplified();
+}
+
+MoveFilter filterOf(Args& a) {
+    MoveFilter f;
+    f.from = dayOption(a, "--from");
+    f.to = dayOption(a, "--to");
+    f.grcd = a.value("--customer");
+    f.code = a.value("--site");
+    if (f.grcd.isEmpty() != f.code.isEmpty()) throw UsageError("--customer and --site go together");
+    f.byCustomer = !f.grcd.isEmpty();
+    return f;
+}
+
+RowKey rowKey(const QString& text) {
+    const QString ilja = text.section(':', 0, 0), seq = text.section(':', 1);
+    if (!dates::isDay(ilja) || seq.isEmpty() || seq.size() > 2)
+        throw UsageError("--row takes DATE:SEQ, not " + cite(text));
+    return {ilja, seq.size() == 1 ? "0" + seq : seq};
+}
+
+int taxMove(Context& c) {
+    const BookKind book = taxBook(c.args);
+    const MoveFilter f = filterOf(c.args);
+    const QString how = c.args.oneOf({"--all", "--row"}, {"--all"});
+    std::vector<RowKey> keys;
+    if (how == "--row") {
+        keys.push_back(rowKey(c.args.value("--row")));
+        for (const QString& p : c.args.positionals()) keys.push_back(rowKey(p));
+    }
+    c.args.finish();
+    Session s;
+    s.loadFromDatabase(c.db());
+    TaxMoves moves(c.db(), s, book);
+    const MoveOutcome o = how == "--all" ? moves.moveAll(f) : moves.move(keys);
+    if (!o.ok) throw UsageError(oneLine(o.message));
+    c.out << o.count << "\n";
+    return 0;
+}
+
+int invoiceSave(Context& c) {
+    const BookKind book = taxBook(c.args);
+    const QString date = dayOption(c.args, "--date");
+    MoveFilter f = filterOf(c.args);
+    if (!f.byCustomer) throw UsageError("missing --customer and --site");
+    const QString lines = c.args.value("--lines", "1");
+    if (lines != "1" && lines != "4") throw UsageError("--lines is 1 or 4");
+    const bool claim = c.args.flag("--claim");
+    // Without --remark the invoice keeps the site name the pre-fill puts there.
+    const QString unset(QChar(0));
+    const QString remark = c.args.value("--remark", unset);
+    const bool hasRemark = remark != unset;
+    c.args.finish();
+    Session s;
+    s.loadFromDatabase(c.db());
+    TaxMoves moves(c.db(), s, book);
+    InvoiceDraft d = moves.prefill(f, lines == "4");
+    if (!d.error.isEmpty()) throw UsageError(oneLine(d.error));
+    Invoice inv = d.invoice;
+    inv.ilja = date;
+    inv.claim = claim;
+    if (hasRemark) inv.bigo = remark;
+    InvoiceService invoices(c.db(), book);
+    const InvoiceOutcome o = invoices.saveNew(inv);
+    if (o.status != InvoiceOutcome::Saved) throw UsageError(oneLine(o.message));
+    if (!o.message.isEmpty()) c.err << o.message << "\n";
+    const std::optional<Invoice> saved = invoices.find(date.left(4).toInt(), o.kawn, o.ho);
+    c.out << o.kawn << ',' << o.ho << ',' << saved->hap_kum << ',' << saved->hap_vatkum << ','
+          << saved->hap << "\n";
+    return 0;
+}
+
+int invoiceDelete(Context& c) {
+    const BookKind book = taxBook(c.args);
+    const QString date = dayOption(c.args, "--date");
+    const QString kawn = c.args.required("--kawn"), ho = c.args.required("--ho");
+    c.args.finish();
+    InvoiceService invoices(c.db(), book);
+    const std::optional<Invoice> stored = invoices.find(date.left(4).toInt(), kawn, ho);
+    if (!stored || stored->ilja != date)
+        throw UsageError(QString("no invoice %1-%2 on %3").arg(cite(kawn), cite(ho), date));
+    const InvoiceOutcome o = invoices.remove(date.left(4).toInt(), kawn, ho);
+    if (o.status != InvoiceOutcome::Saved) throw UsageError(oneLine(o.message));
+    c.out << o.kawn << ',' << o.ho << "\n";
+    return 0;
+}
+
+int invoiceList(Context& c) {
+    const BookKind book = taxBook(c.args);
+    const QString year = c.args.required("--year");
+    if (!dates::isYear(year)) throw UsageError("--year takes a year such as 2026");
+    c.args.finish();
+    InvoiceService invoices(c.db(), book);
+    c.out << "ilja,kawn,ho,grcd,code,hap_kum,hap_vatkum,hap\n";
+    for (const Invoice& i : invoices.list(year.toInt()))
+        c.out << i.ilja << ',' << i.kawn << ',' << i.ho << ',' << i.grcd << ',' << i.code << ','
+              << i.hap_kum << ',' << i.hap_vatkum << ',' << i.hap << "\n";
+    return 0;
+}
+
+const bool reportsRegistered = [] {
+    for (report::ReportDefinition& d : invoiceReportDefinitions())
+        report::registerReport(std::move(d));
+    return true;
+}();
+
+const bool registered = registerCommands({
+    {"tax-move",
+     "tax-move --book tax|union --from D --to D [--customer G --site C] "
+     "(--all | --row DATE:SEQ [DATE:SEQ ...])",
+     taxMove},
+    {"invoice save",
+     "invoice save --book tax|union --date D --customer G --site C --from D --to D "
+     "[--lines 1|4] [--claim] [--remark T]",
+     invoiceSave},
+    {"invoice delete", "invoice delete --book tax|union --date D --kawn K --ho H", invoiceDelete},
+    {"invoice list", "invoice list --book tax|union --year Y", invoiceList},
+});
+
+}  // namespace
+}  // namespace mixdesk::cli
