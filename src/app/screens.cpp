@@ -17,6 +17,9 @@
 #if defined(HAVE_MIXDESK_CLOSING_UI)
 #include "closing/closing_screens.h"
 #endif
+#if defined(HAVE_MIXDESK_STATEMENTS_UI)
+#include "statements/statement_dialog.h"
+#endif
 #if defined(HAVE_MIXDESK_AGING_UI)
 #include "aging/aging_dialog.h"
 #endif
@@ -40,6 +43,9 @@ void registerAllScreens(ScreenRegistry& registry) {
 #endif
 #if defined(HAVE_MIXDESK_CLOSING_UI)
     registerClosingScreens(registry);
+#endif
+#if defined(HAVE_MIXDESK_STATEMENTS_UI)
+    registerStatementScreens(registry);
 #endif
 #if defined(HAVE_MIXDESK_AGING_UI)
     registerAgingScreens(registry);

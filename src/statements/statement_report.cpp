@@ -43,9 +43,10 @@ report::Rows lineRows(const CustomerStatement& st) {
 // Title, period and the supplier and buyer blocks; returns the y below them.
 double addHeader(report::Band& h, double w, const QString& title, const CustomerStatement& st) {
     h.text(0, 2, w, 10, title).size(18).bold().center();
-    h.text(w - 70, 14, 25, 5, st.request.from).right();
+    const bool whole = st.request.wholeHistory;
+    h.text(w - 70, 14, 25, 5, whole ? "처  음" : st.request.from).right();
     h.text(w - 44, 14, 10, 5, "부터");
-    h.text(w - 33, 14, 23, 5, st.request.to).right();
+    h.text(w - 33, 14, 23, 5, whole ? "  끝  " : st.request.to).right();
     h.text(w - 9, 14, 9, 5, "까지");
     const double half = (w - 6) / 2;
     const QString captions[] = {
@@ -428,6 +429,14 @@ report::ReportDocument statementReport(Database& db, const Session& session,
     }
     finish(l, db, session, st, printedAt, sheet);
     return report::layOut(l, lineRows(st));
+}
+
+report::ReportDocument ledgerReport(Database& db, const Session& session, const Settings& settings,
+                                    const QString& grcd, const QString& code, bool siteColumn) {
+    const CustomerStatement st =
+        buildStatement(db, session, StatementKind::Ledger,
+                       wholeLedger(session, grcd, code, session.book_kind, siteColumn));
+    return statementReport(db, session, settings, st, Paper::Screen);
 }
 
 std::vector<report::ReportDefinition> statementDefinitions() {

@@ -24,6 +24,10 @@ report::ReportDocument statementReport(Database& db, const Session& session,
                                        Paper paper, const QString& printDate = {},
                                        const QDateTime& printedAt = {}, bool sheet = false);
 
+// The whole ledger of a site or customer (wholeLedger), as the customer and site screens print it.
+report::ReportDocument ledgerReport(Database& db, const Session& session, const Settings& settings,
+                                    const QString& grcd, const QString& code, bool siteColumn);
+
 // `report statement`, `report sales-statement` and `report ledger-statement`.
 std::vector<report::ReportDefinition> statementDefinitions();
 

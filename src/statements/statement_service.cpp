@@ -125,6 +125,20 @@ std::vector<StatementLine> byDate(std::vector<StatementLine> sales,
 
 }  // namespace
 
+StatementRequest wholeLedger(const Session& session, const QString& grcd, const QString& code,
+                             int bookKind, bool siteColumn) {
+    StatementRequest r;
+    r.grcd = grcd;
+    r.code = code;
+    // From the initial balances on: the balance before that day is the initial balance.
+    r.from = session.first_misu_date.isEmpty() ? "1900-01-01" : session.first_misu_date + "-01";
+    r.to = "9999-12-31";
+    r.bookKind = bookKind == 1 ? 1 : 0;
+    r.siteColumn = siteColumn;
+    r.wholeHistory = true;
+    return r;
+}
+
 CustomerStatement buildStatement(Database& db, const Session& session, StatementKind kind,
                                  const StatementRequest& request) {
     CustomerStatement st;

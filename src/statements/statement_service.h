@@ -22,8 +22,9 @@ struct StatementRequest {
     QString grcd;
     QString code;  // "000": the customer's merged sites (sales marked misu 'G')
     QString from, to;
-    int bookKind = 0;         // 0 sales book, 1 tax-invoice book, 2 union book (sales only)
-    bool siteColumn = false;  // the wish to print the site column (kinds 1 and 3)
+    int bookKind = 0;           // 0 sales book, 1 tax-invoice book, 2 union book (sales only)
+    bool siteColumn = false;    // the wish to print the site column (kinds 1 and 3)
+    bool wholeHistory = false;  // the period labels read "처  음" and "  끝  "
 };
 
 // One printed line: a sale, or one amount of a receipt ("현 금", "어 음", ...).
@@ -56,6 +57,11 @@ struct CustomerStatement {
     std::vector<StatementLine> lines;
     std::vector<StandardSum> byStandard;  // kind 2
 };
+
+// The ledger (kind 3) of a site, or of a whole customer on "000", from the initial-balance month
+// to the end, in the book of `bookKind`.
+StatementRequest wholeLedger(const Session& session, const QString& grcd, const QString& code,
+                             int bookKind, bool siteColumn);
 
 // Reads the document's lines and balances; the balances are those of the balance functions.
 CustomerStatement buildStatement(Database& db, const Session& session, StatementKind kind,
