@@ -46,7 +46,8 @@ private:
 // customer and site screens print it; `siteColumn` for "원장(현장)".
 void printLedger(ScreenContext& context, const QString& grcd, const QString& code, bool siteColumn);
 
-// Tgareprint_f from its menu entries; the ledger buttons of the customer and site screens.
+// Tgareprint_f and Tulprint_f1 from their menu entries; the ledger buttons of the customer and site
+// screens.
 void registerStatementScreens(ScreenRegistry& registry);
 
 }  // namespace mixdesk

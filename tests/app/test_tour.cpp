@@ -82,6 +82,8 @@ private slots:
             expected << QString(form) + ".png";
         // The aging dialog of both 미수(월별) commands.
         expected += QStringList{"N310.png", "N62.png"};
+        // The statement screen and the monthly printouts dialog.
+        expected += QStringList{"N91.png", "N43.png"};
         for (const QString& f : expected) {
             const QImage img(QDir(shots.path()).filePath(f));
             QVERIFY2(!img.isNull() && img.width() > 100, qPrintable(f));
