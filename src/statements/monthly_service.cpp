@@ -26,18 +26,25 @@ struct Sales {
     QString last;
 };
 
-void readSales(Query q, QHash<QString, Sales>& out, bool merged) {
+// Rows grouped by grcd, code and misu: each counts for its site, and a line marked G also for
+// the customer's "000".
+void readSales(Query q, QHash<QString, Sales>& out) {
     while (q.next()) {
-        Sales& s = out[key(q.text(0), merged ? "000" : q.text(1))];
-        s.m3 = q.number(2);
-        s.kum = won(q.number(3));
-        s.vatkum = won(q.number(4));
-        s.hap = won(q.number(5));
+        Sales* targets[2] = {&out[key(q.text(0), q.text(1))],
+                             q.text(2) == "G" ? &out[key(q.text(0), "000")] : nullptr};
+        for (Sales* s : targets) {
+            if (!s) continue;
+            s->m3 = (money::Exact::fromDouble(s->m3) + money::Exact::fromDouble(q.number(3)))
+                        .toDouble();
+            s->kum += won(q.number(4));
+            s->vatkum += won(q.number(5));
+            s->hap += won(q.number(6));
+        }
     }
 }
 
-void readLast(Query q, QHash<QString, Sales>& out, bool merged) {
-    while (q.next()) out[key(q.text(0), merged ? "000" : q.text(1))].last = q.text(2);
+void readLast(Query q, QHash<QString, Sales>& out) {
+    while (q.next()) out[key(q.text(0), q.text(1))].last = q.text(2);
 }
 
 }  // namespace
@@ -65,32 +72,37 @@ std::vector<SiteMonths> monthlySites(Database& db, const Session& session,
     sql += bySalesperson ? " order by h.man_code, h.kawn_sa, h.grcd_name, h.code"
                          : " order by h.kawn_sa, h.grcd_name, h.code";
 
-    // Sums of the months, by site and for "000" by customer over the lines marked G.
+    // Sums of the months, by site and for "000" by customer over the lines marked G. Every
+    // month query also bounds ilja (text, so "-31" closes any month) for the key on ilja.
     QHash<QString, Sales> sales;
-    const QString sums = "sum(m3), sum(kum), sum(vatkum), sum(hap)";
-    readSales(db.query(QString("select grcd, code, %1 from %2 where ul >= ? and ul <= ? "
-                               "group by grcd, code")
-                           .arg(sums, t.sales),
-                       {r.from, r.to}),
-              sales, false);
-    readSales(db.query(QString("select grcd, '', %1 from %2 where ul >= ? and ul <= ? "
-                               "and misu = 'G' group by grcd")
-                           .arg(sums, t.sales),
-                       {r.from, r.to}),
-              sales, true);
+    readSales(db.query(QString("select grcd, code, misu, sum(m3), sum(kum), sum(vatkum), sum(hap) "
+                               "from %1 where ilja >= ? and ilja <= ? and ul >= ? and ul <= ? "
+                               "group by grcd, code, misu")
+                           .arg(t.sales),
+                       {r.from + "-01", r.to + "-31", r.from, r.to}),
+              sales);
+    // The latest sale per site from the site index alone (reading misu would read every row);
+    // for "000" the latest of the customer's sites kept as a whole (r_hyunjang misu 'G').
     readLast(
         db.query(QString("select grcd, code, max(ilja) from %1 group by grcd, code").arg(t.sales)),
-        sales, false);
-    readLast(db.query(QString("select grcd, '', max(ilja) from %1 where misu = 'G' group by grcd")
-                          .arg(t.sales)),
-             sales, true);
+        sales);
+    {
+        Query g = db.query("select grcd, code from r_hyunjang where misu = 'G'");
+        while (g.next()) {
+            const QString last = sales.value(key(g.text(0), g.text(1))).last;
+            QString& whole = sales[key(g.text(0), "000")].last;
+            if (last > whole) whole = last;
+        }
+    }
     QHash<QString, std::array<qint64, 6>> receipts;
     {
-        Query q = db.query(QString("select grcd, code, sum(hyun), sum(au), sum(gi), sum(hal), "
-                                   "sum(dea), sum(lee) from %1 where ul >= ? and ul <= ? "
-                                   "group by grcd, code")
-                               .arg(t.receipts),
-                           {r.from, r.to});
+        Query q = db.query(
+            QString(
+                "select grcd, code, sum(hyun), sum(au), sum(gi), sum(hal), "
+                "sum(dea), sum(lee) from %1 where ilja >= ? and ilja <= ? and ul >= ? and ul <= ? "
+                "group by grcd, code")
+                .arg(t.receipts),
+            {r.from + "-01", r.to + "-31", r.from, r.to});
         while (q.next()) {
             auto& a = receipts[key(q.text(0), q.text(1))];
             for (int i = 0; i < 6; ++i) a[size_t(i)] = won(q.number(2 + i));
@@ -135,9 +147,9 @@ std::vector<StandardKinds> salesByCustomerKind(Database& db, const MonthlyReques
     const balances::BookTables t = balances::tablesOf(balances::bookFromKind(r.bookKind));
     QString sql = QString(
                       "select standard, kind, kawn_sa, sum(m3), sum(kum), sum(vatkum), "
-                      "sum(hap) from %1 where ul >= ? and ul <= ?")
+                      "sum(hap) from %1 where ilja >= ? and ilja <= ? and ul >= ? and ul <= ?")
                       .arg(t.sales);
-    QVariantList params{r.from, r.to};
+    QVariantList params{r.from + "-01", r.to + "-31", r.from, r.to};
     if (r.range) {
         sql += " and standard >= ? and standard <= ?";
         params << r.rangeFrom << r.rangeTo;
@@ -170,8 +182,8 @@ PriceList pricesByStandard(Database& db, const MonthlyRequest& r) {
     PriceList out;
     QString sql =
         "select standard, ilja, grcd_name, m3, danga, hap, memo from jo_mast "
-        "where coalesce(kawn_sa, '') <> 'K' and ul >= ? and ul <= ?";
-    QVariantList params{r.from, r.to};
+        "where coalesce(kawn_sa, '') <> 'K' and ilja >= ? and ilja <= ? and ul >= ? and ul <= ?";
+    QVariantList params{r.from + "-01", r.to + "-31", r.from, r.to};
     if (r.range) {
         sql += " and remi_code >= ? and remi_code <= ?";
         params << r.rangeFrom << r.rangeTo;
@@ -183,9 +195,10 @@ PriceList pricesByStandard(Database& db, const MonthlyRequest& r) {
     // The figures cover every private sale of the specification in the months.
     Query f = db.query(
         "select standard, sum(m3), sum(hap), max(danga), min(danga) from jo_mast "
-        "where coalesce(kawn_sa, '') <> 'K' and ul >= ? and ul <= ? group by standard order by "
+        "where coalesce(kawn_sa, '') <> 'K' and ilja >= ? and ilja <= ? and ul >= ? and ul <= ? "
+        "group by standard order by "
         "standard",
-        {r.from, r.to});
+        {r.from + "-01", r.to + "-31", r.from, r.to});
     while (f.next())
         out.figures.push_back(
             {f.text(0), {f.number(1), won(f.number(2)), f.number(3), f.number(4)}});

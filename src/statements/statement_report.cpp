@@ -86,13 +86,11 @@ report::Item& sumItem(report::Band& b, Col c, double y, const QString& name, con
         .right();
 }
 
-void finish(report::Layout& l, Database& db, const Session& session, const CustomerStatement& st,
-            const QDateTime& printedAt, bool sheet) {
+void finish(report::Layout& l, const CustomerStatement& st, const QDateTime& printedAt,
+            bool sheet) {
     l.setColumnVisible(kSiteColumn, st.siteColumn);
     if (printedAt.isValid()) l.printedAt = printedAt;
     l.collectSheet = sheet;
-    (void)db;
-    (void)session;
 }
 
 QString wonText(const CustomerStatement& st, qint64 v) {
@@ -420,14 +418,14 @@ report::ReportDocument statementReport(Database& db, const Session& session,
                 break;
             }
             l = salesLayout(st);
-            finish(l, db, session, st, printedAt, sheet);
+            finish(l, st, printedAt, sheet);
             {
                 report::ReportDocument doc = report::layOut(l, lineRows(st));
                 doc.append(standardSummary(settings, st, printedAt));
                 return doc;
             }
     }
-    finish(l, db, session, st, printedAt, sheet);
+    finish(l, st, printedAt, sheet);
     return report::layOut(l, lineRows(st));
 }
 
