@@ -118,6 +118,9 @@ private slots:
         QStringList got;
         for (const SiteMonths& s : list) got << describe(s);
         QVERIFY2(got == expected, qPrintable(got.join(" / ")));
+        // "000" shows the latest sale of the customer's merged sites.
+        for (const SiteMonths& s : list)
+            if (s.grcd == "B001") QCOMPARE(s.last_ilja, QString("03-15"));
         // Every printed balance is what the balance functions say.
         const balances::Balances b(db, session.first_misu_date);
         for (const SiteMonths& s : list)
