@@ -20,6 +20,9 @@
 #if defined(HAVE_MIXDESK_TAX_UI)
 #include "tax/tax_screens.h"
 #endif
+#if defined(HAVE_MIXDESK_STATEMENTS_UI)
+#include "statements/statement_dialog.h"
+#endif
 #if defined(HAVE_MIXDESK_AGING_UI)
 #include "aging/aging_dialog.h"
 #endif
@@ -49,6 +52,9 @@ void registerAllScreens(ScreenRegistry& registry) {
 #endif
 #if defined(HAVE_MIXDESK_TAX_UI)
     registerTaxScreens(registry);
+#endif
+#if defined(HAVE_MIXDESK_STATEMENTS_UI)
+    registerStatementScreens(registry);
 #endif
 #if defined(HAVE_MIXDESK_AGING_UI)
     registerAgingScreens(registry);

@@ -13,6 +13,7 @@
 #include "core/lookup.h"
 #include "core/session.h"
 #include "core/zipcodes.h"
+#include "masters/ledger_hook.h"
 #include "masters/site_screen.h"
 #include "report/formats.h"
 #include "ui/code_lookup.h"
@@ -198,13 +199,18 @@ CustomerScreen::CustomerScreen(ScreenContext& context)
     }
     buildWholePanel();
 
-    // The whole-customer ledgers come with the statements; present but not yet offered.
+    // The whole-customer ledgers, of the customer shown, while it is held as a whole.
     list()->setContextMenuPolicy(Qt::ActionsContextMenu);
     for (const auto& [objectName, caption] :
          {std::pair{"N1", "원장(메모)"}, {"N2", "원장(현장)"}}) {
         auto* a = new QAction(QString::fromUtf8(caption), list());
         a->setObjectName(objectName);
         a->setEnabled(false);
+        const bool siteColumn = QString(objectName) == "N2";
+        connect(a, &QAction::triggered, this, [this, siteColumn]() {
+            if (!ledgerCustomer_.isEmpty() && ledgerPrinter())
+                ledgerPrinter()(context_, ledgerCustomer_, "000", siteColumn);
+        });
         list()->addAction(a);
     }
 
@@ -290,6 +296,8 @@ bool CustomerScreen::checkBeforeSave(Record&) {
 
 void CustomerScreen::cleared() {
     if (dampan_) showWholePanel(false, true);
+    ledgerCustomer_.clear();
+    for (QAction* a : list()->actions()) a->setEnabled(false);
 }
 
 void CustomerScreen::rowShown(const Record& row) {
@@ -298,6 +306,10 @@ void CustomerScreen::rowShown(const Record& row) {
         whole ? service_.wholeSite(row.value("grcd").toString()).value_or(WholeCustomerSite{})
               : WholeCustomerSite{});
     showWholePanel(whole, false);
+    ledgerCustomer_ =
+        combo("CU13")->currentText() != "현장별" ? row.value("grcd").toString() : QString();
+    for (QAction* a : list()->actions())
+        a->setEnabled(!ledgerCustomer_.isEmpty() && bool(ledgerPrinter()));
 }
 
 void CustomerScreen::enteredMode(int) {

@@ -41,6 +41,7 @@ private:
     ScreenContext context_;
     CustomerService service_;
     QGroupBox* dampan_ = nullptr;
+    QString ledgerCustomer_;  // the customer shown, when its ledger may be printed
 };
 
 }  // namespace mixdesk

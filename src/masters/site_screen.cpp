@@ -21,6 +21,7 @@
 #include "core/session.h"
 #include "core/settings.h"
 #include "masters/initial_balance_screen.h"
+#include "masters/ledger_hook.h"
 #include "report/formats.h"
 #include "ui/code_lookup.h"
 #include "ui/entry_keys.h"
@@ -147,11 +148,16 @@ void SiteScreen::build() {
     siteGrid_->setHorizontalHeaderLabels({"코드", "이름"});
     tabs_->addTab(customerGrid_, "거래처코드");
     tabs_->addTab(siteGrid_, "현장코드");
-    // The site ledgers come with the statements; present but not yet offered.
+    // The ledger of the site shown, while its grouping is per site.
     siteGrid_->setContextMenuPolicy(Qt::ActionsContextMenu);
     for (const char* caption : {"원장(메모)", "원장(현장)"}) {
         auto* a = new QAction(QString::fromUtf8(caption), siteGrid_);
         a->setEnabled(false);
+        const bool siteColumn = QString::fromUtf8(caption) == "원장(현장)";
+        connect(a, &QAction::triggered, this, [this, siteColumn]() {
+            if (!ledgerSite_.first.isEmpty() && ledgerPrinter())
+                ledgerPrinter()(context_, ledgerSite_.first, ledgerSite_.second, siteColumn);
+        });
         siteGrid_->addAction(a);
     }
     left->addWidget(tabs_, 1);
@@ -403,6 +409,8 @@ void SiteScreen::applyEditable() {
 }
 
 void SiteScreen::clearSiteFields(bool keepWholeDefaults) {
+    ledgerSite_ = {};
+    for (QAction* a : siteGrid_->actions()) a->setEnabled(false);
     const QStringList whole = {"hy03", "hy04", "hy12", "hy13", "hy15", "hy17", "hy18"};
     for (const char* n : kSiteFields)
         if (!keepWholeDefaults || whole.contains(n)) edit(n)->clear();
@@ -465,6 +473,9 @@ void SiteScreen::chooseSite(int row) {
     disableFields();
     siteGrid_->setEnabled(true);
     setButtons(true, true, true, false, true);
+    const bool perSite = grouping_->currentIndex() == 0 && customer_;
+    ledgerSite_ = perSite ? std::pair{customer_->grcd, s.code} : std::pair<QString, QString>{};
+    for (QAction* a : siteGrid_->actions()) a->setEnabled(perSite && bool(ledgerPrinter()));
 }
 
 void SiteScreen::startNew() {

@@ -65,6 +65,7 @@ private:
     void openInitialBalances();
 
     ScreenContext context_;
+    std::pair<QString, QString> ledgerSite_;  // the site shown, when its ledger may be printed
     CustomerService customers_;
     SiteService sites_;
     int mode_ = Browse;

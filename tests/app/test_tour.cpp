@@ -86,6 +86,8 @@ private slots:
         expected += QStringList{"N51.png", "N98.png"};
         // The moves and the invoices of the tax-invoice and union menus.
         expected += QStringList{"N58.png", "N108.png", "N70.png", "N104.png"};
+        // The statement screen and the monthly printouts dialog.
+        expected += QStringList{"N91.png", "N43.png"};
         for (const QString& f : expected) {
             const QImage img(QDir(shots.path()).filePath(f));
             QVERIFY2(!img.isNull() && img.width() > 100, qPrintable(f));

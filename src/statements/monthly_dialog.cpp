@@ -1,0 +1,227 @@
+#include "statements/monthly_dialog.h"
+
+#include <QCheckBox>
+#include <QDate>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "core/database.h"
+#include "core/session.h"
+#include "core/settings.h"
+#include "report/frame.h"
+#include "statements/monthly_report.h"
+#include "ui/code_lookup.h"
+#include "ui/entry_keys.h"
+#include "ui/main_gauge.h"
+#include "ui/prompter.h"
+#include "ui/report_preview.h"
+
+namespace mixdesk {
+
+namespace {
+
+// The month always shows two digits, also after a spin click.
+class MonthSpin : public QSpinBox {
+public:
+    using QSpinBox::QSpinBox;
+
+protected:
+    QString textFromValue(int value) const override {
+        return QString("%1").arg(value, 2, 10, QChar('0'));
+    }
+};
+
+QSpinBox* spin(QSpinBox* s, const char* name, int low, int high, int value) {
+    s->setObjectName(name);
+    s->setRange(low, high);
+    s->setValue(value);
+    return s;
+}
+
+QString month(const QSpinBox* year, const QSpinBox* month) {
+    return QString("%1-%2")
+        .arg(year->value(), 4, 10, QChar('0'))
+        .arg(month->value(), 2, 10, QChar('0'));
+}
+
+}  // namespace
+
+MonthlyDialog::MonthlyDialog(ScreenContext& context)
+    : QDialog(context.parent), context_(context), kind_(context.session.report_kind) {
+    setObjectName("Tulprint_f1");
+    setWindowTitle("출 력");
+    auto* root = new QVBoxLayout(this);
+
+    auto* output = new QWidget(this);
+    output->setObjectName("listgubun");
+    auto* outputRow = new QHBoxLayout(output);
+    outputRow->addWidget(new QLabel("구분", output));
+    auto* screen = new QRadioButton("화   면", output);
+    screen->setChecked(true);
+    printer_ = new QRadioButton("프린터", output);
+    outputRow->addWidget(screen);
+    outputRow->addWidget(printer_);
+    root->addWidget(output);
+
+    panel_ = new QFrame(this);
+    panel_->setObjectName("range_pan");
+    auto* g = new QGridLayout(panel_);
+    auto edit = [this](const char* name, bool readOnly) {
+        auto* e = new QLineEdit(panel_);
+        e->setObjectName(name);
+        e->setReadOnly(readOnly);
+        if (readOnly) e->setFocusPolicy(Qt::NoFocus);
+        return e;
+    };
+    from_ = edit("hy04", false);
+    fromName_ = edit("hy05", true);
+    to_ = edit("hy06", false);
+    toName_ = edit("hy07", true);
+    const bool salesperson = kind_ == 2;
+    const bool standard = kind_ == 3 || kind_ == 5;
+    auto* start = new QLabel(salesperson ? "시작 담당자"
+                             : standard  ? "시작 규격"
+                                         : "시작 거래처",
+                             panel_);
+    start->setObjectName("start");
+    auto* final = new QLabel(salesperson ? " 끝  담당자"
+                             : standard  ? " 끝  규격"
+                                         : " 끝  거래처",
+                             panel_);
+    final->setObjectName("final");
+    g->addWidget(start, 0, 0);
+    g->addWidget(from_, 0, 1);
+    g->addWidget(fromName_, 0, 2);
+    g->addWidget(final, 1, 0);
+    g->addWidget(to_, 1, 1);
+    g->addWidget(toName_, 1, 2);
+    auto* allButton = new QPushButton("&All", panel_);
+    allButton->setObjectName("All_btn");
+    auto* clearButton = new QPushButton("&Clear", panel_);
+    clearButton->setObjectName("clr_btn");
+    g->addWidget(allButton, 0, 3);
+    g->addWidget(clearButton, 1, 3);
+    connect(allButton, &QPushButton::clicked, this, [this]() { all(); });
+    connect(clearButton, &QPushButton::clicked, this, [this]() { clear(); });
+    root->addWidget(panel_);
+
+    skipZero_ = new QCheckBox("현재잔액이 0이면 출력안함", this);
+    skipZero_->setObjectName("CheckBox1");
+    root->addWidget(skipZero_);
+
+    const QDate today = QDate::currentDate();
+    auto* months = new QHBoxLayout;
+    startYear_ = spin(new QSpinBox(this), "hy01", 1900, 9999, today.year());
+    startMonth_ = spin(new MonthSpin(this), "hy02", 1, 12, today.month());
+    endYear_ = spin(new QSpinBox(this), "hy10", 1900, 9999, today.year());
+    endMonth_ = spin(new MonthSpin(this), "hy03", 1, 12, today.month());
+    months->addWidget(startYear_);
+    months->addWidget(new QLabel("년", this));
+    months->addWidget(startMonth_);
+    months->addWidget(new QLabel("월부터", this));
+    months->addWidget(endYear_);
+    months->addWidget(new QLabel("년", this));
+    months->addWidget(endMonth_);
+    months->addWidget(new QLabel("월까지", this));
+    root->addLayout(months);
+
+    const int lookupKind = salesperson ? lookup_kind::Salesperson
+                           : standard  ? lookup_kind::KsProduct
+                                       : lookup_kind::Customer;
+    installLookupField(from_, fromName_, context.db, context.prompter, {lookupKind, {}, {}});
+    installLookupField(to_, toName_, context.db, context.prompter,
+                       {lookupKind, {}, [this](const LookupResult&) {
+                            range_ = true;
+                            startYear_->setFocus();
+                            return false;
+                        }});
+    // Enter in a year goes to the start month, in the start month to the end month.
+    for (QSpinBox* y : {startYear_, endYear_})
+        setEnterAction(y, [this]() {
+            startMonth_->setFocus();
+            return EnterOutcome::Stay;
+        });
+    setEnterAction(startMonth_, [this]() {
+        endMonth_->setFocus();
+        return EnterOutcome::Stay;
+    });
+    setTabOrder(from_, to_);
+    setTabOrder(to_, startYear_);
+    setTabOrder(startYear_, startMonth_);
+    setTabOrder(startMonth_, endYear_);
+    setTabOrder(endYear_, endMonth_);
+
+    addDialogButtons(
+        this, root, [this]() { run(); }, "BitBtn2", "&Cancel");
+    installEntryKeys(this);
+    // The cost statement (kind 4) is printed elsewhere: no panel, no printout.
+    panel_->setVisible(kind_ != 4);
+    skipZero_->setVisible(kind_ == 1 || kind_ == 2);
+}
+
+void MonthlyDialog::keyPressEvent(QKeyEvent* event) {
+    if (!handleScreenKey(this, event)) QDialog::keyPressEvent(event);
+}
+
+void MonthlyDialog::all() {
+    from_->setText("처음");
+    to_->setText("끝");
+    range_ = false;
+}
+
+void MonthlyDialog::clear() {
+    for (QLineEdit* e : {from_, fromName_, to_, toName_}) e->clear();
+    from_->setFocus();
+}
+
+statements::MonthlyRequest MonthlyDialog::request() const {
+    statements::MonthlyRequest r;
+    r.kind = statements::MonthlyKind(kind_);
+    r.from = month(startYear_, startMonth_);
+    r.to = month(endYear_, endMonth_);
+    r.bookKind = context_.session.book_kind == 1 ? 1 : 0;
+    r.skipZero = skipZero_->isChecked();
+    r.range = range_;
+    if (range_) {
+        // Report 3 compares the specification names, the others the codes.
+        r.rangeFrom = (kind_ == 3 ? fromName_ : from_)->text().trimmed();
+        r.rangeTo = (kind_ == 3 ? toName_ : to_)->text().trimmed();
+    }
+    return r;
+}
+
+report::ReportDocument MonthlyDialog::document() const {
+    MainGauge gauge(context_.parent);
+    gauge.tick(0, 0);
+    return statements::monthlyReport(context_.db, context_.session, request(),
+                                     report::approvalPicture(context_.settings.pictureFolder()));
+}
+
+void MonthlyDialog::run() {
+    if (kind_ == 4) return;
+    try {
+        const report::ReportDocument doc = document();
+        QPrinter printer;
+        ui::outputReport(
+            doc, printer_->isChecked() ? ui::ReportOutput::Printer : ui::ReportOutput::Screen,
+            printer, this);
+    } catch (const DbError& e) {
+        context_.prompter.error(e.userMessage());
+    }
+}
+
+void registerMonthlyScreens(ScreenRegistry& registry) {
+    for (const char* item : {"N43", "N52", "N213", "N81", "N84", "N53"})
+        registry.add(item, [](ScreenContext& c) -> QDialog* { return new MonthlyDialog(c); });
+}
+
+}  // namespace mixdesk
