@@ -49,7 +49,9 @@ struct User {
         } else if (auto* l = qobject_cast<LoginDialog*>(modal)) {
             steps << "login";
             login(l);
-        } else if (!modal && mainWindow()) {
+        } else if (!modal && mainWindow() && steps.contains("login")) {
+            // Only after logging in: on a slow start the main window exists a moment before
+            // the first-run dialog comes up, and closing it then would leave nothing to log in to.
             steps << "main window";
             mainTitle = mainWindow()->windowTitle();
             mainWindow()->close();
