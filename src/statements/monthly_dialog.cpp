@@ -192,7 +192,7 @@ statements::MonthlyRequest MonthlyDialog::request() const {
     r.skipZero = skipZero_->isChecked();
     r.range = range_;
     if (range_) {
-        // Report 3 compares the specification names, the others the codes.
+        // The kind-by-standard printout ranges over standard names, the others over codes.
         r.rangeFrom = (kind_ == 3 ? fromName_ : from_)->text().trimmed();
         r.rangeTo = (kind_ == 3 ? toName_ : to_)->text().trimmed();
     }

@@ -172,7 +172,7 @@ Built sitesReport(Database& db, const Session& session, const MonthlyRequest& r,
     return {std::move(l), std::move(rows)};
 }
 
-// Tqr_kwan_sa_f: per specification four lines by customer kind and their subtotal.
+// Tqr_kwan_sa_f: per standard four lines by customer kind and their subtotal.
 Built kindsReport(Database& db, const Session& session, const MonthlyRequest& r,
                   const QImage& approval) {
     const std::vector<StandardKinds> list = salesByCustomerKind(db, r);
@@ -277,8 +277,8 @@ Built kindsReport(Database& db, const Session& session, const MonthlyRequest& r,
     return {std::move(l), std::move(rows)};
 }
 
-// Tqr_geugouc_f: the private union-book sales per specification with the price figures, one
-// specification per page, A4 portrait without a page footer.
+// Tqr_geugouc_f: the private union-book sales per standard with the price figures, one
+// standard per page, A4 portrait without a page footer.
 Built priceReport(Database& db, const MonthlyRequest& r) {
     const PriceList list = pricesByStandard(db, r);
     report::Layout l;
@@ -330,10 +330,11 @@ Built priceReport(Database& db, const MonthlyRequest& r) {
     std::map<QString, PriceFigures> byStandard(list.figures.begin(), list.figures.end());
     report::Rows rows({"standard", "ilja", "grcd_name", "m3", "danga_vat", "hap", "memo",
                        "max_danga", "avg_danga", "min_danga"});
-    auto vat = [](double danga) {
-        return double((money::Exact::fromDouble(danga) * money::Exact(11))
-                          .dividedBy(money::Exact(10))
-                          ->roundHalfEven());
+    // Whole won, VAT included.
+    auto vat = [](double danga) -> qint64 {
+        return (money::Exact::fromDouble(danga) * money::Exact(11))
+            .dividedBy(money::Exact(10))
+            ->roundHalfEven();
     };
     for (const PriceLine& p : list.lines) {
         const PriceFigures& fig = byStandard[p.standard];

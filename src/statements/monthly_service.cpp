@@ -192,7 +192,7 @@ PriceList pricesByStandard(Database& db, const MonthlyRequest& r) {
     while (q.next())
         out.lines.push_back({q.text(0), q.text(1), q.text(2), q.text(6), q.number(3), q.number(4),
                              won(q.number(5))});
-    // The figures cover every private sale of the specification in the months.
+    // The figures cover every private sale of the standard in the months.
     Query f = db.query(
         "select standard, sum(m3), sum(hap), max(danga), min(danga) from jo_mast "
         "where coalesce(kawn_sa, '') <> 'K' and ilja >= ? and ilja <= ? and ul >= ? and ul <= ? "

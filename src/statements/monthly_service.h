@@ -22,8 +22,8 @@ struct MonthlyRequest {
     MonthlyKind kind = MonthlyKind::ByCustomer;
     QString from, to;  // months 'yyyy-mm', S and E
     int bookKind = 0;  // 0 sales book, 1 tax-invoice book (kinds 1 to 3)
-    // The range of customer codes (1), salesperson codes (2), specification names (3) or
-    // specification codes (5), when switched on.
+    // The range of customer codes (1), salesperson codes (2), standard names (3) or
+    // product codes (5), when switched on.
     bool range = false;
     QString rangeFrom, rangeTo;
     bool skipZero = false;  // "현재잔액이 0이면 출력안함"
@@ -52,14 +52,14 @@ struct KindSums {
     qint64 kum = 0, vatkum = 0, hap = 0;
 };
 
-// Report 3: one row per specification and product kind, sums by customer kind K, L, S, T.
+// By customer kind: one row per standard and product kind, sums by customer kind K, L, S, T.
 struct StandardKinds {
     QString standard, kind;
     KindSums sums[4];
 };
 std::vector<StandardKinds> salesByCustomerKind(Database& db, const MonthlyRequest& request);
 
-// Report 5: the private sales of the union book, and per specification its price figures.
+// Union-book prices: the private sales of the union book, and per standard its price figures.
 struct PriceLine {
     QString standard, ilja, grcd_name, memo;
     double m3 = 0, danga = 0;

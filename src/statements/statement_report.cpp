@@ -288,7 +288,7 @@ report::Layout salesLayout(const CustomerStatement& st) {
     return l;
 }
 
-// Tqr_gare_f5: the sums by specification and unit price, with the supplier's bank account.
+// Tqr_gare_f5: the sums by standard and unit price, with the supplier's bank account.
 report::ReportDocument standardSummary(const Settings& settings, const CustomerStatement& st,
                                        const QDateTime& printedAt) {
     report::Layout l;

@@ -37,7 +37,7 @@ struct StatementLine {
     qint64 misu = 0;  // kind 3: the running balance after the line
 };
 
-// Kind 2's summary line per specification and unit price.
+// The sales-only statement's summary line per standard and unit price.
 struct StandardSum {
     QString standard;
     double danga = 0;

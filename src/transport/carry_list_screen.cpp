@@ -186,7 +186,7 @@ CarryListScreen::CarryListScreen(ScreenContext& context)
     });
     on("e_car", [this] {
         const QString car = field("e_car")->text().trimmed();
-        if (!context_.db.exists("select 1 from car_code where code = ?", {car})) {
+        if (!costs_.vehicleExists(car)) {
             context_.prompter.inform("차량 코드가 존재하지 않습니다.");
             return EnterOutcome::Stay;
         }

@@ -37,6 +37,10 @@ std::vector<TruckTally> TransportCosts::trucks(const QString& from, const QStrin
     return out;
 }
 
+bool TransportCosts::vehicleExists(const QString& car) {
+    return db_.exists("select 1 from car_code where code = ?", {car});
+}
+
 QStringList TransportCosts::costClasses() {
     Query q = db_.query(
         "select distinct gubun from car_code where gubun is not null and gubun <> '' "

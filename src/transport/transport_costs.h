@@ -91,6 +91,8 @@ public:
     // The distinct cost classes of car_code, ascending (the rate grid's columns).
     QStringList costClasses();
     QString costClass(const QString& car);
+    // Whether the truck has a vehicle row.
+    bool vehicleExists(const QString& car);
     bool periodClosed(const QString& from, const QString& to);
 
     // The whole closing in one transaction: the period's rows are replaced by one row per ticket

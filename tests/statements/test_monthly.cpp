@@ -172,7 +172,7 @@ private slots:
         QVERIFY2(second.contains("이담당") && second.contains("1,300"), qPrintable(second));
     }
 
-    // Report 5: private union-book sales by specification; 평균단가 = Σhap / Σm3, prices with VAT.
+    // Union-book prices: private sales by standard; 평균단가 = Σhap / Σm3, prices with VAT.
     void priceByStandard() {
         test::TestDatabase tdb;
         Database& db = tdb.db();

@@ -65,7 +65,7 @@ const QDateTime kPrinted(QDate(2026, 6, 1), QTime(9, 0));
 class StatementsTest : public QObject {
     Q_OBJECT
 private slots:
-    // Kind 1: per day the sales by specification, then each receipt amount; the balances are
+    // Kind 1: per day the sales by standard, then each receipt amount; the balances are
     // those of the balance functions and the 합계 of the summary is sales less receipts.
     void withBalance() {
         test::TestDatabase tdb;
