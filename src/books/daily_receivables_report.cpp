@@ -57,10 +57,7 @@ const QStringList kColumns = {"grcd",        "code",   "grcd_name", "code_name",
 QString dailyReportDate(report::ReportRequest& r) {
     const QString date = r.option("--date");
     if (!dates::isDay(date)) throw report::ReportOptionError("--date takes a day YYYY-MM-DD");
-    const QString level = r.option("--level", Session::kLevelQ);
-    if (level != Session::kLevelP && level != Session::kLevelQ && level != Session::kLevelR)
-        throw report::ReportOptionError("--level is P, Q or R");
-    r.session.login_level = level;
+    report::applyLevelOption(r);
     return date;
 }
 

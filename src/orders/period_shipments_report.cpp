@@ -1,7 +1,6 @@
 #include "orders/period_shipments_report.h"
 
 #include "core/database.h"
-#include "core/dates.h"
 #include "core/iso.h"
 #include "core/session.h"
 #include "core/settings.h"
@@ -97,19 +96,18 @@ std::vector<report::ReportDefinition> periodShipmentDefinitions() {
         {"shipments-by-truck", "차량별 출하현황", &shipmentsByTruckReport}};
     std::vector<report::ReportDefinition> out;
     for (const auto& [name, caption, build] : reports) {
-        out.push_back({name,
-                       QString("--from YYYY-MM-DD --to YYYY-MM-DD (%1)").arg(caption),
-                       {"--from", "--to"},
-                       {},
-                       [build](report::ReportRequest& r) {
-                           const QString from = r.option("--from"), to = r.option("--to");
-                           if (!dates::isDay(from) || !dates::isDay(to))
-                               throw report::ReportOptionError(
-                                   "--from and --to take days YYYY-MM-DD");
-                           if (from > to) throw report::ReportOptionError("--from is after --to");
-                           return build(r.db, r.session,
-                                        {from, to, r.settings.pictureFolder(), {}, r.wantSheet});
-                       }});
+        out.push_back(
+            {name,
+             QString("--from YYYY-MM-DD --to YYYY-MM-DD [--level P|Q|R] (%1)").arg(caption),
+             {"--from", "--to", "--level"},
+             {},
+             [build](report::ReportRequest& r) {
+                 // The level is taken for the same command line as the other
+                 // period reports; shipments are not filtered by it.
+                 const auto [from, to] = report::periodOptions(r);
+                 return build(r.db, r.session,
+                              {from, to, r.settings.pictureFolder(), {}, r.wantSheet});
+             }});
     }
     return out;
 }

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <functional>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "core/session.h"
@@ -46,6 +47,12 @@ struct ReportDefinition {
     QStringList flags;    // options without a value
     std::function<ReportDocument(ReportRequest&)> build;
 };
+
+// `--level P|Q|R` (Q when absent) into the request's session. Throws ReportOptionError.
+void applyLevelOption(ReportRequest& r);
+// `--from` and `--to` as days 'yyyy-mm-dd', the first not after the second, and `--level`.
+// Throws ReportOptionError.
+std::pair<QString, QString> periodOptions(ReportRequest& r);
 
 bool registerReport(ReportDefinition definition);
 const std::vector<ReportDefinition>& registeredReports();

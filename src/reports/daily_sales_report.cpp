@@ -204,30 +204,26 @@ report::ReportDocument DailySalesReport::build(const QString& date, const QImage
 }
 
 report::ReportDefinition dailySalesDefinition() {
-    return {
-        "daily-sales",
-        "--date YYYY-MM-DD [--book sales|tax|union|purchase] [--level P|Q|R]",
-        {"--date", "--book", "--level"},
-        {},
-        [](report::ReportRequest& r) {
-            const QString date = r.option("--date");
-            if (!dates::isDay(date))
-                throw report::ReportOptionError("--date takes a day YYYY-MM-DD");
-            const QStringList books = {"sales", "tax", "union", "purchase"};
-            const int book = int(books.indexOf(r.option("--book", "sales")));
-            if (book < 0)
-                throw report::ReportOptionError("--book is sales, tax, union or purchase");
-            const QString level = r.option("--level", Session::kLevelQ);
-            if (level != Session::kLevelP && level != Session::kLevelQ && level != Session::kLevelR)
-                throw report::ReportOptionError("--level is P, Q or R");
-            r.session.book_kind = book;
-            r.session.login_level = level;
-            const DailySalesReport report(r.db, r.session);
-            report::Layout l = report.layout(date, report.totals(date),
-                                             report::approvalPicture(r.settings.pictureFolder()));
-            l.collectSheet = r.wantSheet;
-            return report::layOut(l, report.rows(date));
-        }};
+    return {"daily-sales",
+            "--date YYYY-MM-DD [--book sales|tax|union|purchase] [--level P|Q|R]",
+            {"--date", "--book", "--level"},
+            {},
+            [](report::ReportRequest& r) {
+                const QString date = r.option("--date");
+                if (!dates::isDay(date))
+                    throw report::ReportOptionError("--date takes a day YYYY-MM-DD");
+                const QStringList books = {"sales", "tax", "union", "purchase"};
+                const int book = int(books.indexOf(r.option("--book", "sales")));
+                if (book < 0)
+                    throw report::ReportOptionError("--book is sales, tax, union or purchase");
+                report::applyLevelOption(r);
+                r.session.book_kind = book;
+                const DailySalesReport report(r.db, r.session);
+                report::Layout l = report.layout(
+                    date, report.totals(date), report::approvalPicture(r.settings.pictureFolder()));
+                l.collectSheet = r.wantSheet;
+                return report::layOut(l, report.rows(date));
+            }};
 }
 
 }  // namespace mixdesk::reports

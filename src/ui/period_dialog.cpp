@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "core/database.h"
+#include "report/registry.h"
 #include "ui/code_lookup.h"
 #include "ui/entry_keys.h"
 #include "ui/main_gauge.h"
@@ -108,6 +109,9 @@ bool PeriodDialog::produce() {
                          printer, this);
     } catch (const DbError& e) {
         context_.prompter.error(e.userMessage());
+        return false;
+    } catch (const report::ReportOptionError& e) {
+        context_.prompter.inform(QString::fromStdString(e.what()));
         return false;
     }
     return true;

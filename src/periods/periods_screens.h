@@ -1,0 +1,10 @@
+#pragma once
+
+namespace mixdesk {
+
+class ScreenRegistry;
+
+// The period dialog's sales and receipts reports from their menu entries, and their tour stops.
+void registerPeriodsScreens(ScreenRegistry& registry);
+
+}  // namespace mixdesk
