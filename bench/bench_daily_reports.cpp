@@ -7,11 +7,8 @@
 //   MIXDESK_BENCH_SQLITE=/path/plant.db  file of the SQLite plant (default beside the program,
 //                                        shared with bench_balances)
 
-#include <benchmark/benchmark.h>
+#include "bench_plant.h"
 
-#include <QCoreApplication>
-#include <QFileInfo>
-#include <QTextStream>
 #include <memory>
 
 #include "books/daily_journal_report.h"
@@ -19,9 +16,7 @@
 #include "books/daily_sales_receipts_report.h"
 #include "books/sales_service.h"
 #include "core/database.h"
-#include "core/schema.h"
 #include "core/session.h"
-#include "demo/demo_plant.h"
 
 using namespace mixdesk;
 
@@ -31,26 +26,10 @@ std::unique_ptr<Database> db;
 Session session;
 QString lastDay, busiestOrderDay;
 
-void say(const QString& text) {
-    QTextStream(stderr) << text << "\n";
-}
+using bench::say;
 
 void openPlant() {
-    const QString file = qEnvironmentVariable(
-        "MIXDESK_BENCH_SQLITE", QCoreApplication::applicationDirPath() + "/large-plant.db");
-    db = Database::open("sqlite:" + QFileInfo(file).absoluteFilePath());
-    schema::migrate(*db);
-    if (!db->exists("select 1 from customer")) {
-        say("generating the large demo plant (once)...");
-        demo::Options o;
-        o.large = true;
-        o.progress = [](const QString& step) { say(step); };
-        say(demo::generate(*db, o).describe());
-    }
-    db->exec("analyze");
-    session.loadFromDatabase(*db);
-    session.login_user = "bench";
-    session.login_level = Session::kLevelQ;
+    db = bench::openLargePlant(session);
     lastDay = db->scalar("select max(ilja) from r_mast").toString();
     busiestOrderDay = db->scalar(
                             "select ilja from r_suju group by ilja "
@@ -58,18 +37,10 @@ void openPlant() {
                           .toString();
 }
 
-const char* const kPaid =
-    "coalesce(sum(hyun), 0) + coalesce(sum(au), 0) + coalesce(sum(gi), 0) + "
-    "coalesce(sum(hal), 0) + coalesce(sum(dea), 0)";
+const char* const kPaid = bench::kPaidSum;
 
-// Runs grouped sums and reads every row; the sum comes first.
-void runSums(const std::vector<std::pair<QString, QVariantList>>& queries) {
-    double total = 0;
-    for (const auto& [sql, params] : queries) {
-        Query q = db->query(sql, params);
-        while (q.next()) total += q.number(0);
-    }
-    benchmark::DoNotOptimize(total);
+void runSums(const bench::SumQueries& queries) {
+    bench::runSums(*db, queries);
 }
 
 // What a site balance needs: the year's sales and receipts per site up to a bound.

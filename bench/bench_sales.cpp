@@ -6,19 +6,14 @@
 //   MIXDESK_BENCH_SQLITE=/path/plant.db  file of the SQLite plant (default beside the program,
 //                                        shared with bench_balances)
 
-#include <benchmark/benchmark.h>
+#include "bench_plant.h"
 
-#include <QCoreApplication>
-#include <QFileInfo>
-#include <QTextStream>
 #include <memory>
 
 #include "books/sales_list.h"
 #include "books/sales_service.h"
 #include "core/database.h"
-#include "core/schema.h"
 #include "core/session.h"
-#include "demo/demo_plant.h"
 
 using namespace mixdesk;
 
@@ -29,25 +24,10 @@ Session session;
 QString busiestDay;
 QString grcd, code, remi;
 
-void say(const QString& text) {
-    QTextStream(stderr) << text << "\n";
-}
+using bench::say;
 
 void openPlant() {
-    const QString file = qEnvironmentVariable(
-        "MIXDESK_BENCH_SQLITE", QCoreApplication::applicationDirPath() + "/large-plant.db");
-    db = Database::open("sqlite:" + QFileInfo(file).absoluteFilePath());
-    schema::migrate(*db);
-    if (!db->exists("select 1 from customer")) {
-        say("generating the large demo plant (once)...");
-        demo::Options o;
-        o.large = true;
-        o.progress = [](const QString& step) { say(step); };
-        say(demo::generate(*db, o).describe());
-    }
-    db->exec("analyze");
-    session.loadFromDatabase(*db);
-    session.login_user = "bench";
+    db = bench::openLargePlant(session);
     Query q = db->query(
         "select ilja, count(*) from r_mast group by ilja order by count(*) desc, ilja desc");
     if (q.next()) busiestDay = q.text(0);

@@ -6,17 +6,12 @@
 //   MIXDESK_BENCH_SQLITE=/path/plant.db  file of the SQLite plant (default beside the program,
 //                                        shared with the other benchmarks)
 
-#include <benchmark/benchmark.h>
+#include "bench_plant.h"
 
-#include <QCoreApplication>
-#include <QFileInfo>
-#include <QTextStream>
 #include <memory>
 
 #include "core/database.h"
-#include "core/schema.h"
 #include "core/session.h"
-#include "demo/demo_plant.h"
 #include "statements/monthly_report.h"
 
 using namespace mixdesk;
@@ -27,39 +22,17 @@ std::unique_ptr<Database> db;
 Session session;
 QString lastMonth;
 
-void say(const QString& text) {
-    QTextStream(stderr) << text << "\n";
-}
+using bench::say;
 
 void openPlant() {
-    const QString file = qEnvironmentVariable(
-        "MIXDESK_BENCH_SQLITE", QCoreApplication::applicationDirPath() + "/large-plant.db");
-    db = Database::open("sqlite:" + QFileInfo(file).absoluteFilePath());
-    schema::migrate(*db);
-    if (!db->exists("select 1 from customer")) {
-        say("generating the large demo plant (once)...");
-        demo::Options o;
-        o.large = true;
-        o.progress = [](const QString& step) { say(step); };
-        say(demo::generate(*db, o).describe());
-    }
-    db->exec("analyze");
-    session.loadFromDatabase(*db);
-    session.login_level = Session::kLevelQ;
+    db = bench::openLargePlant(session);
     lastMonth = db->scalar("select max(ul) from r_mast").toString();
 }
 
-const char* const kPaid =
-    "coalesce(sum(hyun), 0) + coalesce(sum(au), 0) + coalesce(sum(gi), 0) + "
-    "coalesce(sum(hal), 0) + coalesce(sum(dea), 0)";
+const char* const kPaid = bench::kPaidSum;
 
-void runSums(const std::vector<std::pair<QString, QVariantList>>& queries) {
-    double total = 0;
-    for (const auto& [sql, params] : queries) {
-        Query q = db->query(sql, params);
-        while (q.next()) total += q.number(0);
-    }
-    benchmark::DoNotOptimize(total);
+void runSums(const bench::SumQueries& queries) {
+    bench::runSums(*db, queries);
 }
 
 statements::MonthlyRequest monthOf(statements::MonthlyKind kind) {

@@ -279,7 +279,9 @@ report::ReportDocument receiptsBySalespersonReport(Database& db, const Session& 
     // Every salesperson's receipts regardless of the data level, as the office has it.
     QString sql =
         "select ilja, jun, man_code, man_name, grcd_name, code_name, hyun, au, gi, hal, dea, "
-        "lee, card_num, last_date, bank from r_ipkum where ilja >= ? and ilja <= ?";
+        "lee, coalesce(hyun, 0) + coalesce(au, 0) + coalesce(gi, 0) + coalesce(hal, 0) + "
+        "coalesce(dea, 0) as paid, card_num, last_date, bank from r_ipkum "
+        "where ilja >= ? and ilja <= ?";
     QVariantList params{r.from, r.to};
     if (!r.code.isEmpty()) {
         sql += " and man_code = ?";
@@ -299,18 +301,11 @@ report::ReportDocument receiptsBySalespersonReport(Database& db, const Session& 
 
     report::Group& man = l.addGroup("man", "man_code");
     man.newPageAfter = true;
-    const report::Value paid = [](const report::Context& x) {
-        Decimal total{0, 0};
-        for (const char* f : {"hyun", "au", "gi", "hal", "dea"})
-            total += Decimal::fromDouble(x.number(f), 0);
-        return QVariant::fromValue(total);
-    };
-    for (const char* f : kReceiptMeans) {
+    // The receipt total leaves 이익 out.
+    for (const char* f : {"hyun", "au", "gi", "hal", "dea", "lee", "paid"}) {
         l.sum(QString("man.") + f, f, 0, "man");
         l.sum(QString("all.") + f, f, 0);
     }
-    l.sum("man.paid", paid, 0, "man");
-    l.sum("all.paid", paid, 0);
 
     report::Band& d = l.detail;
     d.height = kLine;
@@ -323,7 +318,7 @@ report::ReportDocument receiptsBySalespersonReport(Database& db, const Session& 
     for (size_t i = 0; i < std::size(kReceiptMeans); ++i)
         bold(d.field(kRMeansCols[i].x, 0.25, kRMeansCols[i].w, 4.5, kReceiptMeans[i], "#,##0"))
             .right();
-    bold(d.computed(kRPaid.x, 0.25, kRPaid.w, 4.5, paid, "#,##0")).right();
+    bold(d.field(kRPaid.x, 0.25, kRPaid.w, 4.5, "paid", "#,##0")).right();
     bold(d.field(kRCard.x, 0.25, kRCard.w, 4.5, "card_num"));
     bold(d.field(kRLast.x, 0.25, kRLast.w, 4.5, "last_date")).size(7).center();
     bold(d.field(kRBank.x, 0.25, kRBank.w, 4.5, "bank"));

@@ -1,6 +1,7 @@
 #include "report/formats.h"
 
 #include <QDate>
+#include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
 #include <cmath>
@@ -120,10 +121,16 @@ Mask parseMask(const QString& mask) {
     return m;
 }
 
-QString applyMask(const QString& plain, const QString& mask) {
-    if (mask.isEmpty()) return plain;
-    const Mask m = parseMask(mask);
-    Digits d = roundText(plain, m.maxPlaces);
+// A printout uses a handful of masks for thousands of numbers: each is parsed once.
+const Mask& cachedMask(const QString& mask) {
+    thread_local QHash<QString, Mask> masks;
+    auto it = masks.constFind(mask);
+    if (it == masks.constEnd()) it = masks.insert(mask, parseMask(mask));
+    return *it;
+}
+
+// The rounded digits through the mask.
+QString masked(const Digits& d, const Mask& m) {
     QString frac = d.fraction;
     while (frac.size() > m.minPlaces && frac.endsWith('0')) frac.chop(1);
     QString whole = d.whole;
@@ -136,10 +143,70 @@ QString applyMask(const QString& plain, const QString& mask) {
     return out;
 }
 
+QString applyMask(const QString& plain, const QString& mask) {
+    if (mask.isEmpty()) return plain;
+    const Mask& m = cachedMask(mask);
+    return masked(roundText(plain, m.maxPlaces), m);
+}
+
+// An exact decimal rounded half to even at the mask's places and printed through it, in
+// integers: the same text as rounding its digits, without building them as strings first.
+QString formatUnits(const Decimal& v, const Mask& m) {
+    qint64 units = v.units;
+    int decimals = v.decimals;
+    if (decimals > m.maxPlaces) {
+        const qint64 div = pow10(decimals - m.maxPlaces);
+        qint64 q = units / div;
+        const qint64 rest = units % div < 0 ? -(units % div) : units % div;
+        if (rest * 2 > div || (rest * 2 == div && q % 2 != 0)) q += units < 0 ? -1 : 1;
+        units = q;
+        decimals = m.maxPlaces;
+    }
+    const bool negative = units < 0;
+    const quint64 magnitude = negative ? quint64(0) - quint64(units) : quint64(units);
+    const quint64 scale = quint64(pow10(decimals));
+    quint64 whole = magnitude / scale, fraction = magnitude % scale;
+
+    char frac[24];
+    int places = decimals;
+    for (int i = decimals - 1; i >= 0; --i, fraction /= 10) frac[i] = char('0' + fraction % 10);
+    while (places < m.maxPlaces) frac[places++] = '0';
+    while (places > m.minPlaces && frac[places - 1] == '0') --places;
+    const bool noWhole = whole == 0 && m.minWhole == 0;
+    if (noWhole && places == 0) return {};
+
+    char digits[24];
+    int n = 0;
+    do {
+        digits[n++] = char('0' + whole % 10);
+        whole /= 10;
+    } while (whole > 0);
+    char out[64];
+    int o = 0;
+    if (negative) out[o++] = '-';
+    if (!noWhole)
+        for (int i = n - 1; i >= 0; --i) {
+            out[o++] = digits[i];
+            if (m.grouping && i > 0 && i % 3 == 0) out[o++] = ',';
+        }
+    if (places > 0) {
+        out[o++] = '.';
+        for (int i = 0; i < places; ++i) out[o++] = frac[i];
+    }
+    return QString::fromLatin1(out, o);
+}
+
 }  // namespace
 
 Decimal Decimal::fromDouble(double value, int decimals) {
     if (!std::isfinite(value)) return {0, decimals};
+    // Most stored amounts are whole won or short decimals: when the scaled value is a whole
+    // number well inside the exact range of a double it is the rounded text's digits already.
+    if (decimals >= 0 && decimals <= 6) {
+        const double scaled = value * double(pow10(decimals));
+        if (std::fabs(scaled) < 4.5e15 && scaled == std::trunc(scaled))
+            return {qint64(scaled), decimals};
+    }
     const Digits d = roundText(plainText(value), decimals);
     const qint64 units = (d.whole + d.fraction).toLongLong();
     return {d.negative ? -units : units, decimals};
@@ -173,7 +240,9 @@ QString formatNumber(double value, const QString& mask) {
 }
 
 QString formatNumber(const Decimal& value, const QString& mask) {
-    return applyMask(plainText(value), mask);
+    if (mask.isEmpty() || value.decimals < 0 || value.decimals > 18)
+        return applyMask(plainText(value), mask);
+    return formatUnits(value, cachedMask(mask));
 }
 
 QString formatValue(const QVariant& value, const QString& mask) {

@@ -45,7 +45,12 @@ void Rows::reserve(int rows) {
 }
 
 int Rows::column(const QString& name) const {
-    return int(lower_.indexOf(name.toLower()));
+    const void* key = name.constData();
+    if (const auto hit = found_.constFind(key); hit != found_.constEnd() && columns_[*hit] == name)
+        return *hit;
+    const int index = int(lower_.indexOf(name.toLower()));
+    if (index >= 0 && columns_[index] == name) found_.insert(key, index);
+    return index;
 }
 
 QVariant Rows::value(int row, int column) const {

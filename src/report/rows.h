@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -36,6 +37,9 @@ private:
     QStringList columns_;
     QStringList lower_;
     std::vector<QVariant> cells_;
+    // Where a name was last found, by the name's text buffer: a layout asks for the same few
+    // field names for every record.
+    mutable QHash<const void*, int> found_;
     int count_ = 0;
 };
 

@@ -110,6 +110,11 @@ private slots:
         QFETCH(QString, mask);
         QFETCH(QString, expected);
         QCOMPARE(formatNumber(value, mask), expected);
+        // The exact decimals that sums are kept in print the same through a mask.
+        if (!mask.isEmpty()) {
+            QCOMPARE(formatNumber(Decimal::fromDouble(value, 3), mask), expected);
+            QCOMPARE(formatNumber(Decimal::fromDouble(value, 6), mask), expected);
+        }
     }
 
     void exactSums() {

@@ -1,0 +1,64 @@
+// The large demo plant in SQLite that most benchmarks run on, generated once beside the program
+// (or at MIXDESK_BENCH_SQLITE) and shared between them; and the grouped-sums floor they measure
+// against.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QTextStream>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "core/database.h"
+#include "core/schema.h"
+#include "core/session.h"
+#include "demo/demo_plant.h"
+
+namespace mixdesk::bench {
+
+inline void say(const QString& text) {
+    QTextStream(stderr) << text << "\n";
+}
+
+// Opens the plant, generating it the first time, with fresh planner statistics; `session` is
+// loaded from it for a level-Q bench user.
+inline std::unique_ptr<Database> openLargePlant(Session& session) {
+    const QString file = qEnvironmentVariable(
+        "MIXDESK_BENCH_SQLITE", QCoreApplication::applicationDirPath() + "/large-plant.db");
+    auto db = Database::open("sqlite:" + QFileInfo(file).absoluteFilePath());
+    schema::migrate(*db);
+    if (!db->exists("select 1 from customer")) {
+        say("generating the large demo plant (once)...");
+        demo::Options o;
+        o.large = true;
+        o.progress = [](const QString& step) { say(step); };
+        say(demo::generate(*db, o).describe());
+    }
+    db->exec("analyze");
+    session.loadFromDatabase(*db);
+    session.login_user = "bench";
+    session.login_level = Session::kLevelQ;
+    return db;
+}
+
+using SumQueries = std::vector<std::pair<QString, QVariantList>>;
+
+// Runs grouped sums and reads every row (the sum in the first column): the floor a report that
+// needs those sums cannot go under.
+inline void runSums(Database& db, const SumQueries& queries) {
+    double total = 0;
+    for (const auto& [sql, params] : queries) {
+        Query q = db.query(sql, params);
+        while (q.next()) total += q.number(0);
+    }
+    benchmark::DoNotOptimize(total);
+}
+
+inline const char* const kPaidSum =
+    "coalesce(sum(hyun), 0) + coalesce(sum(au), 0) + coalesce(sum(gi), 0) + "
+    "coalesce(sum(hal), 0) + coalesce(sum(dea), 0)";
+
+}  // namespace mixdesk::bench
