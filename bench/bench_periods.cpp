@@ -29,21 +29,27 @@ struct Kind {
     const char* name;
     Build build;
     QString floor;  // the query over ? .. ?
+    int listing;    // columns the floor reads from every row; 0: the grouped sums
 };
 
 const Kind kinds[] = {
     {"material_usage", &materialUsageReport,
      "select sum(m3), ilja, remi_code, standard from r_mast where ilja >= ? and ilja <= ? "
-     "group by ilja, remi_code, standard"},
+     "group by ilja, remi_code, standard",
+     0},
     {"bills_received", &billsReceivedReport,
      "select au, grcd, code, code_name, card_num, last_date, bank, ilja, grcd_name, man_name, "
-     "memo from r_ipkum where ilja >= ? and ilja <= ? and au <> 0"},
+     "memo from r_ipkum where ilja >= ? and ilja <= ? and au <> 0",
+     11},
     {"receipts_by_salesperson", &receiptsBySalespersonReport,
      "select hyun, au, gi, hal, dea, lee, ilja, jun, man_code, man_name, grcd_name, code_name, "
-     "card_num, last_date, bank from r_ipkum where ilja >= ? and ilja <= ?"},
+     "card_num, last_date, bank from r_ipkum where ilja >= ? and ilja <= ? "
+     "order by man_code, ilja, jun",
+     15},
     {"sales_by_standard", &salesByStandardReport,
      "select sum(hap), sum(kum), sum(vatkum), sum(m3), sum(danga), count(danga), standard, "
-     "kind, kawn_sa from r_mast where ilja >= ? and ilja <= ? group by standard, kind, kawn_sa"},
+     "kind, kawn_sa from r_mast where ilja >= ? and ilja <= ? group by standard, kind, kawn_sa",
+     0},
 };
 
 void registerAll() {
@@ -60,8 +66,13 @@ void registerAll() {
                 ->Unit(benchmark::kMillisecond);
             benchmark::RegisterBenchmark(
                 (QString("%1_floor/%2").arg(k.name, span.name)).toStdString().c_str(),
-                [sql = k.floor, r](benchmark::State& state) {
-                    for (auto _ : state) bench::runSums(*db, {{sql, {r.from, r.to}}});
+                [sql = k.floor, listing = k.listing, r](benchmark::State& state) {
+                    for (auto _ : state) {
+                        if (listing)
+                            bench::readRows(*db, sql, {r.from, r.to}, listing);
+                        else
+                            bench::runSums(*db, {{sql, {r.from, r.to}}});
+                    }
                 })
                 ->Unit(benchmark::kMillisecond);
         }

@@ -57,6 +57,15 @@ inline void runSums(Database& db, const SumQueries& queries) {
     benchmark::DoNotOptimize(total);
 }
 
+// Reads every column of every row: the floor of a printout that lists rows.
+inline void readRows(Database& db, const QString& sql, const QVariantList& params, int columns) {
+    qsizetype size = 0;
+    Query q = db.query(sql, params);
+    while (q.next())
+        for (int i = 0; i < columns; ++i) size += q.value(i).toString().size();
+    benchmark::DoNotOptimize(size);
+}
+
 inline const char* const kPaidSum =
     "coalesce(sum(hyun), 0) + coalesce(sum(au), 0) + coalesce(sum(gi), 0) + "
     "coalesce(sum(hal), 0) + coalesce(sum(dea), 0)";

@@ -236,6 +236,9 @@ bool operator==(const Decimal& a, const Decimal& b) {
 
 QString formatNumber(double value, const QString& mask) {
     if (!std::isfinite(value)) return {};
+    // Whole won, the most printed number, skips the text.
+    if (!mask.isEmpty() && std::fabs(value) < 4.5e15 && value == std::trunc(value))
+        return formatUnits({qint64(value), 0}, cachedMask(mask));
     return applyMask(plainText(value), mask);
 }
 
