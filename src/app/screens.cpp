@@ -32,6 +32,9 @@
 #if defined(HAVE_MIXDESK_TRANSPORT_UI)
 #include "transport/carry_closing_screen.h"
 #endif
+#if defined(HAVE_MIXDESK_RECEIVABLES_UI)
+#include "receivables/overview_screen.h"
+#endif
 
 namespace mixdesk {
 
@@ -64,6 +67,9 @@ void registerAllScreens(ScreenRegistry& registry) {
 #endif
 #if defined(HAVE_MIXDESK_TRANSPORT_UI)
     registerTransportScreens(registry);
+#endif
+#if defined(HAVE_MIXDESK_RECEIVABLES_UI)
+    registerReceivablesScreens(registry);
 #endif
 }
 

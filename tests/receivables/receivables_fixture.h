@@ -69,9 +69,10 @@ inline void site(Database& db, const QString& grcd, const QString& grcdName, con
 }
 
 // Two customers whose every figure as of 2026-03-31 is worked out by hand in the tests:
-//   A001 001 (H): closed 2025 at 100,000; a 2025-03-31 sale of 1,000,000 (just outside the 365
-//     days); sales 330,000 (01-10) and 110,000 (03-20), 55,000 after the date (04-05); receipts
-//     cash 100,000 + bill 200,000 due 05-31 (02-15) and a bill 50,000 already due 03-25 (03-05).
+//   A001 001 (H): initial balance 100,000 in 2025-01; a 2025-03-31 sale of 1,000,000 (just
+//     outside the 365 days); 2025 closed at 1,100,000; sales 330,000 (01-10) and 110,000
+//     (03-20), 55,000 after the date (04-05); receipts cash 100,000 + bill 200,000 due 05-31
+//     (02-15) and a bill 50,000 already due 03-25 (03-05).
 //   A001 002 (H): no sales, one receipt of 10,000 (02-01): an advance.
 //   B001 001 (G): one sale of 22,000 (03-01), carried on B001 000, which received 2,000 (03-10).
 inline void seedStatisticsPlant(Database& db) {
@@ -95,13 +96,13 @@ inline void seedStatisticsPlant(Database& db) {
     db.insert("r_misu", {{"saup", "01"},
                          {"grcd", "A001"},
                          {"code", "001"},
-                         {"ilja", "2025-12"},
+                         {"ilja", "2025-01"},
                          {"kum", 100000.0}});
     db.insert("makam", {{"saup", "01"},
                         {"grcd", "A001"},
                         {"code", "001"},
                         {"ilja", "2025-13"},
-                        {"misu", 100000.0}});
+                        {"misu", 1100000.0}});
     sale(db, "A001", "001", "H", "2025-03-31", "01", 1000000);
     sale(db, "A001", "001", "H", "2026-01-10", "01", 330000);
     sale(db, "A001", "001", "H", "2026-03-20", "01", 110000);

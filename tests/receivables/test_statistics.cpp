@@ -41,13 +41,13 @@ private slots:
         QTest::addColumn<QString>("grcd");
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("expected");
-        // 190,000 = 100,000 + 440,000 - 350,000; the bill due 05-31 is not yet paid: +200,000.
-        // Days: 190,000 x 365 / 440,000 = 157.6; 390,000 x 365 / 440,000 = 323.5.
+        // 1,190,000 = 1,100,000 + 440,000 - 350,000; the bill due 05-31 is not yet paid: +200,000.
+        // Days: 1,190,000 x 365 / 440,000 = 987.2; 1,390,000 x 365 / 440,000 = 1,153.1.
         QTest::newRow("bill not yet due, sale outside the 365 days")
             << "A001"
             << "001"
-            << "190000 390000 200000 | 2025-03-31 2026-03-20 2026-03-05 | 158 324 | "
-               "440000 350000 100000 | 11 26";
+            << "1190000 1390000 200000 | 2025-03-31 2026-03-20 2026-03-05 | 987 1153 | "
+               "440000 350000 1100000 | 11 26";
         QTest::newRow("no sales: an advance, no turnover, no idle sale days")
             << "A001"
             << "002"
@@ -68,7 +68,7 @@ private slots:
         QFETCH(QString, expected);
         test::TestDatabase t;
         test::seedStatisticsPlant(t.db());
-        const auto all = computeStatistics(t.db(), "2025-12", kDay);
+        const auto all = computeStatistics(t.db(), "2025-01", kDay);
         QCOMPARE(all.size(), size_t(4));
         const auto it = std::find_if(all.begin(), all.end(), [&](const SiteStatistics& s) {
             return s.grcd == grcd && s.code == code;
@@ -76,7 +76,7 @@ private slots:
         QVERIFY(it != all.end());
         QCOMPARE(describe(*it), expected);
         // The balances agree with the shared balance functions.
-        const balances::Balances b(t.db(), "2025-12");
+        const balances::Balances b(t.db(), "2025-01");
         if (code == "000" || grcd != "B001") {
             QCOMPARE(it->misu_kum,
                      b.misu_through_day(grcd, code, "2026-03-31", balances::Book::Sales));
@@ -115,11 +115,11 @@ private slots:
             "job_date from r_hyunjang where grcd = 'A001' and code = ?",
             {"001"});
         QVERIFY(q.next());
-        QCOMPARE(q.integer(0), 190000);
-        QCOMPARE(q.integer(1), 390000);
+        QCOMPARE(q.integer(0), 1190000);
+        QCOMPARE(q.integer(1), 1390000);
         QCOMPARE(q.integer(2), 200000);
-        QCOMPARE(q.integer(3), 158);
-        QCOMPARE(q.integer(4), 324);
+        QCOMPARE(q.integer(3), 987);
+        QCOMPARE(q.integer(4), 1153);
         QCOMPARE(q.text(5), "2026-03-05");
         QCOMPARE(q.text(6), "2026-03-31");
         QCOMPARE(
