@@ -102,6 +102,8 @@ LedgerScreen::LedgerScreen(ScreenContext& context, const receivables::OverviewRo
     code_ = new QLineEdit(page1);
     code_->setObjectName("edt_code");
     code_->setMaxLength(3);
+    grcd_->setMaximumWidth(80);
+    code_->setMaximumWidth(80);
     grcdName_ = new QLabel(page1);
     codeName_ = new QLabel(page1);
     balance_ = new QLabel(page1);
@@ -114,6 +116,7 @@ LedgerScreen::LedgerScreen(ScreenContext& context, const receivables::OverviewRo
     head->addWidget(new QLabel("현장", page1), 1, 0);
     head->addWidget(code_, 1, 1);
     head->addWidget(codeName_, 1, 2);
+    head->setColumnStretch(2, 1);
     head->addWidget(new QLabel("외상 매출 잔액", page1), 0, 3);
     head->addWidget(balance_, 0, 4);
     head->addWidget(new QLabel("실잔액(미도래어음제외)", page1), 1, 3);
