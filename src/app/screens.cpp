@@ -35,6 +35,9 @@
 #if defined(HAVE_MIXDESK_PERIODS_UI)
 #include "periods/periods_screens.h"
 #endif
+#if defined(HAVE_MIXDESK_RECEIVABLES_UI)
+#include "receivables/overview_screen.h"
+#endif
 
 namespace mixdesk {
 
@@ -70,6 +73,9 @@ void registerAllScreens(ScreenRegistry& registry) {
 #endif
 #if defined(HAVE_MIXDESK_PERIODS_UI)
     registerPeriodsScreens(registry);
+#endif
+#if defined(HAVE_MIXDESK_RECEIVABLES_UI)
+    registerReceivablesScreens(registry);
 #endif
 }
 

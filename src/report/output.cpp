@@ -2,6 +2,8 @@
 
 #include <xlsxwriter.h>
 
+#include "report/xlsx.h"
+
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -209,6 +211,26 @@ QString excelFormat(const QString& mask) {
 }  // namespace
 
 bool writeXlsx(const ReportDocument& doc, const QString& path, QString* error) {
+    return writeXlsxFrom(doc, path, 0, error);
+}
+
+namespace {
+std::map<QString, int>& headingRows() {
+    static std::map<QString, int> rows;
+    return rows;
+}
+}  // namespace
+
+void setXlsxHeadingRow(const QString& reportName, int headingRow) {
+    headingRows()[reportName] = headingRow;
+}
+
+int xlsxHeadingRow(const QString& reportName) {
+    const auto it = headingRows().find(reportName);
+    return it == headingRows().end() ? 0 : it->second;
+}
+
+bool writeXlsxFrom(const ReportDocument& doc, const QString& path, int headingRow, QString* error) {
     const QByteArray file = QFile::encodeName(path);
     lxw_workbook* book = workbook_new(file.constData());
     if (!book) {
@@ -231,9 +253,9 @@ bool writeXlsx(const ReportDocument& doc, const QString& path, QString* error) {
         formats[mask] = f;
     }
     for (int c = 0; c < doc.sheet.headings.size(); ++c)
-        worksheet_write_string(sheet, 0, lxw_col_t(c), doc.sheet.headings[c].toUtf8().constData(),
-                               head);
-    lxw_row_t r = 1;
+        worksheet_write_string(sheet, lxw_row_t(headingRow), lxw_col_t(c),
+                               doc.sheet.headings[c].toUtf8().constData(), head);
+    lxw_row_t r = lxw_row_t(headingRow) + 1;
     for (const QVariantList& row : doc.sheet.rows) {
         for (int c = 0; c < row.size(); ++c) {
             const QVariant& v = row[c];

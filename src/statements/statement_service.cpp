@@ -83,7 +83,7 @@ std::vector<StatementLine> salesLines(Database& db, const StatementRequest& r, b
 // transfer.
 std::vector<StatementLine> receiptLines(Database& db, const StatementRequest& r) {
     static const char* const kKinds[] = {"현 금", "어 음", "기 타", "할 인", "대 체"};
-    Query q = db.query(QString("select ilja, code_name, hyun, au, gi, hal, dea from %1 "
+    Query q = db.query(QString("select ilja, code_name, hyun, au, gi, hal, dea, last_date from %1 "
                                "where grcd = ? and code = ? and ilja >= ? and ilja <= ? "
                                "order by ilja, jun")
                            .arg(receiptsTable(r.bookKind)),
@@ -98,6 +98,7 @@ std::vector<StatementLine> receiptLines(Database& db, const StatementRequest& r)
             l.ilja = q.text(0);
             l.name = q.text(1);
             l.jaepum = kKinds[i];
+            if (i == 1) l.due = q.text(7);
             l.hap = l.ipkum_hap = amount;
             out.push_back(std::move(l));
         }

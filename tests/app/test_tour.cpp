@@ -90,6 +90,8 @@ private slots:
         expected += QStringList{"N58.png", "N108.png", "N70.png", "N104.png"};
         // The statement screen and the monthly printouts dialog.
         expected += QStringList{"N91.png", "N43.png"};
+        // The receivables overview and the customer ledger it opens.
+        expected += QStringList{"N65.png", "Twonjang_f.png"};
         for (const QString& f : expected) {
             const QImage img(QDir(shots.path()).filePath(f));
             QVERIFY2(!img.isNull() && img.width() > 100, qPrintable(f));

@@ -5,6 +5,7 @@
 #include "core/session.h"
 #include "report/output.h"
 #include "report/registry.h"
+#include "report/xlsx.h"
 #include "reports/daily_sales_report.h"
 
 namespace mixdesk::cli {
@@ -58,7 +59,7 @@ int runReport(Context& c) {
         c.out << report::documentText(doc) << "\n";
     } else if (output == "--pdf") {
         if (!report::writePdf(doc, file, &error)) throw UsageError(file + ": " + error);
-    } else if (!report::writeXlsx(doc, file, &error)) {
+    } else if (!report::writeXlsxFrom(doc, file, report::xlsxHeadingRow(name), &error)) {
         throw UsageError(file + ": " + error);
     }
     return 0;

@@ -1,0 +1,191 @@
+// The receivables statistics of every site (misu_ilja, written into r_hyunjang) on the large demo
+// plant, against the floor of its grouped sums: the year's sales and receipts per site for the
+// balance, the closing rows for the carried balance, and per site the first and last sale, the
+// sales of the 365 days, the last receipt and the bills not yet due. Runs on SQLite and, when a
+// server is reachable through the PG* variables, on PostgreSQL; the plants are generated once and
+// kept (shared with bench_balances).
+//
+//   bench_receivables [--benchmark_filter=...]
+//   MIXDESK_BENCH_SQLITE=/path/plant.db  file of the SQLite plant (default beside the program)
+//   PGHOST/PGPORT/PGUSER/PGPASSWORD      server for the PostgreSQL plant (database mixdesk_bench)
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QFileInfo>
+#include <QProcessEnvironment>
+#include <QTextStream>
+#include <cstdio>
+#include <map>
+#include <memory>
+
+#include "core/database.h"
+#include "core/schema.h"
+#include "core/session.h"
+#include "demo/demo_plant.h"
+#include "receivables/statistics.h"
+
+using namespace mixdesk;
+
+namespace {
+
+struct Plant {
+    QString name;
+    std::unique_ptr<Database> db;
+    Session session;
+    QDate day;  // the last day of the books
+};
+
+std::vector<std::unique_ptr<Plant>> plants;
+
+void say(const QString& text) {
+    QTextStream(stderr) << text << "\n";
+}
+
+std::unique_ptr<Plant> openPlant(const QString& name, std::unique_ptr<Database> db) {
+    schema::migrate(*db);
+    if (!db->exists("select 1 from customer")) {
+        say("generating the large demo plant (once)...");
+        demo::Options o;
+        o.large = true;
+        o.progress = [](const QString& step) { say(step); };
+        say(demo::generate(*db, o).describe());
+    }
+    db->exec(db->backend() == Backend::Postgres ? "vacuum analyze" : "analyze");
+    auto p = std::make_unique<Plant>();
+    p->name = name;
+    p->session.loadFromDatabase(*db);
+    p->session.login_level = Session::kLevelQ;
+    p->day = QDate::fromString(db->scalar("select max(ilja) from r_mast").toString(), "yyyy-MM-dd");
+    p->db = std::move(db);
+    say(QString("%1: statistics as of %2, initial balances from %3")
+            .arg(name, p->day.toString("yyyy-MM-dd"), p->session.first_misu_date));
+    return p;
+}
+
+std::unique_ptr<Database> openPostgres() {
+    const auto env = QProcessEnvironment::systemEnvironment();
+    if (!env.contains("PGPORT") && !env.contains("PGHOST")) return nullptr;
+    QString host = env.value("PGHOST", "localhost");
+    if (host.startsWith('/')) host = "localhost";
+    const QString base =
+        QString("postgresql://%1@%2:%3/")
+            .arg(env.value("PGUSER", "postgres"), host, env.value("PGPORT", "5432"));
+    const QString password = env.value("PGPASSWORD");
+    {
+        auto admin = Database::open(base + env.value("PGDATABASE", "postgres"), password);
+        if (!admin->exists("select 1 from pg_database where datname = 'mixdesk_bench'"))
+            admin->exec("create database mixdesk_bench");
+    }
+    return Database::open(base + "mixdesk_bench", password);
+}
+
+void misuIljaAllSites(benchmark::State& state, Plant* p) {
+    int sites = 0;
+    for (auto _ : state) {
+        sites = receivables::misu_ilja(*p->db, p->session.first_misu_date, p->day);
+        benchmark::DoNotOptimize(sites);
+    }
+    state.counters["sites"] = double(sites);
+}
+
+// The least the statistics must read, each sum grouped per site.
+void bareGroupedSums(benchmark::State& state, Plant* p) {
+    const QString day = p->day.toString("yyyy-MM-dd");
+    const QString year = day.left(4);
+    const QString closing = QString::number(year.toInt() - 1) + "-13";
+    const QString yearAgo = p->day.addDays(-365).toString("yyyy-MM-dd");
+    const char* const receipts =
+        "coalesce(sum(hyun), 0) + coalesce(sum(au), 0) + coalesce(sum(gi), 0) + "
+        "coalesce(sum(hal), 0) + coalesce(sum(dea), 0)";
+    for (auto _ : state) {
+        double total = 0;
+        for (const auto& [sql, params] :
+             {std::pair{QString("select grcd, code, misu, sum(hap) from r_mast where yun = ? and "
+                                "ilja <= ? group by grcd, code, misu"),
+                        QVariantList{year, day}},
+              {QString("select grcd, code, %1 from r_ipkum where yun = ? and ilja <= ? "
+                       "group by grcd, code")
+                   .arg(receipts),
+               QVariantList{year, day}},
+              {QString("select grcd, code, misu from makam where ilja = ?"), QVariantList{closing}},
+              {QString("select grcd, code, misu, min(ilja), max(ilja), sum(case when ilja > ? "
+                       "then hap end) from r_mast where ilja <= ? group by grcd, code, misu"),
+               QVariantList{yearAgo, day}},
+              {QString("select grcd, code, max(ilja), sum(case when last_date > ? then au end) "
+                       "from r_ipkum where ilja <= ? group by grcd, code"),
+               QVariantList{day, day}}}) {
+            Query q = p->db->query(sql, params);
+            while (q.next()) total += q.number(2);
+        }
+        benchmark::DoNotOptimize(total);
+    }
+}
+
+class SideBySide : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Iteration && r.iterations > 0)
+                millis_[r.benchmark_name()] = {
+                    r.real_accumulated_time * 1000.0 / double(r.iterations),
+                    r.cpu_accumulated_time * 1000.0 / double(r.iterations)};
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void printSummary() const {
+        std::printf("\n%-16s %13s %13s %13s\n", "backend", "misu_ilja ms", "bare sums ms",
+                    "ilja / bare");
+        for (const auto& p : plants)
+            for (const bool cpu : {false, true}) {
+                const std::string n = p->name.toStdString();
+                const double all = value("misu_ilja_all_sites/" + n, cpu),
+                             bare = value("bare_grouped_sums/" + n, cpu);
+                std::printf("%-16s %13.2f %13.2f %13.2f\n", (n + (cpu ? " cpu" : " wall")).c_str(),
+                            all, bare, bare > 0 ? all / bare : 0);
+            }
+    }
+
+private:
+    double value(const std::string& name, bool cpu) const {
+        for (const auto& [k, v] : millis_)
+            if (k.rfind(name, 0) == 0) return cpu ? v.second : v.first;
+        return 0;
+    }
+    std::map<std::string, std::pair<double, double>> millis_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    try {
+        const QString file = qEnvironmentVariable(
+            "MIXDESK_BENCH_SQLITE", QCoreApplication::applicationDirPath() + "/large-plant.db");
+        plants.push_back(
+            openPlant("sqlite", Database::open("sqlite:" + QFileInfo(file).absoluteFilePath())));
+        if (auto pg = openPostgres())
+            plants.push_back(openPlant("postgresql", std::move(pg)));
+        else
+            say("no PostgreSQL server in the PG* variables; SQLite only");
+    } catch (const DbError& e) {
+        say(e.userMessage());
+        return 1;
+    }
+    for (const auto& p : plants) {
+        const std::string n = p->name.toStdString();
+        benchmark::RegisterBenchmark(("misu_ilja_all_sites/" + n).c_str(), misuIljaAllSites,
+                                     p.get())
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("bare_grouped_sums/" + n).c_str(), bareGroupedSums, p.get())
+            ->Unit(benchmark::kMillisecond);
+    }
+    SideBySide reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printSummary();
+    benchmark::Shutdown();
+    plants.clear();
+    return 0;
+}

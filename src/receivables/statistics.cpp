@@ -1,0 +1,181 @@
+#include "receivables/statistics.h"
+
+#include <QHash>
+#include <algorithm>
+#include <tuple>
+
+#include "core/balances.h"
+#include "core/database.h"
+#include "core/money.h"
+
+namespace mixdesk::receivables {
+
+namespace {
+
+using money::Exact;
+
+const char* const kWholeCustomer = "000";
+const QString kDay = "yyyy-MM-dd";
+
+QString key(const QString& grcd, const QString& code) {
+    return grcd + QChar(0x1f) + code;
+}
+
+Exact number(const QVariant& v) {
+    return v.isNull() ? Exact() : Exact::fromDouble(v.toDouble());
+}
+
+struct SalesSums {
+    QString first, last;
+    Exact year, lastYear365;
+};
+
+struct ReceiptSums {
+    QString last;
+    Exact year, billsNotDue;
+};
+
+void addSales(SalesSums& to, const QString& first, const QString& last, const Exact& year,
+              const Exact& days365) {
+    if (!first.isEmpty() && (to.first.isEmpty() || first < to.first)) to.first = first;
+    if (last > to.last) to.last = last;
+    to.year = to.year + year;
+    to.lastYear365 = to.lastYear365 + days365;
+}
+
+qint64 daysBetween(const QString& from, const QDate& to) {
+    const QDate d = QDate::fromString(from, kDay);
+    return d.isValid() ? d.daysTo(to) : 0;
+}
+
+QVariant dateOrNull(const QString& day) {
+    return day.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(day);
+}
+
+}  // namespace
+
+qint64 turnoverDays(qint64 balance, qint64 sales365) {
+    if (sales365 <= 0) return 0;
+    // balance * 365 / sales365, halves away from zero, in integers.
+    const qint64 n = balance * 365;
+    const qint64 q = (2 * (n < 0 ? -n : n) + sales365) / (2 * sales365);
+    return n < 0 ? -q : q;
+}
+
+QString statusOf(qint64 days) {
+    if (days >= 0 && days <= 120) return "정상";
+    if (days >= 121 && days <= 180) return "관리";
+    return "불량";
+}
+
+std::vector<SiteStatistics> computeStatistics(Database& db, const QString& firstMisuDate,
+                                              const QDate& date) {
+    const QString day = date.toString(kDay);
+    const QString year = day.left(4);
+    // The 365 days up to D: after D - 365, through D.
+    const QString yearAgo = date.addDays(-365).toString(kDay);
+    // The books begin at the initial balances; a bill received before them was never counted.
+    const QString booksBegin = firstMisuDate.isEmpty() ? QString() : firstMisuDate + "-01";
+
+    std::vector<SiteStatistics> sites;
+    {
+        Query q = db.query("select grcd, code, misu from r_hyunjang");
+        while (q.next()) {
+            SiteStatistics s;
+            s.grcd = q.text(0);
+            s.code = q.text(1);
+            sites.push_back(std::move(s));
+        }
+    }
+    std::sort(sites.begin(), sites.end(), [](const SiteStatistics& a, const SiteStatistics& b) {
+        return std::tie(a.grcd, a.code) < std::tie(b.grcd, b.code);
+    });
+
+    using balances::Book;
+    using balances::Span;
+    const balances::Balances b(db, firstMisuDate);
+    const auto through = b.allSites({Span::ThroughDay, day}, Book::Sales);
+    const auto carried = b.allSites({Span::CarriedIn, year}, Book::Sales);
+
+    QHash<QString, SalesSums> sales;
+    {
+        // Every line up to D, each counted for its own site and, when marked G, for '000' too.
+        Query q = db.query(
+            "select grcd, code, misu, min(ilja), max(ilja), "
+            "sum(case when yun = ? then hap end), sum(case when ilja > ? then hap end) "
+            "from r_mast where ilja <= ? group by grcd, code, misu",
+            {year, yearAgo, day});
+        while (q.next()) {
+            const QString first = q.text(3), last = q.text(4);
+            const Exact y = number(q.value(5)), d = number(q.value(6));
+            if (!q.value(1).isNull() && q.text(1) != kWholeCustomer)
+                addSales(sales[key(q.text(0), q.text(1))], first, last, y, d);
+            if (q.text(2) == "G")
+                addSales(sales[key(q.text(0), kWholeCustomer)], first, last, y, d);
+        }
+    }
+    QHash<QString, ReceiptSums> receipts;
+    {
+        Query q = db.query(
+            "select grcd, code, max(ilja), sum(case when yun = ? then coalesce(hyun, 0) + "
+            "coalesce(au, 0) + coalesce(gi, 0) + coalesce(hal, 0) + coalesce(dea, 0) end), "
+            "sum(case when last_date > ? and ilja >= ? then au end) "
+            "from r_ipkum where ilja <= ? group by grcd, code",
+            {year, day, booksBegin, day});
+        while (q.next()) {
+            ReceiptSums& r = receipts[key(q.text(0), q.text(1))];
+            r.last = q.text(2);
+            r.year = number(q.value(3));
+            r.billsNotDue = number(q.value(4));
+        }
+    }
+
+    for (SiteStatistics& s : sites) {
+        const QString k = key(s.grcd, s.code);
+        const SalesSums sl = sales.value(k);
+        const ReceiptSums rc = receipts.value(k);
+        // A site of grouping G is not listed by the balances: its balance is carried on '000'.
+        s.misu_kum = balances::findSite(through, s.grcd, s.code).value_or(0);
+        s.jun_year_misu = balances::findSite(carried, s.grcd, s.code).value_or(0);
+        s.mido_au = rc.billsNotDue.roundHalfEven();
+        s.sil_misukum = s.misu_kum + s.mido_au;
+        s.first_sale_date = sl.first;
+        s.last_sale_date = sl.last;
+        s.last_sukum_date = rc.last;
+        s.year_maechul = sl.year.roundHalfEven();
+        s.year_sukum = rc.year.roundHalfEven();
+        const qint64 sales365 = sl.lastYear365.roundHalfEven();
+        s.oemae_receive = turnoverDays(s.misu_kum, sales365);
+        s.sil_receive = turnoverDays(s.sil_misukum, sales365);
+        s.pan_bu = daysBetween(sl.last, date);
+        s.sukum_bu = daysBetween(rc.last, date);
+    }
+    return sites;
+}
+
+int misu_ilja(Database& db, const QString& firstMisuDate, const QDate& date,
+              const std::function<void(int, int)>& progress) {
+    Transaction t(db);
+    const std::vector<SiteStatistics> sites = computeStatistics(db, firstMisuDate, date);
+    Statement update = db.prepare(
+        "update r_hyunjang set misu_kum = ?, sil_misukum = ?, first_sale_date = ?, "
+        "last_sale_date = ?, last_sukum_date = ?, oemae_receive = ?, sil_receive = ?, "
+        "year_maechul = ?, year_sukum = ?, mido_au = ?, jun_year_misu = ?, pan_bu = ?, "
+        "sukum_bu = ?, job_date = ? where grcd = ? and code = ?");
+    const QString day = date.toString(kDay);
+    const int total = int(sites.size());
+    int done = 0;
+    for (const SiteStatistics& s : sites) {
+        update.exec({double(s.misu_kum), double(s.sil_misukum), dateOrNull(s.first_sale_date),
+                     dateOrNull(s.last_sale_date), dateOrNull(s.last_sukum_date),
+                     double(s.oemae_receive), double(s.sil_receive), double(s.year_maechul),
+                     double(s.year_sukum), double(s.mido_au), double(s.jun_year_misu),
+                     double(s.pan_bu), double(s.sukum_bu), day, s.grcd, s.code});
+        ++done;
+        if (progress && (done % 50 == 0 || done == total)) progress(done, total);
+    }
+    t.commit();
+    return done;
+}
+
+}  // namespace mixdesk::receivables
