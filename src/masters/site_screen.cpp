@@ -23,6 +23,7 @@
 #include "masters/contract_panel_widgets.h"
 #include "masters/initial_balance_screen.h"
 #include "masters/ledger_hook.h"
+#include "masters/site_list_dialog.h"
 #include "report/formats.h"
 #include "ui/code_lookup.h"
 #include "ui/entry_keys.h"
@@ -285,8 +286,12 @@ void SiteScreen::build() {
     wire("hlpbtn", [this]() { status_->setModeText(QString::fromUtf8(msg::ModeHelp)); });
     wire("clsbtn", [this]() { close(); });
     wire("Button1", [this]() { openInitialBalances(); });
-    // The site list printout has its own screen, not part of this one yet.
-    findChild<QPushButton*>("prnbtn")->setEnabled(false);
+    wire("prnbtn", [this]() {
+        ScreenContext context = context_;
+        context.parent = this;
+        SiteListDialog dialog(context);
+        dialog.exec();
+    });
 }
 
 void SiteScreen::showEvent(QShowEvent* event) {

@@ -79,7 +79,7 @@ private slots:
                                  "Tqr_misu_f1",          "Tqr_ilmastipkum_f", "Tqr_ilji_f",
                                  "Tqr_kwanlist_f",       "TF_PrnID",          "TF_PrnOut",
                                  "TFrm_CarPrint",        "Tqr_carry_list_f",  "Tqr_tax_f2",
-                                 "Tghyun_job_f"})
+                                 "Tghyun_job_f",         "Thyunprn_f"})
             expected << QString(form) + ".png";
         // The aging dialog of both 미수(월별) commands.
         expected += QStringList{"N310.png", "N62.png"};

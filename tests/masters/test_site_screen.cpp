@@ -6,8 +6,11 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <QRadioButton>
 #include "masters/contract_panel_widgets.h"
+#include "masters/site_list_dialog.h"
 #include "masters/site_screen.h"
+#include "report/output.h"
 #include "test_customer_screen_fixture.h"
 
 using namespace mixdesk;
@@ -317,6 +320,26 @@ private slots:
     void initialBalanceButtonOpensItsScreen() {
         Fixture f;
         QCOMPARE(f.openedBy("Button1"), QString("TMISU_F"));
+    }
+
+    // &4.출력 opens the site list printout; 일부출력 asks for the customer, found by Enter, and
+    // prints that customer's sites only.
+    void siteListOfOneCustomer() {
+        Fixture f;
+        QCOMPARE(f.openedBy("prnbtn"), QString("Thyunprn_f"));
+        ScreenContext context = f.context;
+        SiteListDialog dialog(context);
+        dialog.show();
+        QVERIFY(!dialog.findChild<QLineEdit*>("prn01")->isVisibleTo(&dialog));
+        QTest::mouseClick(dialog.findChild<QRadioButton*>("part_prn"), Qt::LeftButton);
+        auto* code = dialog.findChild<QLineEdit*>("prn01");
+        QVERIFY(code->isVisibleTo(&dialog));
+        QTest::keyClicks(code, "B001");
+        QTest::keyClick(code, Qt::Key_Return);
+        QCOMPARE(dialog.findChild<QLineEdit*>("prn02")->text(), QString("조달청"));
+        const QString text = report::documentText(dialog.document());
+        QVERIFY(text.contains("도로현장") && text.contains("학교현장"));
+        QVERIFY(!text.contains("일산현장") && !text.contains("현장통합"));
     }
 
     void wrongPasswordStaysInBrowse() {
