@@ -4,6 +4,7 @@
 #include "masters/distance_price_screen.h"
 #include "masters/initial_balance_screen.h"
 #include "masters/product_screen.h"
+#include "masters/site_list_dialog.h"
 #include "masters/site_screen.h"
 #include "masters/transport_company_screen.h"
 #include "masters/vehicle_screen.h"
@@ -22,6 +23,8 @@ void registerMastersScreens(ScreenRegistry& registry) {
     registry.add("menu_carcust",
                  [](ScreenContext& c) -> QDialog* { return new TransportCompanyScreen(c); });
     registry.add("N22", [](ScreenContext& c) -> QDialog* { return new DistancePriceScreen(c); });
+    registry.addTourStop("Thyunprn_f",
+                         [](ScreenContext& c) -> QDialog* { return new SiteListDialog(c); });
 }
 
 }  // namespace mixdesk

@@ -20,8 +20,10 @@
 #include "core/lookup.h"
 #include "core/session.h"
 #include "core/settings.h"
+#include "masters/contract_panel_widgets.h"
 #include "masters/initial_balance_screen.h"
 #include "masters/ledger_hook.h"
+#include "masters/site_list_dialog.h"
 #include "report/formats.h"
 #include "ui/code_lookup.h"
 #include "ui/entry_keys.h"
@@ -216,16 +218,12 @@ void SiteScreen::build() {
     g->setRowStretch(row, 1);
     body->addWidget(panel, 3);
 
-    // The contract lines of government sites have their own screen part; shown, not usable.
-    contracts_ = new QGroupBox(this);
-    contracts_->setObjectName("order");
-    auto* cl = new QVBoxLayout(contracts_);
-    for (const char* n : {"order_grid1", "order_grid2"}) {
-        auto* t = new QTableWidget(contracts_);
-        t->setObjectName(n);
-        cl->addWidget(t);
-    }
-    contracts_->setEnabled(false);
+    // The contract lines of government sites.
+    contracts_ = new ContractPanel(context_, this);
+    connect(contracts_, &ContractPanel::totalsChanged, this, [this](qint64 hap, qint64 chulkum) {
+        edit("hy17")->setText(report::formatNumber(double(hap), "#,##0"));
+        edit("hy18")->setText(report::formatNumber(double(chulkum), "#,##0"));
+    });
     contracts_->hide();
     body->addWidget(contracts_, 3);
     root->addLayout(body, 1);
@@ -288,8 +286,12 @@ void SiteScreen::build() {
     wire("hlpbtn", [this]() { status_->setModeText(QString::fromUtf8(msg::ModeHelp)); });
     wire("clsbtn", [this]() { close(); });
     wire("Button1", [this]() { openInitialBalances(); });
-    // The site list printout has its own screen, not part of this one yet.
-    findChild<QPushButton*>("prnbtn")->setEnabled(false);
+    wire("prnbtn", [this]() {
+        ScreenContext context = context_;
+        context.parent = this;
+        SiteListDialog dialog(context);
+        dialog.exec();
+    });
 }
 
 void SiteScreen::showEvent(QShowEvent* event) {
@@ -442,6 +444,7 @@ void SiteScreen::chooseCustomer(int row) {
     try {
         whole_ = customer_->misu == "G" ? customers_.wholeSite(customer_->grcd) : std::nullopt;
         fillWholeDefaults();
+        contracts_->clearSite();
         contracts_->setVisible(customer_captions::isPublic(customer_->kawn_sa));
         siteGrid_->setEnabled(true);
         setButtons(true, false, false, false, false);
@@ -470,6 +473,8 @@ void SiteScreen::chooseSite(int row) {
         {"hy17", "0"},          {"hy18", "0"}};
     for (const auto& [name, value] : values) edit(name)->setText(value);
     contractDate_->setDate(QDate::fromString(s.ilja, "yyyy-MM-dd"));
+    if (customer_ && customer_captions::isPublic(customer_->kawn_sa))
+        contracts_->showSite(customer_->grcd, s.code, customer_->kawn_sa);
     disableFields();
     siteGrid_->setEnabled(true);
     setButtons(true, true, true, false, true);
@@ -487,6 +492,7 @@ void SiteScreen::startNew() {
     }
     mode_ = New;
     status_->showMode(New);
+    contracts_->clearSite();
     disableFields();
     if (isWhole()) {
         clearSiteFields(true);

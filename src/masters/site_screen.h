@@ -18,6 +18,7 @@ class QTableWidget;
 
 namespace mixdesk {
 
+class ContractPanel;
 class EntryStatusBar;
 class PasswordPanel;
 
@@ -81,7 +82,7 @@ private:
     QTableWidget* siteGrid_ = nullptr;
     QComboBox* grouping_ = nullptr;
     QDateEdit* contractDate_ = nullptr;
-    QGroupBox* contracts_ = nullptr;
+    ContractPanel* contracts_ = nullptr;
     PasswordPanel* password_ = nullptr;
     EntryStatusBar* status_ = nullptr;
 };

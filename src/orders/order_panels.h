@@ -4,23 +4,11 @@
 #include <vector>
 
 #include "core/money.h"
+#include "masters/contract_lines.h"
 
 namespace mixdesk {
 
 class Database;
-
-// One row of the government panel: a product of the site's contract lines (summary) or one
-// delivery-order line (detail), laid against the booked sales. Quantities and prices are exact;
-// amounts are whole won, a quantity times a price rounded half to even.
-struct ContractRow {
-    QString kind, standard, order_num, demand1, demand2, delivery, memo;
-    money::Exact amount;  // 계약량
-    money::Exact cost;    // 단가
-    qint64 hap = 0;       // 금액
-    money::Exact chul;    // 출하량
-    qint64 chulkum = 0;   // 출하금액
-    money::Exact michul;  // 미출하량
-};
 
 // The three amount boxes of the order screen: 계약금액, 출하금액, 미출하금액, in won.
 struct ContractAmounts {
@@ -63,15 +51,7 @@ public:
     std::vector<ProductSales> privateSummary(const QString& grcd, const QString& code);
 
 private:
-    struct Sold {
-        money::Exact m3;
-        qint64 hap = 0;
-    };
-    Sold soldBetween(const QString& grcd, const QString& code, const QString& standard,
-                     const QString& from, const QString& before);
     qint64 openingBalance(const QString& grcd, const QString& code);
-    std::vector<ContractRow> lines(const QString& grcd, const QString& code,
-                                   const QString& standard);
     Database& db_;
 };
 

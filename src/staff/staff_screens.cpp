@@ -7,6 +7,7 @@
 #include "report/frame.h"
 #include "staff/daily_performance_report.h"
 #include "staff/daily_performance_screen.h"
+#include "staff/handover_dialog.h"
 #include "staff/plan_screen.h"
 #include "staff/salesperson_month_report.h"
 #include "staff/salesperson_month_screen.h"
@@ -18,13 +19,18 @@
 namespace mixdesk {
 
 void registerStaffScreens(ScreenRegistry& registry) {
-    // The hand-over of the sites (Tghyun_job_f) has no screen yet: its button shows disabled.
-    registry.add("Menu_man", [](ScreenContext& c) -> QDialog* { return new SalespersonScreen(c); });
+    registry.add("Menu_man", [](ScreenContext& c) -> QDialog* {
+        return new SalespersonScreen(
+            c, [](ScreenContext& h) -> QDialog* { return new HandOverDialog(h); });
+    });
     registry.add("N48",
                  [](ScreenContext& c) -> QDialog* { return new SalespersonTargetScreen(c); });
     registry.add("N36", [](ScreenContext& c) -> QDialog* { return new SalespersonMonthScreen(c); });
     registry.add("N49", [](ScreenContext& c) -> QDialog* { return new PlanScreen(c); });
     registry.add("N30", [](ScreenContext& c) -> QDialog* { return new DailyPerformanceScreen(c); });
+
+    registry.addTourStop("Tghyun_job_f",
+                         [](ScreenContext& c) -> QDialog* { return new HandOverDialog(c); });
 
     // The two printouts in the tour, on today and this month.
     registry.addTourStop("Tqr_youngup_siljec_f", [](ScreenContext& c) -> QDialog* {

@@ -80,7 +80,7 @@ private slots:
                                  "Tqr_kwanlist_f",       "TF_PrnID",          "TF_PrnOut",
                                  "TFrm_CarPrint",        "Tqr_carry_list_f",  "Tqr_tax_f2",
                                  "Tqr_size_f2",          "Tqr_ipkumilbo_f2",  "Tqr_dam_ipkum_f",
-                                 "Tqr_sizemast_F"})
+                                 "Tqr_sizemast_F",       "Tghyun_job_f",      "Thyunprn_f"})
             expected << QString(form) + ".png";
         // The aging dialog of both 미수(월별) commands.
         expected += QStringList{"N310.png", "N62.png"};

@@ -6,7 +6,11 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <QRadioButton>
+#include "masters/contract_panel_widgets.h"
+#include "masters/site_list_dialog.h"
 #include "masters/site_screen.h"
+#include "report/output.h"
 #include "test_customer_screen_fixture.h"
 
 using namespace mixdesk;
@@ -25,6 +29,45 @@ QStringList enabledFields(Fixture& f) {
     for (const char* n : {"hy01", "hy03", "hy04", "HY05", "hy06", "HY08", "hy09", "hy10", "hy11",
                           "hy12", "hy13", "hy14", "hy15", "hy17", "hy18", "hy19", "hy20", "hy21"})
         if (f.get<QWidget>(n)->isEnabled()) out << n;
+    return out;
+}
+
+// Site B001/002 (관수1, per site) with one open line of 25-24-150 and sales in and out of it.
+void seedContract(Database& db) {
+    for (const char* t : {"r_mast", "r_hyun_order"})
+        db.exec(QString("delete from %1 where grcd = 'B001' and code = '002'").arg(t));
+    db.insert("r_hyun_order", {{"saup", "01"},
+                               {"grcd", "B001"},
+                               {"code", "002"},
+                               {"standard", "25-24-150"},
+                               {"demand1", "2026-01-01"},
+                               {"demand2", "9999-12-31"},
+                               {"amount", 100.0},
+                               {"cost", 100.0}});
+    db.insert("r_size", {{"remi_code", "0101"},
+                         {"ilja", "2026-01-01"},
+                         {"standard", "25-24-150"},
+                         {"kind", "레미콘"},
+                         {"rul_ks", "KS"},
+                         {"kwan_danga", 110.0}});
+    const std::tuple<const char*, const char*, double, double> sales[] = {
+        {"2026-02-01", "25-24-150", 60, 6000},
+        {"2026-06-01", "25-24-150", 10, 1000},
+        {"2026-02-01", "25-21-120", 5, 450}};
+    int seq = 1;
+    for (const auto& [ilja, standard, m3, hap] : sales)
+        db.insert("r_mast", {{"ilja", ilja},
+                             {"seq", QString::number(seq++).rightJustified(2, '0')},
+                             {"grcd", "B001"},
+                             {"code", "002"},
+                             {"standard", standard},
+                             {"m3", m3},
+                             {"hap", hap}});
+}
+
+QStringList gridRow(QTableWidget* grid, int row) {
+    QStringList out;
+    for (int c = 0; c < grid->columnCount(); ++c) out << grid->item(row, c)->text();
     return out;
 }
 }  // namespace
@@ -84,6 +127,68 @@ private slots:
         QCOMPARE(codes(f), (QStringList{"001", "002", "009"}));
         f.click("newbtn");
         QCOMPARE(f.get("hy03")->text(), QString("010"));
+    }
+
+    // The contract panel of a government site: products under contract and sold without one,
+    // a new line entered on the lower grid closing the open one only when it is saved, and
+    // the only line deleted taking its product off the upper grid.
+    void contractLinesOfAGovernmentSite() {
+        Fixture f;
+        seedContract(f.db());
+        f.choose("cust_grid", "B001");
+        f.choose("hyun_grid", "002");
+        auto* panel = f.get<ContractPanel>("order");
+        auto* upper = f.get<QTableWidget>("gridhord");
+        auto* lower = f.get<QTableWidget>("gridhord1");
+        QVERIFY(panel->isEnabled());
+        QCOMPARE(upper->rowCount(), 2);
+        QCOMPARE(gridRow(upper, 0),
+                 (QStringList{"25-24-150", "레미콘", "", "2026-01-01", "9999-12-31", "100.00",
+                              "100", "10,000", "", "", "70.00", "7,000", "30.00"}));
+        QCOMPARE(gridRow(upper, 1).mid(10, 2), (QStringList{"5.00", "450"}));
+        QCOMPARE(f.get("hy17")->text(), QString("10,000"));
+        QCOMPARE(f.get("hy18")->text(), QString("7,450"));
+
+        upper->setCurrentCell(0, 0);
+        panel->showProduct(0);
+        QCOMPARE(lower->rowCount(), 1);
+        panel->addLine();
+        QCOMPARE(panel->mode(), int(ContractPanel::AddLine));
+        QCOMPARE(lower->currentColumn(), int(ContractPanel::Demand1));
+        lower->item(1, ContractPanel::Demand1)->setText("2026-05-01");
+        QTest::keyClick(lower, Qt::Key_Return);
+        QCOMPARE(lower->item(0, ContractPanel::Demand2)->text(), QString("2026-04-30"));
+        QCOMPARE(lower->item(1, ContractPanel::Cost)->text(), QString("110"));
+        QCOMPARE(lower->item(1, ContractPanel::Chul)->text(), QString("10.00"));
+        // Not stored before the new line is saved.
+        QCOMPARE(test::count(f.db(), "r_hyun_order", "demand2 = '9999-12-31'"), 1);
+        lower->item(1, ContractPanel::Amount)->setText("50");
+        // The new price is the difference on the 40 m³ still to ship of the first line.
+        QCOMPARE(lower->item(1, ContractPanel::Hap)->text(), QString("400"));
+        panel->saveLower();
+        QCOMPARE(f.prompter.shown, QStringList());
+        QCOMPARE(test::count(f.db(), "r_hyun_order",
+                             "standard = '25-24-150' and ((demand1 = '2026-01-01' and demand2 = "
+                             "'2026-04-30') or (demand1 = '2026-05-01' and demand2 = "
+                             "'9999-12-31' and amount = 50 and cost = 110 and saup = '01'))"),
+                 2);
+        QCOMPARE(lower->rowCount(), 0);
+        QCOMPARE(upper->item(0, ContractPanel::Amount)->text(), QString("150.00"));
+
+        f.choose("cust_grid", "B001");
+        f.choose("hyun_grid", "002");
+        panel->showProduct(0);
+        for (int i = 0; i < 2; ++i) {
+            lower->setCurrentCell(0, 0);
+            panel->removeLine();
+        }
+        QCOMPARE(f.prompter.shown, (QStringList{"삭제하겠습니까?", "삭제하겠습니까?"}));
+        QCOMPARE(test::count(f.db(), "r_hyun_order", "grcd = 'B001' and code = '002'"), 0);
+        // The product stays listed with its sales only, as one sold without a contract.
+        QCOMPARE(upper->rowCount(), 2);
+        QCOMPARE(gridRow(upper, 1), (QStringList{"25-24-150", "", "", "", "", "", "", "", "", "",
+                                                 "70.00", "7,000", ""}));
+        QCOMPARE(f.get("hy17")->text(), QString("0"));
     }
 
     void newSiteOfAWholePublicCustomer() {
@@ -215,6 +320,26 @@ private slots:
     void initialBalanceButtonOpensItsScreen() {
         Fixture f;
         QCOMPARE(f.openedBy("Button1"), QString("TMISU_F"));
+    }
+
+    // &4.출력 opens the site list printout; 일부출력 asks for the customer, found by Enter, and
+    // prints that customer's sites only.
+    void siteListOfOneCustomer() {
+        Fixture f;
+        QCOMPARE(f.openedBy("prnbtn"), QString("Thyunprn_f"));
+        ScreenContext context = f.context;
+        SiteListDialog dialog(context);
+        dialog.show();
+        QVERIFY(!dialog.findChild<QLineEdit*>("prn01")->isVisibleTo(&dialog));
+        QTest::mouseClick(dialog.findChild<QRadioButton*>("part_prn"), Qt::LeftButton);
+        auto* code = dialog.findChild<QLineEdit*>("prn01");
+        QVERIFY(code->isVisibleTo(&dialog));
+        QTest::keyClicks(code, "B001");
+        QTest::keyClick(code, Qt::Key_Return);
+        QCOMPARE(dialog.findChild<QLineEdit*>("prn02")->text(), QString("조달청"));
+        const QString text = report::documentText(dialog.document());
+        QVERIFY(text.contains("도로현장") && text.contains("학교현장"));
+        QVERIFY(!text.contains("일산현장") && !text.contains("현장통합"));
     }
 
     void wrongPasswordStaysInBrowse() {

@@ -52,6 +52,19 @@ private slots:
         QCOMPARE(lines[3], QString("2026-03,5.00,2.50,50.0,440000,220000,50.0,4000,1000,25.0"));
     }
 
+    void handOver() {
+        TestDatabase t;
+        seed(t.db());
+        const CliResult r = runCli(t.url(), {"salesperson", "hand-over", "--from", "1", "--to",
+                                             "002", "--date", "2026-04-01"});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, QString("handed over 1 sites from 001 to 002\n"));
+        QCOMPARE(t.db().scalar("select man_code || man_name from r_mast").toString(),
+                 QString("002사람002"));
+        QCOMPARE(t.db().scalar("select count(*) from hyun_status where man_code = '001'").toInt(),
+                 1);
+    }
+
     void refusals_data() {
         QTest::addColumn<QStringList>("args");
         const QStringList set = {"targets",  "set", "--month",      "2026-03",
@@ -72,6 +85,13 @@ private slots:
             "report", "daily-performance", "--date", "2026-03-10", "--level", "X", "--text"};
         QTest::newRow("bad date") << QStringList{"report", "daily-performance", "--date",
                                                  "2026-3-10", "--text"};
+        const QStringList handOver = {"salesperson", "hand-over", "--date", "2026-04-01"};
+        QTest::newRow("hand-over to the same")
+            << handOver + QStringList{"--from", "1", "--to", "001"};
+        QTest::newRow("hand-over to nobody")
+            << handOver + QStringList{"--from", "001", "--to", "009"};
+        QTest::newRow("hand-over without date")
+            << QStringList{"salesperson", "hand-over", "--from", "001", "--to", "002"};
     }
     void refusals() {
         QFETCH(QStringList, args);

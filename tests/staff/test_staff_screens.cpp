@@ -9,6 +9,7 @@
 #include "masters/screen_fixture.h"
 #include "report/output.h"
 #include "staff/daily_performance_screen.h"
+#include "staff/handover_dialog.h"
 #include "staff/plan_screen.h"
 #include "staff/salesperson_month_screen.h"
 #include "staff/salesperson_screen.h"
@@ -100,6 +101,34 @@ private slots:
         QCOMPARE(f.stored("select man from youngup where code = '001'"), QString("김바뀜"));
         QCOMPARE(f.stored("select man_name from r_mast where man_code = '001'"), QString("김바뀜"));
         QVERIFY(passwords::verifyLogin(f.db(), "김바뀜", "1111"));
+    }
+
+    // The hand-over walks old code, new code and date with Enter, then 변경 writes the history
+    // and the sites, says "작업완료!" and closes.
+    void handOverByKeyboard() {
+        ScreenFixture<HandOverDialog> f;
+        seedPeople(f.db());
+        StaffBooks b{f.db()};
+        b.site("A001", "001", "S", "H", "001");
+        b.sale("2026-03-02", "A001", "001", "S", 1, 1100, "001");
+        f.open();
+        QCOMPARE(f.get<QDateEdit>("edt_date")->date(), QDate::currentDate());
+        QCOMPARE(f.focused(), QString("edt_jun_man"));
+        f.keys("edt_jun_man", "001");
+        f.enter("edt_jun_man");
+        QCOMPARE(f.get("edt_jun_name")->text(), QString("김영업"));
+        QCOMPARE(f.focused(), QString("edt_hu_man"));
+        f.keys("edt_hu_man", "002");
+        f.enter("edt_hu_man");
+        QCOMPARE(f.focused(), QString("edt_date"));
+        f.enter("edt_date");
+        QCOMPARE(f.focused(), QString("chgbtn"));
+        QTest::keyClick(f.get<QPushButton>("chgbtn"), Qt::Key_Return);
+        QCOMPARE(f.prompter.shown, QStringList{"작업완료!"});
+        QVERIFY(!f.screen->isVisible());
+        QCOMPARE(f.stored("select man_code || man_name from r_hyunjang"), QString("002이판매"));
+        QCOMPARE(f.stored("select man_name from hyun_status where man_code = '001'"),
+                 QString("김영업"));
     }
 
     // Targets are typed into the grid; Enter walks the three target cells and then goes to

@@ -1,5 +1,7 @@
-// The customer code book, for `mixdesk-cli report customer-codes`.
+// The customer code book and the site list, for `mixdesk-cli report customer-codes` and
+// `report site-list`.
 #include "masters/customer_code_book.h"
+#include "masters/site_list_report.h"
 #include "report/registry.h"
 
 namespace mixdesk::cli {
@@ -12,6 +14,13 @@ const bool registered = report::registerReport(
      {},
      {},
      [](report::ReportRequest& r) { return customerCodeBook(r.db, r.session); }});
+
+const bool siteListRegistered = report::registerReport(
+    {"site-list",
+     "[--customer GRCD]: the sites of every customer or of one (현 장 코 드 집)",
+     {"--customer"},
+     {},
+     [](report::ReportRequest& r) { return siteList(r.db, r.session, r.option("--customer")); }});
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include "core/session.h"
 #include "report/registry.h"
 #include "staff/daily_performance_report.h"
+#include "staff/salesperson_handover.h"
 #include "staff/salesperson_month_report.h"
 #include "staff/salesperson_service.h"
 #include "staff/target_service.h"
@@ -85,6 +86,25 @@ int targetsShow(Context& c) {
     return 0;
 }
 
+// A salesperson code option, padded as the screens pad it.
+QString codeOption(Args& args, const QString& name) {
+    const auto code = SalespersonService::normaliseCode(args.required(name));
+    if (!code) throw UsageError(name + " takes a code of up to three digits");
+    return *code;
+}
+
+int handOver(Context& c) {
+    const QString from = codeOption(c.args, "--from");
+    const QString to = codeOption(c.args, "--to");
+    const QString date = c.args.required("--date");
+    if (!dates::isDay(date)) throw UsageError("--date takes a day YYYY-MM-DD");
+    c.args.finish();
+    const HandOverOutcome o = SalespersonHandOver(c.db()).run(from, to, date);
+    if (!o.ok()) throw UsageError(o.refusal);
+    c.out << "handed over " << o.sites << " sites from " << from << " to " << to << "\n";
+    return 0;
+}
+
 const bool registered = [] {
     registerCommands({
         {"targets set",
@@ -92,6 +112,8 @@ const bool registered = [] {
          targetsSet},
         {"targets show", "targets show --salesperson CODE --year YYYY [--level P|Q|R]",
          targetsShow},
+        {"salesperson hand-over", "salesperson hand-over --from CODE --to CODE --date YYYY-MM-DD",
+         handOver},
     });
     report::registerReport(reports::salespersonMonthDefinition());
     report::registerReport(reports::dailyPerformanceDefinition());
