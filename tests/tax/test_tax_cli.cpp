@@ -152,6 +152,19 @@ private slots:
         QCOMPARE(cli({"invoice", "list", "--book", "tax", "--year", "2026"}).out.count('\n'), 1);
     }
 
+    // The marks go back into the sales book; the count is of the sales rows marked.
+    void copyInvoiceMarks() {
+        for (const char* seq : {"01", "02"})
+            test::bookRow(db(), "r_mast", "2026-03-02", seq, "A001", "001", "25-24-150", 2, 60000);
+        test::bookRow(db(), "tax_mast", "2026-03-02", "01", "A001", "001", "25-24-150", 2, 60000,
+                      "2026-03-31", "01-01");
+        const test::CliResult r =
+            cli({"copy-invoice-marks", "--from", "2026-03-01", "--to", "2026-03-31"});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, QString("1\n"));
+        QCOMPARE(openRows("r_mast"), (QStringList{"01=01-01", "02="}));
+    }
+
     void badInput_data() {
         QTest::addColumn<QStringList>("args");
         QTest::newRow("sales book") << QStringList{"tax-move",   "--book", "sales",      "--from",
@@ -167,6 +180,10 @@ private slots:
         QTest::newRow("invoice by date only")
             << QStringList{"invoice",    "save",   "--book",     "tax",  "--date",
                            "2026-03-31", "--from", "2026-03-01", "--to", "2026-03-31"};
+        QTest::newRow("marks backwards")
+            << QStringList{"copy-invoice-marks", "--from", "2026-03-31", "--to", "2026-03-01"};
+        QTest::newRow("marks by month")
+            << QStringList{"copy-invoice-marks", "--from", "2026-03", "--to", "2026-03-31"};
         QTest::newRow("no such invoice")
             << QStringList{"invoice",    "delete", "--book", "tax",  "--date",
                            "2026-03-31", "--kawn", "01",     "--ho", "01"};
