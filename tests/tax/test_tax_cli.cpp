@@ -154,8 +154,8 @@ private slots:
 
     // The marks go back into the sales book; the count is of the sales rows marked.
     void copyInvoiceMarks() {
-        for (const char* seq : {"01", "02"})
-            test::bookRow(db(), "r_mast", "2026-03-02", seq, "A001", "001", "25-24-150", 2, 60000);
+        test::bookRow(db(), "r_mast", "2026-03-02", "01", "A001", "001", "25-24-150", 2, 60000);
+        test::bookRow(db(), "r_mast", "2026-03-02", "02", "A001", "001", "25-21-120", 2, 60000);
         test::bookRow(db(), "tax_mast", "2026-03-02", "01", "A001", "001", "25-24-150", 2, 60000,
                       "2026-03-31", "01-01");
         const test::CliResult r =
@@ -163,6 +163,17 @@ private slots:
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.out, QString("1\n"));
         QCOMPARE(openRows("r_mast"), (QStringList{"01=01-01", "02="}));
+        // The sales row now counts as issued, the other one as unissued.
+        const QStringList period = {"--from", "2026-03-01", "--to", "2026-03-31", "--text"};
+        for (const auto& [name, listed, left] :
+             {std::tuple{"issued-register", "25-24-150", "25-21-120"},
+              std::tuple{"unissued-register", "25-21-120", "25-24-150"}}) {
+            const test::CliResult reg = cli(QStringList{"report", name, "--book", "tax"} + period);
+            QCOMPARE(reg.exitCode, 0);
+            QVERIFY2(reg.out.contains(QString("03-02 한빛건설 강남 오피스텔 ") + listed) &&
+                         !reg.out.contains(left),
+                     qPrintable(reg.out));
+        }
     }
 
     void badInput_data() {
@@ -184,6 +195,12 @@ private slots:
             << QStringList{"copy-invoice-marks", "--from", "2026-03-31", "--to", "2026-03-01"};
         QTest::newRow("marks by month")
             << QStringList{"copy-invoice-marks", "--from", "2026-03", "--to", "2026-03-31"};
+        QTest::newRow("register level")
+            << QStringList{"report",     "sales-register", "--book",     "tax",     "--from",
+                           "2026-03-01", "--to",           "2026-03-31", "--level", "X"};
+        QTest::newRow("register book")
+            << QStringList{"report", "tax-summary", "--book", "sales",
+                           "--from", "2026-03-01",  "--to",   "2026-03-31"};
         QTest::newRow("no such invoice")
             << QStringList{"invoice",    "delete", "--book", "tax",  "--date",
                            "2026-03-31", "--kawn", "01",     "--ho", "01"};

@@ -10,6 +10,7 @@
 #include "tax/invoice_report.h"
 #include "tax/invoice_service.h"
 #include "tax/tax_moves.h"
+#include "tax/tax_register_report.h"
 #include "tax/tax_registers.h"
 
 namespace mixdesk::cli {
@@ -140,6 +141,8 @@ int copyMarks(Context& c) {
 
 const bool reportsRegistered = [] {
     for (report::ReportDefinition& d : invoiceReportDefinitions())
+        report::registerReport(std::move(d));
+    for (report::ReportDefinition& d : taxRegisterDefinitions())
         report::registerReport(std::move(d));
     return true;
 }();
