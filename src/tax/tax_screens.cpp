@@ -4,8 +4,11 @@
 
 #include "core/dates.h"
 #include "core/settings.h"
+#include "tax/invoice_list_dialog.h"
+#include "tax/invoice_list_report.h"
 #include "tax/invoice_report.h"
 #include "tax/invoice_screen.h"
+#include "tax/invoice_search_dialog.h"
 #include "tax/tax_move_screen.h"
 #include "tax/tax_register_report.h"
 #include "tax/tax_registers.h"
@@ -89,6 +92,16 @@ void registerTaxScreens(ScreenRegistry& registry) {
     for (const char* item : {"N70", "N104"})
         registry.add(item, [](ScreenContext& c) -> QDialog* { return new TaxInvoiceScreen(c); });
     registerTaxRegisters(registry);
+    // The invoice search, an empty list and its printout in the tour.
+    registry.addTourStop("Ttax_prn_f", [](ScreenContext& c) -> QDialog* {
+        return new InvoiceSearchDialog(c, BookKind::Tax);
+    });
+    registry.addTourStop("Ttax_list_f",
+                         [](ScreenContext& c) -> QDialog* { return new InvoiceListDialog(c, {}); });
+    registry.addTourStop("Tqr_taxlist_f", [](ScreenContext& c) -> QDialog* {
+        return ui::createStandaloneReportPreview(
+            invoiceListReport({}, c.session.cur_saup_name, c.settings.pictureFolder()), c.parent);
+    });
     // The invoice paper in the tour: an empty invoice of today on both copies.
     registry.addTourStop("Tqr_tax_f2", [](ScreenContext& c) -> QDialog* {
         Invoice inv;

@@ -142,6 +142,14 @@ private slots:
                      r.out.contains("396,000") && r.out.contains("규 격 별   집 계"),
                  qPrintable(r.out));
 
+        r = cli(QStringList{"report", "invoice-list", "--book", "tax", "--by", "customer",
+                            "--customer", "A001", "--site", "000", "--text"} +
+                period);
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(r.out.contains("01 - 01 2026-03-31 한빛건설") &&
+                     r.out.contains("합  계 360,000 36,000 396,000"),
+                 qPrintable(r.out));
+
         r = cli({"invoice", "list", "--book", "tax", "--year", "2026"});
         QCOMPARE(r.out, QString("ilja,kawn,ho,grcd,code,hap_kum,hap_vatkum,hap\n"
                                 "2026-03-31,01,01,A001,000,360000,36000,396000\n"));
@@ -201,6 +209,9 @@ private slots:
         QTest::newRow("register book")
             << QStringList{"report", "tax-summary", "--book", "sales",
                            "--from", "2026-03-01",  "--to",   "2026-03-31"};
+        QTest::newRow("list by customer without one")
+            << QStringList{"report",     "invoice-list", "--book",     "tax",  "--from",
+                           "2026-03-01", "--to",         "2026-03-31", "--by", "customer"};
         QTest::newRow("no such invoice")
             << QStringList{"invoice",    "delete", "--book", "tax",  "--date",
                            "2026-03-31", "--kawn", "01",     "--ho", "01"};

@@ -7,6 +7,7 @@
 #include "core/dates.h"
 #include "core/session.h"
 #include "report/registry.h"
+#include "tax/invoice_list_report.h"
 #include "tax/invoice_report.h"
 #include "tax/invoice_service.h"
 #include "tax/tax_moves.h"
@@ -144,6 +145,7 @@ const bool reportsRegistered = [] {
         report::registerReport(std::move(d));
     for (report::ReportDefinition& d : taxRegisterDefinitions())
         report::registerReport(std::move(d));
+    report::registerReport(invoiceListDefinition());
     return true;
 }();
 
