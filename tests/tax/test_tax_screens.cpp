@@ -20,6 +20,7 @@
 #include "tax/invoice_screen.h"
 #include "tax/invoice_search_dialog.h"
 #include "tax/tax_move_screen.h"
+#include "tax/tax_screens.h"
 #include "tax_fixture.h"
 
 using namespace mixdesk;
@@ -377,6 +378,45 @@ private slots:
             text.contains("01 - 01 2026-03-05 한빛건설 강남 오피스텔 100,000 10,000 110,000") &&
                 text.contains("합  계 120,001 12,000 132,001"),
             qPrintable(text));
+    }
+
+    // The period dialog of each tax menu entry: its caption, whether it may print directly;
+    // OK of 미발행이동 marks the sales rows of the period and closes.
+    void periodMenuEntries() {
+        ScreenRegistry registry;
+        registerTaxScreens(registry);
+        const struct {
+            const char *item, *caption;
+            bool printable;
+        } entries[] = {{"N74", "세금계산서 합계표", true},
+                       {"N291", "명세서 발행 내역", true},
+                       {"N59", "출 력", true},
+                       {"N39", "출 력", true},
+                       {"N64", "출 력", false},
+                       {"N63", "출 력", false},
+                       {"N60", "출 력", true}};
+        ScreenContext c = context();
+        for (const auto& e : entries) {
+            QVERIFY2(registry.find(e.item), e.item);
+            std::unique_ptr<QDialog> d((*registry.find(e.item))(c));
+            QCOMPARE(d->windowTitle(), QString(e.caption));
+            QRadioButton* print = nullptr;
+            for (QRadioButton* r : d->findChildren<QRadioButton*>())
+                if (r->text() == "프린트") print = r;
+            QVERIFY(print);
+            QCOMPARE(print->isEnabled(), e.printable);
+        }
+        test::bookRow(db(), "tax_mast", "2026-03-02", "02", "A001", "001", "25-24-150", 2, 60000,
+                      "2026-03-31", "01-01");
+        std::unique_ptr<QDialog> d((*registry.find("N60"))(c));
+        d->show();
+        child<QDateEdit>(d.get(), "hy01")->setDate(QDate(2026, 3, 1));
+        child<QDateEdit>(d.get(), "hy02")->setDate(QDate(2026, 3, 31));
+        child<QPushButton>(d.get(), "okbtn")->click();
+        QCOMPARE(d->result(), int(QDialog::Accepted));
+        QCOMPARE(db().scalar("select count(*) from r_mast where tax_seq = '01-01'").toInt(), 1);
+        QCOMPARE(db().scalar("select tax_ilja from r_mast where seq = '02'").toString(),
+                 QString("2026-03-31"));
     }
 };
 
