@@ -82,11 +82,15 @@ constexpr int kReceiptHistoryBookVersion = 5;
 constexpr int kCarpriceSeqVersion = 6;
 constexpr int kCarpriceSeqWidth = 6;
 
+// Migration 7: the tax-book registers read a period of invoice dates (tax_ilja of the tax and
+// union books, ilja of their invoice tables); these indexes bound them by that period.
+constexpr int kInvoiceDateIndexVersion = 7;
+
 Table salesBook(const char* name) {
     const QString n = name;
     std::vector<Column> c = salesColumns(true);
     c.push_back({"close_mark", Type::Integer, 0, kCloseMarkVersion});
-    return {n,
+    Table t{n,
             c,
             {"ilja", "seq"},
             {{n + "_site", {"grcd", "code", "yun", "ilja"}},
@@ -95,6 +99,9 @@ Table salesBook(const char* name) {
              {n + "_period", {"yun", "grcd", "code", "misu", "ilja", "ul", "hap"}},
              // A product's edit or delete rewrites its rows in every book.
              {n + "_product", {"remi_code"}, 2}}};
+    if (n == "tax_mast" || n == "jo_mast")
+        t.indexes.push_back({n + "_invoice", {"tax_ilja", "tax_seq"}, kInvoiceDateIndexVersion});
+    return t;
 }
 
 Table receiptBook(const char* name) {
@@ -131,7 +138,12 @@ Table invoiceBook(const char* name) {
     for (const Column& x :
          {N("hap_kum"), N("hap_vatkum"), N("hap"), T("youngsu"), T("jungsang"), T("bigo")})
         c.push_back(x);
-    return {n, c, {}, {{n + "_number", {"kawn", "ho", "ilja"}}, {n + "_site", {"grcd", "code"}}}};
+    return {n,
+            c,
+            {},
+            {{n + "_number", {"kawn", "ho", "ilja"}},
+             {n + "_site", {"grcd", "code"}},
+             {n + "_day", {"ilja"}, kInvoiceDateIndexVersion}}};
 }
 
 std::vector<Column> mixColumns() {
@@ -368,7 +380,7 @@ int textWidth(const QString& table, const QString& column) {
 }
 
 int latestVersion() {
-    return kCarpriceSeqVersion;
+    return kInvoiceDateIndexVersion;
 }
 
 QStringList migrationStatements(int version) {

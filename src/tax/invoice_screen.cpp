@@ -18,6 +18,7 @@
 #include "core/settings.h"
 #include "report/formats.h"
 #include "tax/invoice_report.h"
+#include "tax/invoice_search_dialog.h"
 #include "tax/tax_moves.h"
 #include "ui/code_lookup.h"
 #include "ui/entry_keys.h"
@@ -205,9 +206,10 @@ void TaxInvoiceScreen::build() {
     });
     connect(delbtn_, &QPushButton::clicked, this, [this] { remove(); });
     connect(fndbtn_, &QPushButton::clicked, this, [this] {
-        // Finding by number: the date's year, the book and the number, then Enter.
-        setFieldsEnabled(true);
-        hy02_->setFocus();
+        InvoiceSearchDialog* search = searchDialog();
+        search->exec();
+        if (const std::optional<Invoice>& inv = search->chosen())
+            loadInvoice(inv->ilja, inv->kawn, inv->ho);
     });
     connect(savbtn_, &QPushButton::clicked, this, [this] { save(); });
     connect(canbtn_, &QPushButton::clicked, this, [this] {
@@ -325,6 +327,29 @@ void TaxInvoiceScreen::loadByNumber() {
     fill(*inv);
     fillBuyer(inv->grcd);
     loaded_ = std::make_tuple(year, inv->kawn, inv->ho);
+}
+
+InvoiceSearchDialog* TaxInvoiceScreen::searchDialog() {
+    if (!search_) {
+        ScreenContext c = context_;
+        c.parent = this;
+        search_ = new InvoiceSearchDialog(c, book_);
+    }
+    return search_;
+}
+
+void TaxInvoiceScreen::loadInvoice(const QString& ilja, const QString& kawn, const QString& ho) {
+    clearFields();
+    try {
+        const std::optional<Invoice> inv = service().findOn(ilja, kawn, ho);
+        // Gone meanwhile: the screen stays cleared.
+        if (!inv) return;
+        fill(*inv);
+        fillBuyer(inv->grcd);
+        loaded_ = std::make_tuple(ilja.left(4).toInt(), inv->kawn, inv->ho);
+    } catch (const DbError& e) {
+        context_.prompter.error(e.userMessage());
+    }
 }
 
 void TaxInvoiceScreen::lineOneAmounts() {

@@ -18,6 +18,7 @@ class QPushButton;
 namespace mixdesk {
 
 struct InvoiceDraft;
+class InvoiceSearchDialog;
 
 // Ttax_f: one invoice of the tax book (book_kind 1, table tax) or the union book (jo_tax).
 // Opened from the menu in browse mode, or from the move screen with a pre-filled invoice.
@@ -32,6 +33,12 @@ public:
     // next book and number proposed, the focus on "&7.세금계산서". Saving takes the number
     // inside the transaction and marks exactly the draft's rows.
     void prefill(const InvoiceDraft& draft);
+
+    // Clears the fields and shows the stored invoice of that date, book and number (the first
+    // of two such), its buyer from `customer`; the fields stay enabled or disabled.
+    void loadInvoice(const QString& ilja, const QString& kawn, const QString& ho);
+    // The search of "&3.조회", made on its first use and kept with the screen.
+    InvoiceSearchDialog* searchDialog();
 
     // The invoice as the fields show it, with the rows it covers.
     Invoice current() const;
@@ -74,6 +81,7 @@ private:
     std::array<Line, 4> lines_;
     QPushButton *edtbtn_, *delbtn_, *fndbtn_, *savbtn_, *canbtn_, *clsbtn_, *prnbtn_, *stmtbtn_;
     std::vector<QWidget*> fields_;
+    InvoiceSearchDialog* search_ = nullptr;
 };
 
 }  // namespace mixdesk

@@ -127,6 +127,34 @@ std::vector<Invoice> InvoiceService::list(int year) {
     return out;
 }
 
+std::vector<Invoice> InvoiceService::search(const InvoiceSearch& s) {
+    QString sql =
+        QString("select %1 from %2 where ilja >= ? and ilja <= ?").arg(columns(), table());
+    QVariantList params{s.from, s.to};
+    if (s.by == InvoiceSearch::Customer) {
+        sql += " and grcd = ? and code = ?";
+        params << s.grcd << s.code;
+    }
+    sql += s.by == InvoiceSearch::Number ? " order by kawn, ho, ilja, seq"
+                                         : " order by ilja, kawn, ho, seq";
+    Query q = db_.query(sql, params);
+    std::vector<Invoice> out;
+    while (q.next()) out.push_back(readInvoice(q));
+    return out;
+}
+
+std::optional<Invoice> InvoiceService::findOn(const QString& ilja, const QString& kawn,
+                                              const QString& ho) {
+    Query q =
+        db_.query(QString("select %1 from %2 where ilja = ? and kawn = ? and ho = ? order by seq")
+                      .arg(columns(), table()),
+                  {ilja, kawn, ho});
+    if (!q.next()) return std::nullopt;
+    Invoice inv = readInvoice(q);
+    for (const SalesRow& r : coveredRows(inv)) inv.rows.push_back({r.ilja, r.seq});
+    return inv;
+}
+
 std::vector<SalesRow> InvoiceService::coveredRows(const Invoice& inv) {
     std::vector<SalesRow> out;
     Query q = db_.query("select ilja, seq from " + bookTable() +

@@ -50,6 +50,15 @@ struct Buyer {
     QString name, saupja, daepyo, address, uptae, jongmok;
 };
 
+// The invoice search (Ttax_prn_f): a period of issue dates, by date, by book and number, or
+// for one customer and site (the site as typed: an empty one matches an empty site code).
+struct InvoiceSearch {
+    enum By { Date = 0, Number = 1, Customer = 2 };
+    QString from, to;
+    By by = Number;
+    QString grcd, code;
+};
+
 struct InvoiceOutcome {
     enum Status { Saved, Exists, Refused };
     Status status = Saved;
@@ -84,6 +93,11 @@ public:
     std::optional<Invoice> find(int year, const QString& kawn, const QString& ho);
     // The invoices of a year by book and number.
     std::vector<Invoice> list(int year);
+    // The invoices of a search, without their covered rows.
+    std::vector<Invoice> search(const InvoiceSearch& s);
+    // The first invoice of that date, book and number (two of one number differ in their
+    // serial; the one of the smallest serial), with its covered rows.
+    std::optional<Invoice> findOn(const QString& ilja, const QString& kawn, const QString& ho);
     // The book rows that carry the invoice's mark, by date and site.
     std::vector<SalesRow> coveredRows(const Invoice& inv);
     Buyer buyer(const QString& grcd);

@@ -100,6 +100,10 @@ bool PeriodDialog::produce() {
         {
             MainGauge gauge(context_.parent);
             gauge.tick(0, 0);
+            if (kind_.run) {
+                kind_.run(context_, request);
+                return true;
+            }
             doc = kind_.build(context_, request);
         }
         QPrinter printer;

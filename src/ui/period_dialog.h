@@ -27,6 +27,8 @@ struct PeriodKind {
     int lookupKind = -1;  // the lookup of the code row
     bool alwaysPreview = false;
     std::function<report::ReportDocument(ScreenContext&, const PeriodRequest&)> build;
+    // A kind that prints nothing: OK runs this instead of a report.
+    std::function<void(ScreenContext&, const PeriodRequest&)> run = nullptr;
 };
 
 // The period dialog `Tgiganprn_f`: output choice, the optional code row, the dates from and to

@@ -88,6 +88,10 @@ private slots:
         expected += QStringList{"N51.png", "N98.png"};
         // The moves and the invoices of the tax-invoice and union menus.
         expected += QStringList{"N58.png", "N108.png", "N70.png", "N104.png"};
+        // The tax-book summaries and registers of the period dialog.
+        expected += QStringList{"Tqr_taxhap_f.png",    "Tqr_taxgare_f.png", "Tqr_taxgare_f1.png",
+                                "Tqr_mastilbo_f3.png", "Ttax_prn_f.png",    "Ttax_list_f.png",
+                                "Tqr_taxlist_f.png"};
         // The statement screen and the monthly printouts dialog.
         expected += QStringList{"N91.png", "N43.png"};
         // The receivables overview and the customer ledger it opens.

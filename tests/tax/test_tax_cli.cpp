@@ -142,6 +142,14 @@ private slots:
                      r.out.contains("396,000") && r.out.contains("규 격 별   집 계"),
                  qPrintable(r.out));
 
+        r = cli(QStringList{"report", "invoice-list", "--book", "tax", "--by", "customer",
+                            "--customer", "A001", "--site", "000", "--text"} +
+                period);
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(r.out.contains("01 - 01 2026-03-31 한빛건설") &&
+                     r.out.contains("합  계 360,000 36,000 396,000"),
+                 qPrintable(r.out));
+
         r = cli({"invoice", "list", "--book", "tax", "--year", "2026"});
         QCOMPARE(r.out, QString("ilja,kawn,ho,grcd,code,hap_kum,hap_vatkum,hap\n"
                                 "2026-03-31,01,01,A001,000,360000,36000,396000\n"));
@@ -150,6 +158,30 @@ private slots:
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(openRows("tax_mast"), (QStringList{"01=", "02=", "03=", "04="}));
         QCOMPARE(cli({"invoice", "list", "--book", "tax", "--year", "2026"}).out.count('\n'), 1);
+    }
+
+    // The marks go back into the sales book; the count is of the sales rows marked.
+    void copyInvoiceMarks() {
+        test::bookRow(db(), "r_mast", "2026-03-02", "01", "A001", "001", "25-24-150", 2, 60000);
+        test::bookRow(db(), "r_mast", "2026-03-02", "02", "A001", "001", "25-21-120", 2, 60000);
+        test::bookRow(db(), "tax_mast", "2026-03-02", "01", "A001", "001", "25-24-150", 2, 60000,
+                      "2026-03-31", "01-01");
+        const test::CliResult r =
+            cli({"copy-invoice-marks", "--from", "2026-03-01", "--to", "2026-03-31"});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, QString("1\n"));
+        QCOMPARE(openRows("r_mast"), (QStringList{"01=01-01", "02="}));
+        // The sales row now counts as issued, the other one as unissued.
+        const QStringList period = {"--from", "2026-03-01", "--to", "2026-03-31", "--text"};
+        for (const auto& [name, listed, left] :
+             {std::tuple{"issued-register", "25-24-150", "25-21-120"},
+              std::tuple{"unissued-register", "25-21-120", "25-24-150"}}) {
+            const test::CliResult reg = cli(QStringList{"report", name, "--book", "tax"} + period);
+            QCOMPARE(reg.exitCode, 0);
+            QVERIFY2(reg.out.contains(QString("03-02 한빛건설 강남 오피스텔 ") + listed) &&
+                         !reg.out.contains(left),
+                     qPrintable(reg.out));
+        }
     }
 
     void badInput_data() {
@@ -167,6 +199,19 @@ private slots:
         QTest::newRow("invoice by date only")
             << QStringList{"invoice",    "save",   "--book",     "tax",  "--date",
                            "2026-03-31", "--from", "2026-03-01", "--to", "2026-03-31"};
+        QTest::newRow("marks backwards")
+            << QStringList{"copy-invoice-marks", "--from", "2026-03-31", "--to", "2026-03-01"};
+        QTest::newRow("marks by month")
+            << QStringList{"copy-invoice-marks", "--from", "2026-03", "--to", "2026-03-31"};
+        QTest::newRow("register level")
+            << QStringList{"report",     "sales-register", "--book",     "tax",     "--from",
+                           "2026-03-01", "--to",           "2026-03-31", "--level", "X"};
+        QTest::newRow("register book")
+            << QStringList{"report", "tax-summary", "--book", "sales",
+                           "--from", "2026-03-01",  "--to",   "2026-03-31"};
+        QTest::newRow("list by customer without one")
+            << QStringList{"report",     "invoice-list", "--book",     "tax",  "--from",
+                           "2026-03-01", "--to",         "2026-03-31", "--by", "customer"};
         QTest::newRow("no such invoice")
             << QStringList{"invoice",    "delete", "--book", "tax",  "--date",
                            "2026-03-31", "--kawn", "01",     "--ho", "01"};

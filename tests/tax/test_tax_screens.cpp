@@ -1,4 +1,5 @@
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -6,6 +7,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 #include "core/database.h"
@@ -14,8 +16,11 @@
 #include "report/output.h"
 #include "support/scripted_prompter.h"
 #include "support/test_database.h"
+#include "tax/invoice_list_dialog.h"
 #include "tax/invoice_screen.h"
+#include "tax/invoice_search_dialog.h"
 #include "tax/tax_move_screen.h"
+#include "tax/tax_screens.h"
 #include "tax_fixture.h"
 
 using namespace mixdesk;
@@ -243,6 +248,175 @@ private slots:
         prompter.answers = {true};
         child<QPushButton>(&s, "delbtn")->click();
         QCOMPARE(db().scalar("select count(*) from tax").toInt(), 0);
+    }
+
+    // "&3.조회": the search lists the period's invoices by date, by book and number, or for one
+    // customer and site (an empty site matches only an empty site code); confirming a row
+    // loads it, of two invoices of one number the first; an empty list leaves the screen
+    // cleared and browsing.
+    void searchAndConfirm_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("grcd");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QStringList>("listed");
+        QTest::addColumn<int>("confirm");
+        QTest::addColumn<QString>("loaded");
+        QTest::newRow("by date") << 0 << ""
+                                 << "" << QStringList{"01-02", "01-01", "01-03", "01-03"} << 0
+                                 << "2026-03-05 01 02 11-0002 한빛건설 강남 오피스텔";
+        QTest::newRow("by number, second of one number")
+            << 1 << ""
+            << "" << QStringList{"01-01", "01-02", "01-03", "01-03"} << 3
+            << "2026-03-09 01 03 11-0003 대한토건 수원 공장 첫째";
+        QTest::newRow("customer, empty site")
+            << 2 << "A001"
+            << "" << QStringList{"01-01"} << 0 << "2026-03-07 01 01 11-0001 한빛건설 ";
+        QTest::newRow("customer and site") << 2 << "A001"
+                                           << "001" << QStringList{"01-02"} << 0
+                                           << "2026-03-05 01 02 11-0002 한빛건설 강남 오피스텔";
+        QTest::newRow("nothing") << 2 << "B001"
+                                 << "" << QStringList{} << 0 << "";
+    }
+    void searchAndConfirm() {
+        QFETCH(int, kind);
+        QFETCH(QString, grcd);
+        QFETCH(QString, code);
+        QFETCH(QStringList, listed);
+        QFETCH(int, confirm);
+        QFETCH(QString, loaded);
+        const struct {
+            const char *ilja, *ho, *seq, *grcd, *name, *code, *site, *bigo;
+        } invoices[] = {
+            {"2026-03-05", "02", "11-0002", "A001", "한빛건설", "001", "강남 오피스텔", ""},
+            {"2026-03-07", "01", "11-0001", "A001", "한빛건설", "", "", ""},
+            {"2026-03-09", "03", "11-0004", "B001", "대한토건", "001", "수원 공장", "둘째"},
+            {"2026-03-09", "03", "11-0003", "B001", "대한토건", "001", "수원 공장", "첫째"},
+            {"2026-04-01", "04", "11-0005", "A001", "한빛건설", "001", "강남 오피스텔", ""}};
+        for (const auto& i : invoices)
+            db().insert("tax", {{"ilja", i.ilja},
+                                {"kawn", "01"},
+                                {"ho", i.ho},
+                                {"seq", i.seq},
+                                {"grcd", i.grcd},
+                                {"grcd_name", i.name},
+                                {"code", i.code},
+                                {"code_name", i.site},
+                                {"hap_kum", 1000.0},
+                                {"youngsu", "0"},
+                                {"jungsang", "0"},
+                                {"bigo", i.bigo}});
+        ScreenContext c = context();
+        TaxInvoiceScreen s(c);
+        s.show();
+        s.showBrowse();
+        InvoiceSearchDialog* search = s.searchDialog();
+        QStringList shown;
+        search->showList = [&](InvoiceListDialog& list) {
+            QTableView* g = list.grid();
+            for (int r = 0; r < g->model()->rowCount(); ++r)
+                shown << cell(g, r, 1) + "-" + cell(g, r, 2);
+            if (!listed.isEmpty()) g->setCurrentIndex(g->model()->index(confirm, 0));
+            child<QPushButton>(&list, "BitBtn1")->click();
+        };
+        QTimer::singleShot(0, search, [&] {
+            QCOMPARE(search->windowTitle(), QString("세금계산서 조회"));
+            qobject_cast<QRadioButton*>(
+                child<QWidget>(search, "find_gubun")->findChildren<QRadioButton*>().at(kind))
+                ->click();
+            child<QDateEdit>(search, "hy01")->setDate(QDate(2026, 3, 1));
+            child<QDateEdit>(search, "hy02")->setDate(QDate(2026, 3, 31));
+            child<QLineEdit>(search, "hy03")->setText(grcd);
+            child<QLineEdit>(search, "hy04")->setText(code);
+            child<QPushButton>(search, "okbtn")->click();
+        });
+        child<QPushButton>(&s, "fndbtn")->click();
+        QCOMPARE(shown, listed);
+        QStringList fields;
+        for (const char* f : {"hy01", "hy02", "hy03", "hy04", "hy05", "hy06", "hy41"})
+            if (!child<QLineEdit>(&s, f)->text().isEmpty() || QString(f) == "hy06")
+                fields << child<QLineEdit>(&s, f)->text();
+        if (loaded.isEmpty()) {
+            QCOMPARE(child<QLineEdit>(&s, "hy02")->text(), QString());
+        } else {
+            QCOMPARE(fields.join(' ').trimmed(), loaded.trimmed());
+            QCOMPARE(child<QComboBox>(&s, "hy37")->currentText(), QString("영수"));
+        }
+        QVERIFY(!s.fieldsEnabled());
+        if (kind == 0) QCOMPARE(child<QLineEdit>(&s, "hy07")->text(), QString("123-45-67890"));
+    }
+
+    // "출   력" of the list: its rows and the sums of supply, VAT and total.
+    void listPrintout() {
+        db().insert("tax", {{"ilja", "2026-03-05"},
+                            {"kawn", "01"},
+                            {"ho", "01"},
+                            {"grcd", "A001"},
+                            {"grcd_name", "한빛건설"},
+                            {"code_name", "강남 오피스텔"},
+                            {"hap_kum", 100000.0},
+                            {"hap_vatkum", 10000.0},
+                            {"hap", 110000.0}});
+        db().insert("tax", {{"ilja", "2026-03-06"},
+                            {"kawn", "01"},
+                            {"ho", "02"},
+                            {"grcd", "B001"},
+                            {"grcd_name", "대한토건"},
+                            {"code_name", "수원 공장"},
+                            {"hap_kum", 20001.0},
+                            {"hap_vatkum", 2000.0},
+                            {"hap", 22001.0}});
+        ScreenContext c = context();
+        InvoiceListDialog list(
+            c, InvoiceService(db(), BookKind::Tax)
+                   .search({"2026-03-01", "2026-03-31", InvoiceSearch::Number, {}, {}}));
+        QString text;
+        list.showDocument = [&](const report::ReportDocument& d) {
+            text = report::documentText(d);
+        };
+        child<QPushButton>(&list, "BitBtn3")->click();
+        QVERIFY2(
+            text.contains("01 - 01 2026-03-05 한빛건설 강남 오피스텔 100,000 10,000 110,000") &&
+                text.contains("합  계 120,001 12,000 132,001"),
+            qPrintable(text));
+    }
+
+    // The period dialog of each tax menu entry: its caption, whether it may print directly;
+    // OK of 미발행이동 marks the sales rows of the period and closes.
+    void periodMenuEntries() {
+        ScreenRegistry registry;
+        registerTaxScreens(registry);
+        const struct {
+            const char *item, *caption;
+            bool printable;
+        } entries[] = {{"N74", "세금계산서 합계표", true},
+                       {"N291", "명세서 발행 내역", true},
+                       {"N59", "출 력", true},
+                       {"N39", "출 력", true},
+                       {"N64", "출 력", false},
+                       {"N63", "출 력", false},
+                       {"N60", "출 력", true}};
+        ScreenContext c = context();
+        for (const auto& e : entries) {
+            QVERIFY2(registry.find(e.item), e.item);
+            std::unique_ptr<QDialog> d((*registry.find(e.item))(c));
+            QCOMPARE(d->windowTitle(), QString(e.caption));
+            QRadioButton* print = nullptr;
+            for (QRadioButton* r : d->findChildren<QRadioButton*>())
+                if (r->text() == "프린트") print = r;
+            QVERIFY(print);
+            QCOMPARE(print->isEnabled(), e.printable);
+        }
+        test::bookRow(db(), "tax_mast", "2026-03-02", "02", "A001", "001", "25-24-150", 2, 60000,
+                      "2026-03-31", "01-01");
+        std::unique_ptr<QDialog> d((*registry.find("N60"))(c));
+        d->show();
+        child<QDateEdit>(d.get(), "hy01")->setDate(QDate(2026, 3, 1));
+        child<QDateEdit>(d.get(), "hy02")->setDate(QDate(2026, 3, 31));
+        child<QPushButton>(d.get(), "okbtn")->click();
+        QCOMPARE(d->result(), int(QDialog::Accepted));
+        QCOMPARE(db().scalar("select count(*) from r_mast where tax_seq = '01-01'").toInt(), 1);
+        QCOMPARE(db().scalar("select tax_ilja from r_mast where seq = '02'").toString(),
+                 QString("2026-03-31"));
     }
 };
 

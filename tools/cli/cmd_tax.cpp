@@ -1,14 +1,18 @@
 // `mixdesk-cli tax-move`: sales rows into the tax book, invoiced tax rows into the union book;
-// `invoice save|delete|list`: the invoices of those books, with their marks.
+// `invoice save|delete|list`: the invoices of those books, with their marks;
+// `copy-invoice-marks`: the tax book's invoice marks back onto the sales book.
 #include <QDate>
 
 #include "cli/cli.h"
 #include "core/dates.h"
 #include "core/session.h"
 #include "report/registry.h"
+#include "tax/invoice_list_report.h"
 #include "tax/invoice_report.h"
 #include "tax/invoice_service.h"
 #include "tax/tax_moves.h"
+#include "tax/tax_register_report.h"
+#include "tax/tax_registers.h"
 
 namespace mixdesk::cli {
 
@@ -128,9 +132,20 @@ int invoiceList(Context& c) {
     return 0;
 }
 
+int copyMarks(Context& c) {
+    const QString from = dayOption(c.args, "--from"), to = dayOption(c.args, "--to");
+    if (from > to) throw UsageError("--from is after --to");
+    c.args.finish();
+    c.out << copyInvoiceMarks(c.db(), from, to) << "\n";
+    return 0;
+}
+
 const bool reportsRegistered = [] {
     for (report::ReportDefinition& d : invoiceReportDefinitions())
         report::registerReport(std::move(d));
+    for (report::ReportDefinition& d : taxRegisterDefinitions())
+        report::registerReport(std::move(d));
+    report::registerReport(invoiceListDefinition());
     return true;
 }();
 
@@ -145,6 +160,8 @@ const bool registered = registerCommands({
      invoiceSave},
     {"invoice delete", "invoice delete --book tax|union --date D --kawn K --ho H", invoiceDelete},
     {"invoice list", "invoice list --book tax|union --year Y", invoiceList},
+    {"copy-invoice-marks", "copy-invoice-marks --from D --to D (prints the sales rows marked)",
+     copyMarks},
 });
 
 }  // namespace

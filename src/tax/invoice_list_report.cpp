@@ -1,0 +1,101 @@
+#include "tax/invoice_list_report.h"
+
+#include "core/dates.h"
+#include "core/session.h"
+#include "core/settings.h"
+#include "report/engine.h"
+#include "report/formats.h"
+#include "report/frame.h"
+#include "report/rows.h"
+
+namespace mixdesk {
+
+report::ReportDocument invoiceListReport(const std::vector<Invoice>& invoices,
+                                         const QString& company, const QString& pictureFolder,
+                                         const QDateTime& printedAt) {
+    report::Rows rows(
+        {"kawn", "ho", "ilja", "grcd_name", "code_name", "hap_kum", "hap_vatkum", "hap"});
+    for (const Invoice& i : invoices)
+        rows.append({i.kawn, i.ho, i.ilja, i.grcd_name, i.code_name, double(i.hap_kum),
+                     double(i.hap_vatkum), double(i.hap)});
+    report::Layout l;
+    l.title = "세금계산서 합계표";
+    l.setMargins(10, 10, 10, 10);
+    if (printedAt.isValid()) l.printedAt = printedAt;
+    const double w = l.bodyWidth();
+    report::Band& h = l.pageHeader;
+    h.frame = true;
+    h.height = 32;
+    h.text(0, 4, w, 10, "[세금계산서 합계표]").bold().size(16).center();
+    report::addApprovalPicture(l, report::approvalPicture(pictureFolder),
+                               report::ImageWhen::FirstPage);
+    h.line(0, 24, w, 24);
+    const struct {
+        double x, width;
+        const char* heading;
+    } columns[] = {{0, 16, "책번호"},     {17, 22, "일 자"}, {40, 40, "거래처"}, {81, 40, "현장"},
+                   {122, 24, "공급가액"}, {147, 20, "세액"}, {168, 22, "합계"}};
+    for (const auto& c : columns) h.text(c.x, 25.5, c.width, 5, c.heading).center();
+
+    report::Band& d = l.detail;
+    d.height = 6;
+    d.field(0, 0.5, 7, 5, "KAWN").right();
+    d.text(7, 0.5, 2, 5, "-").bold().center();
+    d.field(9, 0.5, 7, 5, "HO");
+    d.field(17, 0.5, 22, 5, "ILJA").center();
+    d.field(40, 0.5, 40, 5, "GRCD_NAME");
+    d.field(81, 0.5, 40, 5, "CODE_NAME");
+    report::Band& s = l.summary;
+    s.height = 8;
+    s.line(0, 0.5, w, 0.5);
+    s.text(40, 2, 40, 5, "합  계").bold();
+    const struct {
+        const char* name;
+        double x, width;
+    } sums[] = {{"HAP_KUM", 122, 24}, {"HAP_VATKUM", 147, 20}, {"HAP", 168, 22}};
+    for (const auto& x : sums) {
+        const QString n = x.name;
+        d.field(x.x, 0.5, x.width, 5, n, "#,##0").right();
+        l.sum(n, n, 0);
+        s.computed(x.x, 2, x.width, 5, [n](const report::Context& c) {
+             return report::formatNumber(c.sum(n), "#,##0");
+         }).right();
+    }
+    report::addCommonPageFooter(l, {company, {}});
+    return report::layOut(l, rows);
+}
+
+report::ReportDefinition invoiceListDefinition() {
+    return {"invoice-list",
+            "--book tax|union --from YYYY-MM-DD --to YYYY-MM-DD [--by date|number|customer "
+            "--customer G --site C] (세금계산서 조회 목록)",
+            {"--book", "--from", "--to", "--by", "--customer", "--site"},
+            {},
+            [](report::ReportRequest& r) {
+                const QString book = r.option("--book");
+                if (book != "tax" && book != "union")
+                    throw report::ReportOptionError("--book is tax or union");
+                InvoiceSearch s;
+                s.from = r.option("--from");
+                s.to = r.option("--to");
+                if (!dates::isDay(s.from) || !dates::isDay(s.to))
+                    throw report::ReportOptionError("--from and --to take days YYYY-MM-DD");
+                if (s.from > s.to) throw report::ReportOptionError("--from is after --to");
+                const QString by = r.option("--by", "number");
+                const QStringList kinds = {"date", "number", "customer"};
+                if (!kinds.contains(by))
+                    throw report::ReportOptionError("--by is date, number or customer");
+                s.by = InvoiceSearch::By(kinds.indexOf(by));
+                s.grcd = r.option("--customer");
+                s.code = r.option("--site");
+                if (s.by != InvoiceSearch::Customer && !(s.grcd + s.code).isEmpty())
+                    throw report::ReportOptionError("--customer and --site need --by customer");
+                if (s.by == InvoiceSearch::Customer && s.grcd.isEmpty())
+                    throw report::ReportOptionError("--by customer needs --customer");
+                InvoiceService invoices(r.db, book == "union" ? BookKind::Union : BookKind::Tax);
+                return invoiceListReport(invoices.search(s), r.session.cur_saup_name,
+                                         r.settings.pictureFolder());
+            }};
+}
+
+}  // namespace mixdesk
