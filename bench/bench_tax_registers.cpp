@@ -7,7 +7,7 @@
 //   MIXDESK_BENCH_TAX_SQLITE=/path/plant.db  file of the SQLite plant with its tax book
 //                                            (default large-plant-tax.db beside the program)
 
-#include <benchmark/benchmark.h>
+#include "bench_plant.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -143,6 +143,18 @@ void kind12_14_floor(benchmark::State& state) {
              "where ilja >= ? and ilja <= ? group by kawn_sa, grcd_name, code_name"});
 }
 BENCHMARK(kind12_14_floor)->Unit(benchmark::kMillisecond);
+
+// The registers list rows: the floor of a listing is reading the rows it prints.
+void kind14_rows_floor(benchmark::State& state) {
+    for (auto _ : state)
+        bench::readRows(*db,
+                        "select ilja, seq, grcd_name, code_name, standard, m3, danga, kum, "
+                        "vatkum, hap, memo, kawn_sa from r_mast where tax_ilja is null and "
+                        "ilja >= ? and ilja <= ? order by kawn_sa desc, grcd_name, code_name, "
+                        "ilja, seq",
+                        {month.from, month.to}, 12);
+}
+BENCHMARK(kind14_rows_floor)->Unit(benchmark::kMillisecond);
 
 // Kind 13 on the month: one joined update (rolled back, so each run does the same work).
 void kind13_copy_marks(benchmark::State& state) {
