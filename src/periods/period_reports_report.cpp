@@ -101,19 +101,43 @@ report::ReportDocument materialUsageReport(Database& db, const Session& session,
                                            const PeriodReportRequest& r) {
     requireSalesBook(session);
     const auto lines = materialUsage(db, r.from, r.to, session.login_level);
-    QStringList columns = {"ilja", "remi_code", "standard", "kind", "sm3", "mix"};
-    for (const char* m : kUsageMaterials) columns << QString("s") + m;
+    // The day's sums and the running sums through the day ride on the day's last line, which is
+    // what its group footer sees; summed here once rather than as thirty aggregates per line.
+    QStringList values = {"sm3"};
+    for (const char* m : kUsageMaterials) values << QString("s") + m;
+    QStringList columns = {"ilja", "remi_code", "standard", "kind", "mix"};
+    columns += values;
+    for (const char* prefix : {"day_", "all_"})
+        for (const QString& v : values) columns << prefix + v;
     report::Rows rows(columns);
     rows.reserve(int(lines.size()));
-    for (const MaterialUsageLine& line : lines) {
-        QVariantList v = {line.ilja,
-                          line.remiCode,
-                          line.standard,
-                          line.kind,
-                          QVariant::fromValue(decimalOf(line.m3, 3)),
-                          line.hasMix};
-        for (const money::Exact& m : line.materials)
-            v << QVariant::fromValue(decimalOf(m, kMaterialPlaces));
+    const int n = int(values.size());
+    std::vector<Decimal> day(size_t(n), Decimal{0, kMaterialPlaces}), all = day;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const MaterialUsageLine& line = lines[i];
+        QVariantList v = {line.ilja, line.remiCode, line.standard, line.kind, line.hasMix};
+        v.reserve(5 + 3 * n);
+        const Decimal m3 = decimalOf(line.m3, 3);
+        v << QVariant::fromValue(m3);
+        day[0] += m3;
+        // Without a mix the materials stay empty: printed blank, counted as 0.
+        for (size_t k = 0; k < line.materials.size(); ++k) {
+            if (!line.hasMix) {
+                v << QVariant();
+                continue;
+            }
+            const Decimal m = decimalOf(line.materials[k], kMaterialPlaces);
+            v << QVariant::fromValue(m);
+            day[k + 1] += m;
+        }
+        if (i + 1 == lines.size() || lines[i + 1].ilja != line.ilja) {
+            for (const Decimal& d : day) v << QVariant::fromValue(d);
+            for (int k = 0; k < n; ++k) {
+                all[size_t(k)] += day[size_t(k)];
+                day[size_t(k)] = Decimal{0, kMaterialPlaces};
+            }
+            for (const Decimal& d : all) v << QVariant::fromValue(d);
+        }
         rows.append(v);
     }
 
@@ -139,14 +163,8 @@ report::ReportDocument materialUsageReport(Database& db, const Session& session,
         x += n * kUWidth;
     }
 
-    report::Group& day = l.addGroup("day", "ilja");
+    report::Group& dayGroup = l.addGroup("day", "ilja");
     const QString mask = "#,##0.##";
-    l.sum("day.m3", "sm3", 3, "day");
-    l.sum("all.m3", "sm3", 3);
-    for (const char* m : kUsageMaterials) {
-        l.sum(QString("day.") + m, QString("s") + m, kMaterialPlaces, "day");
-        l.sum(QString("all.") + m, QString("s") + m, kMaterialPlaces);
-    }
 
     report::Band& d = l.detail;
     d.height = 4.5;
@@ -157,42 +175,29 @@ report::ReportDocument materialUsageReport(Database& db, const Session& session,
     small(d.field(kUCode.x, 0.25, kUCode.w, 4, "remi_code")).center();
     small(d.field(kUStandard.x, 0.25, kUStandard.w, 4, "standard"));
     small(d.field(kUM3.x, 0.25, kUM3.w, 4, "sm3", mask)).right();
-    const report::Condition mixed = [](const report::Context& x) {
-        return x.field("mix").toBool();
-    };
     for (size_t i = 0; i < kUsageMaterials.size(); ++i)
         small(d.field(kUFirst + double(i) * kUWidth, 0.25, kUWidth, 4,
                       QString("s") + kUsageMaterials[i], mask))
-            .right()
-            .showIf(mixed);
+            .right();
     small(d.text(kUFirst, 0.25, 3 * kUWidth, 4, "배합없음"))
         .center()
         .bold()
-        .showIf([](const report::Context& x) { return !x.field("mix").toBool(); });
+        .showIf(
+            [mix = QString("mix")](const report::Context& x) { return !x.field(mix).toBool(); });
     l.rowRule.every = 3;  // the header sets the counter to 1: rules under lines 2, 5, 8, ...
 
     // The day's sums and, under them, the sums from the first day through this one.
-    report::Band& f = day.footer;
+    report::Band& f = dayGroup.footer;
     f.height = 2 * kLine + 1.5;
     f.line(0, 0.3, w, 0.3);
-    const std::pair<const char*, const char*> totals[] = {{"일   계", "day."}, {"소   계", "all."}};
+    const std::pair<const char*, const char*> totals[] = {{"일   계", "day_"}, {"소   계", "all_"}};
     double y = 1;
     for (const auto& [label, prefix] : totals) {
         f.text(kUCode.x, y, kUStandard.x + kUStandard.w - kUCode.x, 4, label).bold().size(7);
-        small(f.computed(
-                  kUM3.x, y, kUM3.w, 4,
-                  [name = QString(prefix) + "m3"](const report::Context& x) {
-                      return QVariant::fromValue(x.sum(name));
-                  },
-                  mask))
-            .right();
-        for (size_t i = 0; i < kUsageMaterials.size(); ++i)
-            small(f.computed(
-                      kUFirst + double(i) * kUWidth, y, kUWidth, 4,
-                      [name = QString(prefix) + kUsageMaterials[i]](const report::Context& x) {
-                          return QVariant::fromValue(x.sum(name));
-                      },
-                      mask))
+        small(f.field(kUM3.x, y, kUM3.w, 4, prefix + values[0], mask)).right();
+        for (int i = 1; i < n; ++i)
+            small(
+                f.field(kUFirst + double(i - 1) * kUWidth, y, kUWidth, 4, prefix + values[i], mask))
                 .right();
         y += kLine;
     }

@@ -49,7 +49,11 @@ int Rows::column(const QString& name) const {
     if (const auto hit = found_.constFind(key); hit != found_.constEnd() && columns_[*hit] == name)
         return *hit;
     const int index = int(lower_.indexOf(name.toLower()));
-    if (index >= 0 && columns_[index] == name) found_.insert(key, index);
+    if (index >= 0 && columns_[index] == name) {
+        // Names built on the fly get a new buffer each time: keep the memory bounded.
+        if (found_.size() >= 256) found_.clear();
+        found_.insert(key, index);
+    }
     return index;
 }
 
