@@ -7,7 +7,7 @@
 //   MIXDESK_BENCH_SQLITE=/path/plant.db  file of the SQLite plant (default beside the program)
 //   PGHOST/PGPORT/PGUSER/PGPASSWORD      server for the PostgreSQL plant (database mixdesk_bench)
 
-#include <benchmark/benchmark.h>
+#include "bench_plant.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -34,19 +34,12 @@ struct Plant {
 
 std::vector<std::unique_ptr<Plant>> plants;
 
-void say(const QString& text) {
-    QTextStream(stderr) << text << "\n";
-}
+using bench::openPostgres;
+
+using bench::say;
 
 std::unique_ptr<Plant> openPlant(const QString& name, std::unique_ptr<Database> db) {
-    schema::migrate(*db);
-    if (!db->exists("select 1 from customer")) {
-        say("generating the large demo plant (once)...");
-        demo::Options o;
-        o.large = true;
-        o.progress = [](const QString& step) { say(step); };
-        say(demo::generate(*db, o).describe());
-    }
+    bench::ensureLargePlant(*db);
     db->exec(db->backend() == Backend::Postgres ? "vacuum analyze" : "analyze");
     auto p = std::make_unique<Plant>();
     p->name = name;
@@ -55,23 +48,6 @@ std::unique_ptr<Plant> openPlant(const QString& name, std::unique_ptr<Database> 
     p->db = std::move(db);
     say(QString("%1: %2 orders, the last on %3").arg(name).arg(p->orders).arg(p->lastDay));
     return p;
-}
-
-std::unique_ptr<Database> openPostgres() {
-    const auto env = QProcessEnvironment::systemEnvironment();
-    if (!env.contains("PGPORT") && !env.contains("PGHOST")) return nullptr;
-    QString host = env.value("PGHOST", "localhost");
-    if (host.startsWith('/')) host = "localhost";
-    const QString base =
-        QString("postgresql://%1@%2:%3/")
-            .arg(env.value("PGUSER", "postgres"), host, env.value("PGPORT", "5432"));
-    const QString password = env.value("PGPASSWORD");
-    {
-        auto admin = Database::open(base + env.value("PGDATABASE", "postgres"), password);
-        if (!admin->exists("select 1 from pg_database where datname = 'mixdesk_bench'"))
-            admin->exec("create database mixdesk_bench");
-    }
-    return Database::open(base + "mixdesk_bench", password);
 }
 
 // What opening the screen asks of the database: the four lists of values in use.

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QProcessEnvironment>
 #include <QTextStream>
 #include <memory>
 #include <utility>
@@ -23,20 +24,44 @@ inline void say(const QString& text) {
     QTextStream(stderr) << text << "\n";
 }
 
+// Brings the schema up to date and generates the large plant into an empty database.
+inline void ensureLargePlant(Database& db) {
+    schema::migrate(db);
+    if (!db.exists("select 1 from customer")) {
+        say("generating the large demo plant (once)...");
+        demo::Options o;
+        o.large = true;
+        o.progress = [](const QString& step) { say(step); };
+        say(demo::generate(db, o).describe());
+    }
+}
+
+// The bench database `mixdesk_bench` on the PostgreSQL server of the PG* variables (created
+// when missing); null when no server is named.
+inline std::unique_ptr<Database> openPostgres() {
+    const auto env = QProcessEnvironment::systemEnvironment();
+    if (!env.contains("PGPORT") && !env.contains("PGHOST")) return nullptr;
+    QString host = env.value("PGHOST", "localhost");
+    if (host.startsWith('/')) host = "localhost";
+    const QString base =
+        QString("postgresql://%1@%2:%3/")
+            .arg(env.value("PGUSER", "postgres"), host, env.value("PGPORT", "5432"));
+    const QString password = env.value("PGPASSWORD");
+    {
+        auto admin = Database::open(base + env.value("PGDATABASE", "postgres"), password);
+        if (!admin->exists("select 1 from pg_database where datname = 'mixdesk_bench'"))
+            admin->exec("create database mixdesk_bench");
+    }
+    return Database::open(base + "mixdesk_bench", password);
+}
+
 // Opens the plant, generating it the first time, with fresh planner statistics; `session` is
 // loaded from it for a level-Q bench user.
 inline std::unique_ptr<Database> openLargePlant(Session& session) {
     const QString file = qEnvironmentVariable(
         "MIXDESK_BENCH_SQLITE", QCoreApplication::applicationDirPath() + "/large-plant.db");
     auto db = Database::open("sqlite:" + QFileInfo(file).absoluteFilePath());
-    schema::migrate(*db);
-    if (!db->exists("select 1 from customer")) {
-        say("generating the large demo plant (once)...");
-        demo::Options o;
-        o.large = true;
-        o.progress = [](const QString& step) { say(step); };
-        say(demo::generate(*db, o).describe());
-    }
+    ensureLargePlant(*db);
     db->exec("analyze");
     session.loadFromDatabase(*db);
     session.login_user = "bench";

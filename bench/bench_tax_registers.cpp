@@ -29,9 +29,7 @@ std::unique_ptr<Database> db;
 Session session;
 TaxRegisterPeriod month;
 
-void say(const QString& text) {
-    QTextStream(stderr) << text << "\n";
-}
+using bench::say;
 
 // Every sales row into the tax book, a site's month as one invoice on the 28th.
 void fillTaxBook() {
@@ -55,14 +53,7 @@ void openPlant() {
     const QString file = qEnvironmentVariable(
         "MIXDESK_BENCH_TAX_SQLITE", QCoreApplication::applicationDirPath() + "/large-plant-tax.db");
     db = Database::open("sqlite:" + QFileInfo(file).absoluteFilePath());
-    schema::migrate(*db);
-    if (!db->exists("select 1 from customer")) {
-        say("generating the large demo plant (once)...");
-        demo::Options o;
-        o.large = true;
-        o.progress = [](const QString& step) { say(step); };
-        say(demo::generate(*db, o).describe());
-    }
+    bench::ensureLargePlant(*db);
     if (!db->exists("select 1 from tax_mast")) fillTaxBook();
     db->exec("analyze");
     session.loadFromDatabase(*db);
