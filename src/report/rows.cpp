@@ -46,10 +46,11 @@ void Rows::reserve(int rows) {
 
 int Rows::column(const QString& name) const {
     const void* key = name.constData();
-    if (const auto hit = found_.constFind(key); hit != found_.constEnd() && columns_[*hit] == name)
+    if (const auto hit = found_.constFind(key);
+        hit != found_.constEnd() && columns_[*hit].compare(name, Qt::CaseInsensitive) == 0)
         return *hit;
     const int index = int(lower_.indexOf(name.toLower()));
-    if (index >= 0 && columns_[index] == name) {
+    if (index >= 0) {
         // Names built on the fly get a new buffer each time: keep the memory bounded.
         if (found_.size() >= 256) found_.clear();
         found_.insert(key, index);

@@ -1,5 +1,7 @@
 #include "tax/tax_register_report.h"
 
+#include <cmath>
+
 #include "core/database.h"
 #include "core/dates.h"
 #include "core/iso.h"
@@ -102,17 +104,39 @@ QVariant unitPrice(const Context& c) {
 report::ReportDocument invoiceSummaryReport(Database& db, const Session& session,
                                             const TaxRegisterPeriod& p) {
     const reports::SqlCondition level = reports::levelCondition(session.login_level, "cu.kawn_sa");
-    const report::Rows rows = report::Rows::fromQuery(
-        db,
+    // Summed per customer and names in SQL (the customer's details follow from its code), then
+    // lines equal in every printed text are joined here: the same groups as grouping by those
+    // texts, without the database sorting on all of them twice.
+    Query q = db.query(
         "select ta.grcd_name, ta.code_name, cu.daepyo, cu.uptae, cu.jongmok, cu.saupja, "
-        "count(ta.grcd) as scont, sum(ta.hap_kum) as shap_kum, "
-        "sum(ta.hap_vatkum) as shap_vatkum from " +
+        "count(ta.grcd), coalesce(sum(ta.hap_kum), 0), coalesce(sum(ta.hap_vatkum), 0) from " +
             invoiceTable(p.book) +
             " ta join customer cu on cu.grcd = ta.grcd where ta.ilja >= ? and ta.ilja <= ?" +
             level.sql +
-            " group by ta.grcd_name, ta.code_name, cu.daepyo, cu.uptae, cu.jongmok, cu.saupja "
-            "order by ta.grcd_name, ta.code_name",
+            " group by cu.grcd, ta.grcd_name, ta.code_name "
+            "order by ta.grcd_name, ta.code_name, cu.daepyo, cu.uptae, cu.jongmok, cu.saupja",
         QVariantList{p.from, p.to} + level.params);
+    report::Rows rows({"grcd_name", "code_name", "daepyo", "uptae", "jongmok", "saupja", "scont",
+                       "shap_kum", "shap_vatkum"});
+    QStringList key;
+    qint64 count = 0, kum = 0, vatkum = 0;
+    const auto flush = [&] {
+        if (!key.isEmpty())
+            rows.append({key[0], key[1], key[2], key[3], key[4], key[5], count, kum, vatkum});
+    };
+    while (q.next()) {
+        const QStringList texts = {q.text(0), q.text(1), q.text(2),
+                                   q.text(3), q.text(4), q.text(5)};
+        if (texts != key) {
+            flush();
+            key = texts;
+            count = kum = vatkum = 0;
+        }
+        count += q.integer(6);
+        kum += std::llround(q.number(7));
+        vatkum += std::llround(q.number(8));
+    }
+    flush();
     report::Layout l;
     l.setLandscape();
     l.setMargins(10, 10, 10, 10);
