@@ -331,10 +331,8 @@ Built priceReport(Database& db, const MonthlyRequest& r) {
     report::Rows rows({"standard", "ilja", "grcd_name", "m3", "danga_vat", "hap", "memo",
                        "max_danga", "avg_danga", "min_danga"});
     // Whole won, VAT included.
-    auto vat = [](double danga) -> qint64 {
-        return (money::Exact::fromDouble(danga) * money::Exact(11))
-            .dividedBy(money::Exact(10))
-            ->roundHalfEven();
+    auto vat = [](const money::Exact& danga) -> qint64 {
+        return (danga * money::Exact(11)).dividedBy(money::Exact(10))->roundHalfEven();
     };
     for (const PriceLine& p : list.lines) {
         const PriceFigures& fig = byStandard[p.standard];

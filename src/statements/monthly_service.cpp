@@ -190,8 +190,8 @@ PriceList pricesByStandard(Database& db, const MonthlyRequest& r) {
     }
     Query q = db.query(sql + " order by standard, ilja, seq", params);
     while (q.next())
-        out.lines.push_back({q.text(0), q.text(1), q.text(2), q.text(6), q.number(3), q.number(4),
-                             won(q.number(5))});
+        out.lines.push_back({q.text(0), q.text(1), q.text(2), q.text(6), q.number(3),
+                             money::Exact::fromDouble(q.number(4)), won(q.number(5))});
     // The figures cover every private sale of the standard in the months.
     Query f = db.query(
         "select standard, sum(m3), sum(hap), max(danga), min(danga) from jo_mast "
@@ -201,7 +201,9 @@ PriceList pricesByStandard(Database& db, const MonthlyRequest& r) {
         {r.from + "-01", r.to + "-31", r.from, r.to});
     while (f.next())
         out.figures.push_back(
-            {f.text(0), {f.number(1), won(f.number(2)), f.number(3), f.number(4)}});
+            {f.text(0),
+             {f.number(1), won(f.number(2)), money::Exact::fromDouble(f.number(3)),
+              money::Exact::fromDouble(f.number(4))}});
     return out;
 }
 

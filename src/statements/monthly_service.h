@@ -3,6 +3,8 @@
 #include <QString>
 #include <vector>
 
+#include "core/money.h"
+
 namespace mixdesk {
 class Database;
 struct Session;
@@ -62,13 +64,14 @@ std::vector<StandardKinds> salesByCustomerKind(Database& db, const MonthlyReques
 // Union-book prices: the private sales of the union book, and per standard its price figures.
 struct PriceLine {
     QString standard, ilja, grcd_name, memo;
-    double m3 = 0, danga = 0;
+    double m3 = 0;
+    money::Exact danga;  // the stored unit price, exact for the VAT-included figure
     qint64 hap = 0;
 };
 struct PriceFigures {
     double m3 = 0;
     qint64 hap = 0;
-    double maxDanga = 0, minDanga = 0;
+    money::Exact maxDanga, minDanga;
     qint64 average() const;  // hap / m3, 0 without quantity
 };
 struct PriceList {
