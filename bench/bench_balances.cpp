@@ -126,17 +126,8 @@ void perSiteLoop(benchmark::State& state, Plant* p) {
 // Keeps the time per iteration of every run so the three all-sites figures can be set side by
 // side after the usual table: wall time, and the process's own CPU time, which is steadier on a
 // busy machine but leaves out the server's work on PostgreSQL.
-class SideBySide : public benchmark::ConsoleReporter {
+class SideBySide : public bench::TimingReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && r.iterations > 0)
-                millis_[r.benchmark_name()] = {
-                    r.real_accumulated_time * 1000.0 / double(r.iterations),
-                    r.cpu_accumulated_time * 1000.0 / double(r.iterations)};
-        ConsoleReporter::ReportRuns(runs);
-    }
-
     void printSummary() const {
         std::printf("\n%-16s %12s %13s %13s %13s %11s %11s\n", "backend", "one site ms",
                     "all sites ms", "bare sums ms", "per-site ms", "all / bare", "loop / all");
@@ -152,14 +143,6 @@ public:
             }
         }
     }
-
-private:
-    double value(const std::string& name, bool cpu) const {
-        for (const auto& [k, v] : millis_)
-            if (k.rfind(name, 0) == 0) return cpu ? v.second : v.first;
-        return 0;
-    }
-    std::map<std::string, std::pair<double, double>> millis_;
 };
 
 }  // namespace

@@ -9,7 +9,10 @@
 #include <QFileInfo>
 #include <QProcessEnvironment>
 #include <QTextStream>
+#include <cstdio>
+#include <map>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -94,5 +97,42 @@ inline void readRows(Database& db, const QString& sql, const QVariantList& param
 inline const char* const kPaidSum =
     "coalesce(sum(hyun), 0) + coalesce(sum(au), 0) + coalesce(sum(gi), 0) + "
     "coalesce(sum(hal), 0) + coalesce(sum(dea), 0)";
+
+// A console reporter that remembers each benchmark's mean wall and CPU milliseconds, for a
+// summary table after the run.
+class TimingReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Iteration && r.iterations > 0)
+                millis_[r.benchmark_name()] = {
+                    r.real_accumulated_time * 1000.0 / double(r.iterations),
+                    r.cpu_accumulated_time * 1000.0 / double(r.iterations)};
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    // The first benchmark whose name starts with `name`; 0 when none ran.
+    double value(const std::string& name, bool cpu) const {
+        for (const auto& [k, v] : millis_)
+            if (k.rfind(name, 0) == 0) return cpu ? v.second : v.first;
+        return 0;
+    }
+
+    // Per backend and clock: the benchmark `measured + backend` beside `floor + backend`.
+    void printRatio(const std::string& label, const std::string& measured, const std::string& floor,
+                    const std::vector<std::string>& backends) const {
+        std::printf("\n%-16s %13s %13s %13s\n", "backend", (label + " ms").c_str(), "bare sums ms",
+                    (label + " / bare").c_str());
+        for (const std::string& n : backends)
+            for (const bool cpu : {false, true}) {
+                const double all = value(measured + n, cpu), bare = value(floor + n, cpu);
+                std::printf("%-16s %13.2f %13.2f %13.2f\n", (n + (cpu ? " cpu" : " wall")).c_str(),
+                            all, bare, bare > 0 ? all / bare : 0);
+            }
+    }
+
+private:
+    std::map<std::string, std::pair<double, double>> millis_;
+};
 
 }  // namespace mixdesk::bench

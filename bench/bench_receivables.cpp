@@ -99,39 +99,6 @@ void bareGroupedSums(benchmark::State& state, Plant* p) {
     }
 }
 
-class SideBySide : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && r.iterations > 0)
-                millis_[r.benchmark_name()] = {
-                    r.real_accumulated_time * 1000.0 / double(r.iterations),
-                    r.cpu_accumulated_time * 1000.0 / double(r.iterations)};
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void printSummary() const {
-        std::printf("\n%-16s %13s %13s %13s\n", "backend", "misu_ilja ms", "bare sums ms",
-                    "ilja / bare");
-        for (const auto& p : plants)
-            for (const bool cpu : {false, true}) {
-                const std::string n = p->name.toStdString();
-                const double all = value("misu_ilja_all_sites/" + n, cpu),
-                             bare = value("bare_grouped_sums/" + n, cpu);
-                std::printf("%-16s %13.2f %13.2f %13.2f\n", (n + (cpu ? " cpu" : " wall")).c_str(),
-                            all, bare, bare > 0 ? all / bare : 0);
-            }
-    }
-
-private:
-    double value(const std::string& name, bool cpu) const {
-        for (const auto& [k, v] : millis_)
-            if (k.rfind(name, 0) == 0) return cpu ? v.second : v.first;
-        return 0;
-    }
-    std::map<std::string, std::pair<double, double>> millis_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -158,9 +125,11 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("bare_grouped_sums/" + n).c_str(), bareGroupedSums, p.get())
             ->Unit(benchmark::kMillisecond);
     }
-    SideBySide reporter;
+    bench::TimingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printSummary();
+    std::vector<std::string> backends;
+    for (const auto& p : plants) backends.push_back(p->name.toStdString());
+    reporter.printRatio("misu_ilja", "misu_ilja_all_sites/", "bare_grouped_sums/", backends);
     benchmark::Shutdown();
     plants.clear();
     return 0;
