@@ -86,6 +86,18 @@ void kind5_floor(benchmark::State& state) {
 }
 BENCHMARK(kind5_floor)->Unit(benchmark::kMillisecond);
 
+// The sums of the lines kind 5 prints: per customer and the names on the invoices, with the
+// customer's details beside them.
+void kind5_lines_floor(benchmark::State& state) {
+    for (auto _ : state)
+        runSums(
+            {"select sum(ta.hap_kum), sum(ta.hap_vatkum), count(ta.grcd), ta.grcd_name, "
+             "ta.code_name, cu.daepyo, cu.uptae, cu.jongmok, cu.saupja from tax ta "
+             "join customer cu on cu.grcd = ta.grcd where ta.ilja >= ? and ta.ilja <= ? "
+             "group by ta.grcd, ta.grcd_name, ta.code_name"});
+}
+BENCHMARK(kind5_lines_floor)->Unit(benchmark::kMillisecond);
+
 void kind6_issued_statements(benchmark::State& state) {
     for (auto _ : state)
         benchmark::DoNotOptimize(issuedStatementsReport(*db, session, month).pageCount());

@@ -104,17 +104,18 @@ QVariant unitPrice(const Context& c) {
 report::ReportDocument invoiceSummaryReport(Database& db, const Session& session,
                                             const TaxRegisterPeriod& p) {
     const reports::SqlCondition level = reports::levelCondition(session.login_level, "cu.kawn_sa");
-    // Summed per customer and names in SQL (the customer's details follow from its code), then
-    // lines equal in every printed text are joined here: the same groups as grouping by those
-    // texts, without the database sorting on all of them twice.
+    // The invoices are summed per customer and names first, and only those lines meet the
+    // customer table; lines equal in every printed text are then joined here, which gives the
+    // groups of grouping by all six texts without the database sorting on them twice.
     Query q = db.query(
-        "select ta.grcd_name, ta.code_name, cu.daepyo, cu.uptae, cu.jongmok, cu.saupja, "
-        "count(ta.grcd), coalesce(sum(ta.hap_kum), 0), coalesce(sum(ta.hap_vatkum), 0) from " +
+        "select g.grcd_name, g.code_name, cu.daepyo, cu.uptae, cu.jongmok, cu.saupja, g.n, g.kum, "
+        "g.vatkum from (select grcd, grcd_name, code_name, count(grcd) as n, "
+        "coalesce(sum(hap_kum), 0) as kum, coalesce(sum(hap_vatkum), 0) as vatkum from " +
             invoiceTable(p.book) +
-            " ta join customer cu on cu.grcd = ta.grcd where ta.ilja >= ? and ta.ilja <= ?" +
+            " where ilja >= ? and ilja <= ? group by grcd, grcd_name, code_name) g "
+            "join customer cu on cu.grcd = g.grcd" +
             level.sql +
-            " group by cu.grcd, ta.grcd_name, ta.code_name "
-            "order by ta.grcd_name, ta.code_name, cu.daepyo, cu.uptae, cu.jongmok, cu.saupja",
+            " order by g.grcd_name, g.code_name, cu.daepyo, cu.uptae, cu.jongmok, cu.saupja",
         QVariantList{p.from, p.to} + level.params);
     report::Rows rows({"grcd_name", "code_name", "daepyo", "uptae", "jongmok", "saupja", "scont",
                        "shap_kum", "shap_vatkum"});
