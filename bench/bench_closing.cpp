@@ -5,13 +5,11 @@
 //   bench_closing [--benchmark_filter=...]
 //   MIXDESK_BENCH_CLOSING=/path/plant.db  file of the SQLite plant (default beside the program)
 
-#include <benchmark/benchmark.h>
+#include "bench_plant.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QTextStream>
-#include <cstdio>
-#include <map>
 #include <memory>
 
 #include "closing/year_closing.h"
@@ -28,9 +26,7 @@ std::unique_ptr<Database> db;
 Session session;
 int year = 0;
 
-void say(const QString& text) {
-    QTextStream(stderr) << text << "\n";
-}
+using bench::say;
 
 // The first closing of the year: its rows are removed outside the measurement.
 void closing(benchmark::State& state) {
@@ -75,29 +71,6 @@ void bareGroupedSums(benchmark::State& state) {
     }
 }
 
-class SideBySide : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && r.iterations > 0)
-                millis_[r.benchmark_name()] =
-                    r.real_accumulated_time * 1000.0 / double(r.iterations);
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void printSummary() const {
-        double all = 0, bare = 0;
-        for (const auto& [k, v] : millis_) {
-            if (k.rfind("year_closing/", 0) == 0 || k == "year_closing") all = v;
-            if (k.rfind("bare_grouped_sums", 0) == 0) bare = v;
-        }
-        std::printf("\n%14s %14s %12s\n", "closing ms", "bare sums ms", "ratio");
-        std::printf("%14.2f %14.2f %12.2f\n", all, bare, bare > 0 ? all / bare : 0);
-    }
-
-private:
-    std::map<std::string, double> millis_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -131,9 +104,11 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("year_closing_again", closingAgain)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("bare_grouped_sums", bareGroupedSums)
         ->Unit(benchmark::kMillisecond);
-    SideBySide reporter;
+    bench::TimingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printSummary();
+    reporter.printRatio("closing", "year_closing", "bare_grouped_sums", {""});
+    reporter.printRatio("again", "year_closing_again", "bare_grouped_sums", {""});
     benchmark::Shutdown();
+    db.reset();  // the connection closes before the application object goes
     return 0;
 }

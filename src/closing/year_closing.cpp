@@ -4,8 +4,8 @@
 #include <array>
 #include <limits>
 #include <map>
-#include <memory>
 
+#include "core/bulk_insert.h"
 #include "core/database.h"
 
 namespace mixdesk {
@@ -31,51 +31,6 @@ int monthOf(const QString& ul, const QString& year) {
     const int m = ul.mid(5, 2).toInt();
     return m < 1 ? 1 : m;
 }
-
-// Inserts closing rows many to a statement: a year of every site is tens of thousands of rows.
-class RowWriter {
-public:
-    static constexpr int kColumns = 15;
-    static constexpr int kBatch = 50;  // 750 values, within every backend's limit
-
-    RowWriter(Database& db, const QString& table) : db_(db), table_(table) {}
-
-    void add(const QVariantList& row) {
-        pending_ += row;
-        if (++rows_ == kBatch) flush();
-    }
-    void flush() {
-        if (rows_ == 0) return;
-        if (rows_ == kBatch)
-            full().exec(pending_);
-        else
-            db_.prepare(sql(rows_)).exec(pending_);
-        pending_.clear();
-        rows_ = 0;
-    }
-
-private:
-    QString sql(int rows) const {
-        const QString one = "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
-        QStringList values;
-        for (int i = 0; i < rows; ++i) values << one;
-        return QString(
-                   "insert into %1 (saup, grcd, code, ilja, m3, kum, vatkum, hap, hyun, au, "
-                   "hal, gi, dea, lee, misu) values ")
-                   .arg(table_) +
-               values.join(", ");
-    }
-    Statement& full() {
-        if (!full_) full_ = std::make_unique<Statement>(db_.prepare(sql(kBatch)));
-        return *full_;
-    }
-
-    Database& db_;
-    QString table_;
-    std::unique_ptr<Statement> full_;
-    QVariantList pending_;
-    int rows_ = 0;
-};
 
 struct AccountData {
     Exact opening;
@@ -281,7 +236,9 @@ ClosingOutcome YearClosing::close(int year, const std::optional<Account>& only, 
                                v.hap.toDouble(), v.hyun.toDouble(), v.au.toDouble(),
                                v.hal.toDouble(), v.gi.toDouble(),   v.dea.toDouble(),
                                v.lee.toDouble(), misu.toDouble()};
-        const auto found = existing.find(rowKey(a.grcd, a.code, ilja));
+        // A first closing has no rows to compare with.
+        const auto found =
+            existing.isEmpty() ? existing.end() : existing.find(rowKey(a.grcd, a.code, ilja));
         if (found != existing.end()) {
             const bool same = found->first == saup_ && found->second == values;
             existing.erase(found);
@@ -324,9 +281,11 @@ ClosingOutcome YearClosing::close(int year, const std::optional<Account>& only, 
             QString("delete from %1 where grcd = ? and code = ? and ilja = ?").arg(t.closing));
         for (const QVariantList& k : stale) remove.exec(k);
     }
-    RowWriter writer(db_, t.closing);
-    for (QVariantList& row : inserts) writer.add(row);
-    writer.flush();
+    BulkInsert writer(db_, t.closing,
+                      {"saup", "grcd", "code", "ilja", "m3", "kum", "vatkum", "hap", "hyun", "au",
+                       "hal", "gi", "dea", "lee", "misu"});
+    for (const QVariantList& row : inserts) writer.add(row);
+    writer.finish();
     tx.commit();
     return outcome;
 }

@@ -2,6 +2,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "core/bulk_insert.h"
 #include "core/database.h"
 #include "core/passwords.h"
 #include "core/session.h"
@@ -58,6 +59,43 @@ private slots:
         QCOMPARE(db.scalar("select count(*) from customer").toInt(), 0);
         QCOMPARE(db.scalar("select count(*) from r_hyunjang").toInt(), 0);
         QVERIFY(!db.inTransaction());
+    }
+
+    // Many rows in one go: every value type comes back as bound, past the batch boundaries of
+    // either backend; a clashing key fails as a unique violation and the unit leaves nothing.
+    void bulkInsertKeepsValuesAndFailsWhole() {
+        test::TestDatabase t;
+        Database& db = t.db();
+        const int rows = 123;
+        {
+            Transaction tx(db);
+            BulkInsert in(db, "r_misu", {"saup", "grcd", "code", "ilja", "kum"});
+            for (int i = 0; i < rows; ++i)
+                in.add({"01", QString("G%1").arg(i, 3, 10, QChar('0')), "현장",
+                        i % 2 ? QVariant() : QVariant("2026-01"),
+                        i == 7 ? QVariant(qlonglong(-5)) : QVariant(i * 1000.25)});
+            in.finish();
+            tx.commit();
+        }
+        QCOMPARE(db.scalar("select count(*) from r_misu").toInt(), rows);
+        QCOMPARE(db.scalar("select sum(kum) from r_misu where grcd <> 'G007'").toDouble(),
+                 (rows - 1) * (rows) / 2 * 1000.25 - 7 * 1000.25);
+        QCOMPARE(db.scalar("select kum from r_misu where grcd = 'G007'").toDouble(), -5.0);
+        QCOMPARE(db.scalar("select code from r_misu where grcd = 'G122'").toString(), "현장");
+        QCOMPARE(db.scalar("select count(*) from r_misu where ilja is null").toInt(), rows / 2);
+
+        try {
+            Transaction tx(db);
+            BulkInsert in(db, "r_misu", {"grcd", "code", "kum"});
+            for (int i = 200; i < 260; ++i) in.add({QString("G%1").arg(i), "현장", 1});
+            in.add({"G005", "현장", 1});  // already there
+            in.finish();
+            tx.commit();
+            QFAIL("duplicate key accepted");
+        } catch (const DbError& e) {
+            QVERIFY(e.isUniqueViolation());
+        }
+        QCOMPARE(db.scalar("select count(*) from r_misu").toInt(), rows);
     }
 
     // An inner unit that fails poisons the outer one even if its error was swallowed.

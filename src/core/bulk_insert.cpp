@@ -1,0 +1,130 @@
+#include "core/bulk_insert.h"
+
+#include <sqlite3.h>
+
+#include <QSqlDriver>
+#include <cstring>
+#include <optional>
+
+#include "core/database.h"
+
+namespace mixdesk {
+
+namespace {
+
+constexpr int kPostgresBatch = 50;  // rows a statement; far within the parameter limit
+
+QString insertSql(const QString& table, const QStringList& columns, int rows) {
+    QStringList marks;
+    for (int i = 0; i < columns.size(); ++i) marks << "?";
+    const QString one = "(" + marks.join(", ") + ")";
+    QStringList values;
+    for (int i = 0; i < rows; ++i) values << one;
+    return "insert into " + table + " (" + columns.join(", ") + ") values " + values.join(", ");
+}
+
+sqlite3* sqliteHandle(Database& db) {
+    const QVariant h = db.handle().driver()->handle();
+    if (!h.isValid() || std::strcmp(h.typeName(), "sqlite3*") != 0) return nullptr;
+    return *static_cast<sqlite3* const*>(h.constData());
+}
+
+}  // namespace
+
+struct BulkInsert::Impl {
+    Database& db;
+    QString table;
+    QStringList columns;
+    QString rowSql;
+    // SQLite
+    sqlite3* handle = nullptr;
+    sqlite3_stmt* stmt = nullptr;
+    // PostgreSQL
+    std::optional<Statement> full;
+    QVariantList pending;
+    int pendingRows = 0;
+
+    Impl(Database& d, const QString& t, const QStringList& c)
+        : db(d), table(t), columns(c), rowSql(insertSql(t, c, 1)) {}
+
+    DbError error(const QString& sql) const {
+        return DbError(sql, QString::fromUtf8(sqlite3_errmsg(handle)),
+                       QString::number(sqlite3_extended_errcode(handle)));
+    }
+    [[noreturn]] void fail(const QString& sql) const { throw error(sql); }
+
+    void bind(int i, const QVariant& v) {
+        int rc;
+        if (v.isNull()) {
+            rc = sqlite3_bind_null(stmt, i);
+        } else {
+            switch (v.typeId()) {
+                case QMetaType::Double:
+                case QMetaType::Float:
+                    rc = sqlite3_bind_double(stmt, i, v.toDouble());
+                    break;
+                case QMetaType::Int:
+                case QMetaType::UInt:
+                case QMetaType::LongLong:
+                case QMetaType::ULongLong:
+                case QMetaType::Bool:
+                    rc = sqlite3_bind_int64(stmt, i, v.toLongLong());
+                    break;
+                default: {
+                    const QString s = v.toString();
+                    rc = sqlite3_bind_text16(stmt, i, s.utf16(), int(s.size() * sizeof(char16_t)),
+                                             SQLITE_TRANSIENT);
+                }
+            }
+        }
+        if (rc != SQLITE_OK) fail(rowSql);
+    }
+
+    void flushPostgres() {
+        if (pendingRows == 0) return;
+        if (pendingRows == kPostgresBatch) {
+            if (!full) full.emplace(db.prepare(insertSql(table, columns, kPostgresBatch)));
+            full->exec(pending);
+        } else {
+            db.prepare(insertSql(table, columns, pendingRows)).exec(pending);
+        }
+        pending.clear();
+        pendingRows = 0;
+    }
+};
+
+BulkInsert::BulkInsert(Database& db, const QString& table, const QStringList& columns)
+    : d_(std::make_unique<Impl>(db, table, columns)) {
+    if (db.backend() != Backend::Sqlite) return;
+    d_->handle = sqliteHandle(db);
+    if (!d_->handle) return;  // not the system SQLite: the generic path below still works
+    const QByteArray sql = d_->rowSql.toUtf8();
+    if (sqlite3_prepare_v2(d_->handle, sql.constData(), int(sql.size()), &d_->stmt, nullptr) !=
+        SQLITE_OK)
+        d_->fail(d_->rowSql);
+}
+
+BulkInsert::~BulkInsert() {
+    if (d_->stmt) sqlite3_finalize(d_->stmt);
+}
+
+void BulkInsert::add(const QVariantList& row) {
+    if (d_->stmt) {
+        for (int i = 0; i < row.size(); ++i) d_->bind(i + 1, row.at(i));
+        if (sqlite3_step(d_->stmt) != SQLITE_DONE) {
+            const DbError e = d_->error(d_->rowSql);
+            sqlite3_reset(d_->stmt);
+            throw e;
+        }
+        sqlite3_reset(d_->stmt);
+        return;
+    }
+    d_->pending += row;
+    if (++d_->pendingRows == kPostgresBatch) d_->flushPostgres();
+}
+
+void BulkInsert::finish() {
+    if (!d_->stmt) d_->flushPostgres();
+}
+
+}  // namespace mixdesk
