@@ -10,15 +10,10 @@ namespace {
 using report::Band;
 using report::Context;
 
-struct Column {
-    double x, width;
-    const char* heading;
-};
-
 // Title, period, approval picture and the column headings over a rule; returns the body width.
 double header(report::Layout& l, const ShipmentPrintFrame& f, const QString& title,
               const QString& period, report::ImageWhen pictureWhen,
-              std::initializer_list<Column> columns) {
+              std::initializer_list<report::ColumnCaption> columns) {
     l.title = title;
     l.setMargins(10, 10, 10, 10);
     const double w = l.bodyWidth();
@@ -27,9 +22,7 @@ double header(report::Layout& l, const ShipmentPrintFrame& f, const QString& tit
     h.text(0, 2, w, 10, title).bold().size(16).center();
     h.text(0, 22, 100, 5, period);
     report::addApprovalPicture(l, report::approvalPicture(f.pictureFolder), pictureWhen);
-    h.line(0, 28, w, 28);
-    for (const Column& c : columns) h.text(c.x, 29.5, c.width, 5, c.heading).center();
-    h.line(0, 35, w, 35);
+    report::addColumnCaptions(h, w, 28, 35, columns);
     report::addCommonPageFooter(l, {f.company, f.isoNumber});
     return w;
 }

@@ -33,4 +33,11 @@ void addApprovalPicture(Layout& layout, const QImage& picture, ImageWhen when) {
     layout.pageHeader.image(layout.bodyWidth() - 60, 0, 60, 20, picture, when);
 }
 
+void addColumnCaptions(Band& band, double width, double top, double bottom,
+                       std::initializer_list<ColumnCaption> columns) {
+    band.line(0, top, width, top);
+    for (const ColumnCaption& c : columns) band.text(c.x, top + 1.5, c.width, 5, c.text).center();
+    if (bottom > 0) band.line(0, bottom, width, bottom);
+}
+
 }  // namespace mixdesk::report

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QString>
+#include <initializer_list>
 
 #include "report/layout.h"
 
@@ -24,5 +25,16 @@ void addCommonPageFooter(Layout& layout, const FooterInfo& info);
 
 // The approval picture at the top right of the page header, 60 x 20 mm.
 void addApprovalPicture(Layout& layout, const QImage& picture, ImageWhen when);
+
+// A column caption of a page header: left edge and width in mm.
+struct ColumnCaption {
+    double x, width;
+    const char* text;
+};
+
+// The caption row of a page header: a rule `width` long at `top`, the captions centred under it,
+// and a closing rule at `bottom` unless it is 0 (a framed header closes the row itself).
+void addColumnCaptions(Band& band, double width, double top, double bottom,
+                       std::initializer_list<ColumnCaption> columns);
 
 }  // namespace mixdesk::report

@@ -29,13 +29,14 @@ report::ReportDocument invoiceListReport(const std::vector<Invoice>& invoices,
     h.text(0, 4, w, 10, "[세금계산서 합계표]").bold().size(16).center();
     report::addApprovalPicture(l, report::approvalPicture(pictureFolder),
                                report::ImageWhen::FirstPage);
-    h.line(0, 24, w, 24);
-    const struct {
-        double x, width;
-        const char* heading;
-    } columns[] = {{0, 16, "책번호"},     {17, 22, "일 자"}, {40, 40, "거래처"}, {81, 40, "현장"},
-                   {122, 24, "공급가액"}, {147, 20, "세액"}, {168, 22, "합계"}};
-    for (const auto& c : columns) h.text(c.x, 25.5, c.width, 5, c.heading).center();
+    report::addColumnCaptions(h, w, 24, 0,
+                              {{0, 16, "책번호"},
+                               {17, 22, "일 자"},
+                               {40, 40, "거래처"},
+                               {81, 40, "현장"},
+                               {122, 24, "공급가액"},
+                               {147, 20, "세액"},
+                               {168, 22, "합계"}});
 
     report::Band& d = l.detail;
     d.height = 6;

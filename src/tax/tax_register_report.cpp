@@ -21,11 +21,6 @@ namespace {
 using report::Band;
 using report::Context;
 
-struct Column {
-    double x, width;
-    const char* heading;
-};
-
 QString invoiceTable(BookKind book) {
     return book == BookKind::Union ? "jo_tax" : "tax";
 }
@@ -41,7 +36,7 @@ QString fromTo(const TaxRegisterPeriod& p) {
 // Title, the period lines, the optional approval picture (first page only) and the column
 // captions between rules; `framed` boxes the whole header.
 void pageHeader(report::Layout& l, const QString& title, const QStringList& lines,
-                std::initializer_list<Column> columns, bool framed) {
+                std::initializer_list<report::ColumnCaption> columns, bool framed) {
     l.title = title.trimmed();
     Band& h = l.pageHeader;
     const double w = l.bodyWidth();
@@ -49,10 +44,7 @@ void pageHeader(report::Layout& l, const QString& title, const QStringList& line
     h.height = 24 + 6 * lines.size();
     h.text(0, 2, w, 9, title).bold().size(16).center();
     for (int i = 0; i < lines.size(); ++i) h.text(3, 14 + 6 * i, 150, 5, lines.at(i));
-    const double y = h.height - 8;
-    h.line(0, y, w, y);
-    for (const Column& c : columns) h.text(c.x, y + 1.5, c.width, 5, c.heading).center();
-    h.line(0, h.height, w, h.height);
+    report::addColumnCaptions(h, w, h.height - 8, h.height, columns);
 }
 
 void frameOf(report::Layout& l, Database& db, const Session& s, const TaxRegisterPeriod& p) {
@@ -305,12 +297,14 @@ report::ReportDocument registerReport(Database& db, const TaxRegisterPeriod& p, 
     h.text(3, 14, 80, 5, "발행 일자: " + p.from + " 부터");
     h.text(3, 19.5, 80, 5, "           " + p.to + " 까지");
     h.text(w - 40, 19.5, 38, 5, "V.A.T 별도").right();
-    h.line(0, 26, w, 26);
-    const Column columns[] = {{0, 22, "일   자"},   {23, 50, "거  래  처"}, {74, 22, "규   격"},
-                              {97, 20, "수  량"},   {118, 20, "단  가"},    {139, 27, "공급가액"},
-                              {167, 23, "세    액"}};
-    for (const Column& c : columns) h.text(c.x, 27.5, c.width, 5, c.heading).center();
-    h.line(0, 34, w, 34);
+    report::addColumnCaptions(h, w, 26, 34,
+                              {{0, 22, "일   자"},
+                               {23, 50, "거  래  처"},
+                               {74, 22, "규   격"},
+                               {97, 20, "수  량"},
+                               {118, 20, "단  가"},
+                               {139, 27, "공급가액"},
+                               {167, 23, "세    액"}});
 
     const QStringList key =
         byStandard ? QStringList{"standard"} : QStringList{"tax_ilja", "grcd_name"};
