@@ -16,9 +16,9 @@ namespace {
 struct Col {
     double x, w;
 };
-constexpr Col kCustomer{0, 40}, kSite{40, 40}, kStandard{80, 36}, kAmount{116, 20}, kDanga{136, 16},
-    kTotal{152, 24}, kShipped{176, 20}, kShippedKum{196, 24}, kLeft{220, 19}, kDelivery{239, 19},
-    kLast{258, 19};
+constexpr Col kCustomer{0, 40}, kSite{40, 40}, kStandard{80, 34}, kAmount{114, 20}, kDanga{134, 16},
+    kTotal{150, 24}, kShipped{174, 20}, kShippedKum{194, 24}, kLeft{218, 20}, kDelivery{240, 18},
+    kLast{259, 18};
 constexpr double kLine = 5.5;
 // Quantities are kept to thousandths (as summed) and printed to hundredths.
 constexpr int kQuantityPlaces = 3;
