@@ -1,5 +1,6 @@
 #include "masters/masters_screens.h"
 
+#include "masters/contract_shipment_dialog.h"
 #include "masters/customer_screen.h"
 #include "masters/distance_price_screen.h"
 #include "masters/initial_balance_screen.h"
@@ -25,6 +26,7 @@ void registerMastersScreens(ScreenRegistry& registry) {
     registry.add("N22", [](ScreenContext& c) -> QDialog* { return new DistancePriceScreen(c); });
     registry.addTourStop("Thyunprn_f",
                          [](ScreenContext& c) -> QDialog* { return new SiteListDialog(c); });
+    registerContractShipmentScreens(registry);
 }
 
 }  // namespace mixdesk
