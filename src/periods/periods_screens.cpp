@@ -5,6 +5,9 @@
 
 #include "core/settings.h"
 #include "periods/period_reports.h"
+#include "periods/standard_year.h"
+#include "periods/standard_year_report.h"
+#include "periods/standard_year_screen.h"
 #include "report/frame.h"
 #include "ui/period_dialog.h"
 #include "ui/report_preview.h"
@@ -56,6 +59,20 @@ void registerPeriodsScreens(ScreenRegistry& registry) {
                 c.parent);
         });
     }
+
+    // The yearly sales of a standard from the sales book (N112) or the tax book (N83); the menu
+    // sets the book before the window opens.
+    for (const char* item : {"N112", "N83"})
+        registry.add(item, [](ScreenContext& c) { return new StandardYearScreen(c); });
+    // The tour shows the printout's frame: no standard chosen, so every figure is 0.
+    registry.addTourStop("Tqr_sizeyear_f", [](ScreenContext& c) -> QDialog* {
+        const StandardYear data = standardYear(c.db, {}, QDate::currentDate().year(),
+                                               c.session.book_kind, c.session.login_level);
+        return ui::createStandaloneReportPreview(
+            standardYearReport(c.db, c.session, data,
+                               report::approvalPicture(c.settings.pictureFolder())),
+            c.parent);
+    });
 }
 
 }  // namespace mixdesk

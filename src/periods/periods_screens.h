@@ -4,7 +4,8 @@ namespace mixdesk {
 
 class ScreenRegistry;
 
-// The period dialog's sales and receipts reports from their menu entries, and their tour stops.
+// The period dialog's sales and receipts reports and the yearly sales of a standard from their
+// menu entries, and their tour stops.
 void registerPeriodsScreens(ScreenRegistry& registry);
 
 }  // namespace mixdesk

@@ -98,6 +98,8 @@ private slots:
         expected += QStringList{"N65.png", "Twonjang_f.png"};
         // The contract-versus-shipment dialog of both books and its printout.
         expected += QStringList{"B2.png", "N79.png", "Tqr_gae_chul_f.png"};
+        // The yearly sales of a standard from both menus and its printout.
+        expected += QStringList{"N112.png", "N83.png", "Tqr_sizeyear_f.png"};
         for (const QString& f : expected) {
             const QImage img(QDir(shots.path()).filePath(f));
             QVERIFY2(!img.isNull() && img.width() > 100, qPrintable(f));
