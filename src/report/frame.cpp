@@ -3,6 +3,11 @@
 #include <QDir>
 #include <QFile>
 
+// Resources of a static library are registered by hand, from the global namespace.
+static void initReportResources() {
+    Q_INIT_RESOURCE(report);
+}
+
 namespace mixdesk::report {
 
 QImage approvalPicture(const QString& pictureFolder) {
@@ -14,6 +19,9 @@ QImage approvalPicture(const QString& pictureFolder) {
             if (!picture.isNull()) return picture;
         }
     }
+    // The built-in approval box stands in for the picture of the program folder.
+    static const bool registered = (initReportResources(), true);
+    (void)registered;
     return QImage(":/mixdesk/pictures/" + name);
 }
 

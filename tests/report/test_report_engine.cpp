@@ -329,9 +329,11 @@ private slots:
         stamp.fill(Qt::white);
         QVERIFY(stamp.save(dir.filePath("결재.bmp"), "BMP"));
         QCOMPARE(approvalPicture(dir.path()).size(), QSize(60, 20));
-        // An empty or unset folder falls back to the built-in picture, if the build has one.
+        // An empty or unset folder falls back to the built-in approval box.
         QTemporaryDir empty;
-        QCOMPARE(approvalPicture(empty.path()).isNull(), approvalPicture({}).isNull());
+        const QImage builtIn = approvalPicture({});
+        QCOMPARE(builtIn.size(), QSize(480, 160));
+        QCOMPARE(approvalPicture(empty.path()).size(), builtIn.size());
     }
 
     void pdfReadsBackWithKoreanText() {
