@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "core/balances.h"
+#include "core/bulk_insert.h"
 #include "core/database.h"
 #include "core/money.h"
 
@@ -157,25 +158,42 @@ int misu_ilja(Database& db, const QString& firstMisuDate, const QDate& date,
               const std::function<void(int, int)>& progress) {
     Transaction t(db);
     const std::vector<SiteStatistics> sites = computeStatistics(db, firstMisuDate, date);
-    Statement update = db.prepare(
-        "update r_hyunjang set misu_kum = ?, sil_misukum = ?, first_sale_date = ?, "
-        "last_sale_date = ?, last_sukum_date = ?, oemae_receive = ?, sil_receive = ?, "
-        "year_maechul = ?, year_sukum = ?, mido_au = ?, jun_year_misu = ?, pan_bu = ?, "
-        "sukum_bu = ?, job_date = ? where grcd = ? and code = ?");
-    const QString day = date.toString(kDay);
-    const int total = int(sites.size());
-    int done = 0;
-    for (const SiteStatistics& s : sites) {
-        update.exec({double(s.misu_kum), double(s.sil_misukum), dateOrNull(s.first_sale_date),
-                     dateOrNull(s.last_sale_date), dateOrNull(s.last_sukum_date),
-                     double(s.oemae_receive), double(s.sil_receive), double(s.year_maechul),
-                     double(s.year_sukum), double(s.mido_au), double(s.jun_year_misu),
-                     double(s.pan_bu), double(s.sukum_bu), day, s.grcd, s.code});
-        ++done;
-        if (progress && (done % 50 == 0 || done == total)) progress(done, total);
+    // The figures are staged in a temporary table and the sites updated by one joined statement:
+    // an update per site is a round trip per site on a server.
+    const QStringList figures = {
+        "misu_kum",      "sil_misukum", "first_sale_date", "last_sale_date", "last_sukum_date",
+        "oemae_receive", "sil_receive", "year_maechul",    "year_sukum",     "mido_au",
+        "jun_year_misu", "pan_bu",      "sukum_bu"};
+    const QStringList dates = {"first_sale_date", "last_sale_date", "last_sukum_date"};
+    QStringList columns = {"grcd varchar(4)", "code varchar(3)"};
+    for (const QString& f : figures)
+        columns << f + (dates.contains(f) ? " varchar(10)" : " double precision");
+    db.exec("create temporary table misu_ilja_stage (" + columns.join(", ") + ")");
+    {
+        BulkInsert stage(db, "misu_ilja_stage", QStringList{"grcd", "code"} + figures);
+        const int total = int(sites.size());
+        int done = 0;
+        for (const SiteStatistics& s : sites) {
+            stage.add({s.grcd, s.code, double(s.misu_kum), double(s.sil_misukum),
+                       dateOrNull(s.first_sale_date), dateOrNull(s.last_sale_date),
+                       dateOrNull(s.last_sukum_date), double(s.oemae_receive),
+                       double(s.sil_receive), double(s.year_maechul), double(s.year_sukum),
+                       double(s.mido_au), double(s.jun_year_misu), double(s.pan_bu),
+                       double(s.sukum_bu)});
+            ++done;
+            if (progress && (done % 50 == 0 || done == total)) progress(done, total);
+        }
+        stage.finish();
     }
+    QStringList sets;
+    for (const QString& f : figures) sets << f + " = s." + f;
+    const int updated = db.exec("update r_hyunjang set " + sets.join(", ") +
+                                    ", job_date = ? from misu_ilja_stage s "
+                                    "where r_hyunjang.grcd = s.grcd and r_hyunjang.code = s.code",
+                                {date.toString(kDay)});
+    db.exec("drop table misu_ilja_stage");
     t.commit();
-    return done;
+    return updated;
 }
 
 }  // namespace mixdesk::receivables
