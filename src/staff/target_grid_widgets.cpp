@@ -158,7 +158,7 @@ void TargetGrid::moveToNextEditable(int row, int column) {
 
 QString TargetGrid::refusal(int column, const QString& text) const {
     const GridColumn& c = columns_[size_t(column)];
-    return numberRefusal(text, {c.title, c.decimals, false});
+    return numberRefusal(text, {c.label.isEmpty() ? c.title : c.label, c.decimals, false});
 }
 
 bool TargetGrid::eventFilter(QObject* watched, QEvent* event) {

@@ -19,6 +19,7 @@ struct GridColumn {
     QString mask;   // display mask of numbers; empty for text
     bool editable = false;
     int decimals = 0;  // places that may be typed in an editable column
+    QString label = {};  // names the column in refusals; empty: the title
 };
 
 // The grids of the target screens: numbers shown through their masks, editable target cells

@@ -96,6 +96,8 @@ private slots:
         expected += QStringList{"N91.png", "N43.png"};
         // The receivables overview and the customer ledger it opens.
         expected += QStringList{"N65.png", "Twonjang_f.png"};
+        // The unit costs, the cost statement's months dialog and the statement.
+        expected += QStringList{"N111.png", "N212.png", "Tqr_wonga_f.png"};
         for (const QString& f : expected) {
             const QImage img(QDir(shots.path()).filePath(f));
             QVERIFY2(!img.isNull() && img.width() > 100, qPrintable(f));
