@@ -17,19 +17,20 @@ using report::Decimal;
 
 namespace {
 
-constexpr double kStandardX = 0, kStandardW = 20, kM3X = 20, kM3W = 15;
-constexpr double kFirst = 35, kWidth = 11.5;  // fourteen material columns
+constexpr double kStandardX = 0, kStandardW = 18, kM3X = 18, kM3W = 13;
+constexpr double kFirst = 31, kWidth = 12;  // fourteen material columns
 struct Col {
     const char* field;
     const char* head;
     double x, w;
 };
-constexpr Col kRight[] = {{"materials", "원재료계", 196, 17},
-                          {"nomu", "노무비", 213, 16},
-                          {"kyungbi", "경 비", 229, 16},
-                          {"cost", "제조원가", 245, 17},
-                          {"unit", "제조단가", 262, 15}};
+constexpr Col kRight[] = {{"materials", "원재료계", 199, 17},
+                          {"nomu", "노무비", 216, 15},
+                          {"kyungbi", "경 비", 231, 15},
+                          {"cost", "제조원가", 246, 17},
+                          {"unit", "제조단가", 263, 14}};
 constexpr double kFont = 6.5;
+constexpr double kMaterialFont = 5.5;  // eight-digit amounts fit the narrow material columns
 
 Decimal decimalOf(const money::Exact& v, int places) {
     qint64 scale = 1;
@@ -56,8 +57,8 @@ void lineItems(report::Band& b, double y) {
     small(b.field(kM3X, y + 2, kM3W, 4, "m3", "#,##0.00")).right();
     for (size_t k = 0; k < kUsageMaterials.size(); ++k) {
         const double x = kFirst + double(k) * kWidth;
-        small(b.field(x, y, kWidth, 4, QString("q%1").arg(k), "#,##0.##")).right();
-        small(b.field(x, y + 4, kWidth, 4, QString("a%1").arg(k), "#,##0")).right();
+        b.field(x, y, kWidth, 4, QString("q%1").arg(k), "#,##0").size(kMaterialFont).right();
+        b.field(x, y + 4, kWidth, 4, QString("a%1").arg(k), "#,##0").size(kMaterialFont).right();
     }
     for (const Col& c : kRight) small(b.field(c.x, y + 2, c.w, 4, c.field, "#,##0")).right();
 }
@@ -135,8 +136,11 @@ report::ReportDocument costStatementReport(Database& db, const Session& session,
     value(kM3X, 3, kM3W, report::formatNumber(decimalOf(t.m3, 2), "#,##0.00"));
     for (size_t k = 0; k < kUsageMaterials.size(); ++k) {
         const double x0 = kFirst + double(k) * kWidth;
-        value(x0, 1, kWidth, report::formatNumber(decimalOf(t.quantities[k], 2), "#,##0.##"));
-        value(x0, 5, kWidth, won(t.amounts[k]));
+        sum.text(x0, 1, kWidth, 4, report::formatNumber(decimalOf(t.quantities[k], 2), "#,##0"))
+            .size(kMaterialFont)
+            .right()
+            .bold();
+        sum.text(x0, 5, kWidth, 4, won(t.amounts[k])).size(kMaterialFont).right().bold();
     }
     const qint64 totals[] = {t.materials, t.nomu, t.kyungbi, t.cost(), t.unitCost()};
     for (size_t i = 0; i < std::size(kRight); ++i)
