@@ -107,7 +107,9 @@ UnitCostScreen::UnitCostScreen(ScreenContext& context)
     connect(grid_->horizontalHeader(), &QHeaderView::sectionResized, groups_,
             [this](int i, int, int size) { groups_->setColumnWidth(i, size); });
     for (int i = 0; i < grid_->columnCount(); ++i) {
-        grid_->setColumnWidth(i, i == 0 ? 40 : 62);
+        // Labour and overhead run to eight digits and more.
+        const int width = i >= grid_->columnOf("nomu") ? 100 : 58;
+        grid_->setColumnWidth(i, i == 0 ? 40 : width);
         groups_->setColumnWidth(i, grid_->columnWidth(i));
     }
     // Enter moves cell by cell; from the last cost of a month it goes to 저장.
