@@ -38,6 +38,18 @@ Decimal decimalOf(const money::Exact& v, int places) {
     return {(v * money::Exact(scale)).roundHalfEven(), places};
 }
 
+// The material's name as the printout's column blocks show it: sand 3 is the fourth gravel.
+QString materialName(size_t k) {
+    const QString column = kUsageMaterials[k];
+    if (column == "sand_3") return "자갈4";
+    const QString number = column.right(1);
+    if (column.startsWith("cement")) return "시멘트" + number;
+    if (column.startsWith("sand")) return "모래" + number;
+    if (column.startsWith("gravel")) return "자갈" + number;
+    if (column.startsWith("water")) return "물" + number;
+    return "혼화제" + number;
+}
+
 QVariantList rowOf(const CostStatementLine& l) {
     QVariantList v = {l.standard, l.noMix, QVariant::fromValue(decimalOf(l.m3, 2))};
     for (const money::Exact& q : l.quantities) v << QVariant::fromValue(decimalOf(q, 2));
@@ -57,8 +69,14 @@ void lineItems(report::Band& b, double y) {
     small(b.field(kM3X, y + 2, kM3W, 4, "m3", "#,##0.00")).right();
     for (size_t k = 0; k < kUsageMaterials.size(); ++k) {
         const double x = kFirst + double(k) * kWidth;
-        b.field(x, y, kWidth, 4, QString("q%1").arg(k), "#,##0").size(kMaterialFont).right();
-        b.field(x, y + 4, kWidth, 4, QString("a%1").arg(k), "#,##0").size(kMaterialFont).right();
+        b.field(x, y, kWidth, 4, QString("q%1").arg(k), "#,##0")
+            .size(kMaterialFont)
+            .right()
+            .heading = materialName(k) + " (kg)";
+        b.field(x, y + 4, kWidth, 4, QString("a%1").arg(k), "#,##0")
+            .size(kMaterialFont)
+            .right()
+            .heading = materialName(k) + " (원)";
     }
     for (const Col& c : kRight) small(b.field(c.x, y + 2, c.w, 4, c.field, "#,##0")).right();
 }
