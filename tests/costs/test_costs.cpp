@@ -221,6 +221,24 @@ private slots:
         QVERIFY(costStatement(t.db(), "2026-03", "2026-03", Session::kLevelQ).unspread.empty());
     }
 
+    // A product without a current mix counts in the production and takes its share of the
+    // labour, with no materials, and is marked on the printout.
+    void productWithoutMix() {
+        TestDatabase t;
+        seedMarch(t.db());
+        costSale(t.db(), "2026-03-07", "0009", "30-27-150", 10);
+        const CostStatement s = costStatement(t.db(), "2026-03", "2026-03", Session::kLevelQ);
+        const CostStatementLine* c = lineOf(s, "30-27-150");
+        QVERIFY(c && c->noMix);
+        QCOMPARE(c->m3, Exact(10));
+        QCOMPARE(c->materials, qint64(0));
+        QCOMPARE(c->nomu, qint64(500001));  // 10 of 20 m3, and the remainder as the largest
+        QCOMPARE(s.total.nomu, qint64(1000001));
+        const QString text = report::documentText(
+            costStatementReport(t.db(), Session{}, {"2026-03", "2026-03", {}, {}, false}));
+        QVERIFY(text.contains("배합없음"));
+    }
+
     void printedStatement() {
         TestDatabase t;
         seedMarch(t.db());
