@@ -166,6 +166,11 @@ bool UnitCostScreen::save() {
         context_.prompter.inform(msg::FillAll);
         return false;
     }
+    // A text just refused in the open cell: the clerk corrects it before anything is saved.
+    if (grid_->takeRefusal()) {
+        grid_->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
     const QString month = loadedYear_ + "-" + grid_->item(row, 0)->text();
     CostValues values;
     for (size_t i = 0; i < kCostColumns.size(); ++i)

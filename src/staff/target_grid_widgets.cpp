@@ -29,6 +29,7 @@ public:
                       const QModelIndex& index) const override {
         const QString text = static_cast<QLineEdit*>(editor)->text();
         const QString why = grid_->refusal(index.column(), text);
+        grid_->refused_ = !why.isEmpty();
         if (!why.isEmpty()) {
             grid_->prompter_.inform(why);
             return;

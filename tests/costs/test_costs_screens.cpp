@@ -95,6 +95,28 @@ private slots:
         QVERIFY(!f.grid()->editing());
     }
 
+    // A bad text left in the open cell is refused by the click on 저장, which then saves
+    // nothing; the next click saves what the grid shows.
+    void clickSaveOverARefusedCell() {
+        CostsScreen f;
+        f.open();
+        f.yearTo(2026);
+        f.click("newbtn");
+        typeCell(f.grid(), 4, "cement_1", "95");
+        f.grid()->setCurrentCell(4, f.grid()->columnOf("nomu"));
+        QTest::keyClicks(f.grid(), "1");
+        QTest::keyClicks(QApplication::focusWidget(), "2x");
+        f.click("savbtn");
+        QCOMPARE(f.prompter.last(), QString("노무비를 숫자로 입력하시오."));
+        QCOMPARE(f.stored("select count(*) from r_wonga"), QString("0"));
+        QVERIFY(f.grid()->editing());
+        f.click("savbtn");
+        QCOMPARE(f.stored("select count(*) from r_wonga"), QString("1"));
+        QCOMPARE(f.db().scalar("select cement_1 from r_wonga where ilja = '2026-05'").toDouble(),
+                 95.0);
+        QCOMPARE(f.db().scalar("select nomu from r_wonga").toDouble(), 0.0);
+    }
+
     // A month with costs asks "수정하시겠습니까?": Cancel leaves the row and the grid in
     // editing; OK updates it.
     void replaceAsks() {
