@@ -38,6 +38,9 @@
 #if defined(HAVE_MIXDESK_RECEIVABLES_UI)
 #include "receivables/overview_screen.h"
 #endif
+#if defined(HAVE_MIXDESK_COSTS_UI)
+#include "costs/costs_screens.h"
+#endif
 
 namespace mixdesk {
 
@@ -76,6 +79,9 @@ void registerAllScreens(ScreenRegistry& registry) {
 #endif
 #if defined(HAVE_MIXDESK_RECEIVABLES_UI)
     registerReceivablesScreens(registry);
+#endif
+#if defined(HAVE_MIXDESK_COSTS_UI)
+    registerCostsScreens(registry);
 #endif
 }
 

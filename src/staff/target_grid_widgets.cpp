@@ -29,6 +29,7 @@ public:
                       const QModelIndex& index) const override {
         const QString text = static_cast<QLineEdit*>(editor)->text();
         const QString why = grid_->refusal(index.column(), text);
+        grid_->refused_ = !why.isEmpty();
         if (!why.isEmpty()) {
             grid_->prompter_.inform(why);
             return;
@@ -158,7 +159,7 @@ void TargetGrid::moveToNextEditable(int row, int column) {
 
 QString TargetGrid::refusal(int column, const QString& text) const {
     const GridColumn& c = columns_[size_t(column)];
-    return numberRefusal(text, {c.title, c.decimals, false});
+    return numberRefusal(text, {c.label.isEmpty() ? c.title : c.label, c.decimals, false});
 }
 
 bool TargetGrid::eventFilter(QObject* watched, QEvent* event) {

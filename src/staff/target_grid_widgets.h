@@ -3,6 +3,7 @@
 #include <QTableWidget>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "core/money.h"
@@ -18,7 +19,8 @@ struct GridColumn {
     QString title;  // column title
     QString mask;   // display mask of numbers; empty for text
     bool editable = false;
-    int decimals = 0;  // places that may be typed in an editable column
+    int decimals = 0;    // places that may be typed in an editable column
+    QString label = {};  // names the column in refusals; empty: the title
 };
 
 // The grids of the target screens: numbers shown through their masks, editable target cells
@@ -37,6 +39,9 @@ public:
     // Editable columns take typed numbers when on.
     void setEditing(bool on);
     bool editing() const { return editing_; }
+    // True when the last typed text was refused (a click on 저장 commits the open cell, so
+    // the refusal comes just before the save); the flag is cleared by asking.
+    bool takeRefusal() { return std::exchange(refused_, false); }
 
     QTableWidget* footer() const { return footer_; }
     void setFooterText(int row, const QString& column, const QString& text);
@@ -57,6 +62,7 @@ private:
     Prompter& prompter_;
     QTableWidget* footer_;
     bool editing_ = false;
+    bool refused_ = false;
 };
 
 }  // namespace mixdesk

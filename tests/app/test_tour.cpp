@@ -100,6 +100,8 @@ private slots:
         expected += QStringList{"B2.png", "N79.png", "Tqr_gae_chul_f.png"};
         // The yearly sales of a standard from both menus and its printout.
         expected += QStringList{"N112.png", "N83.png", "Tqr_sizeyear_f.png"};
+        // The unit costs, the cost statement's months dialog and the statement.
+        expected += QStringList{"N111.png", "N212.png", "Tqr_wonga_f.png"};
         for (const QString& f : expected) {
             const QImage img(QDir(shots.path()).filePath(f));
             QVERIFY2(!img.isNull() && img.width() > 100, qPrintable(f));

@@ -1,0 +1,123 @@
+#include "costs/cost_statement_dialog.h"
+
+#include <QDate>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPrinter>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "core/database.h"
+#include "core/session.h"
+#include "core/settings.h"
+#include "report/frame.h"
+#include "ui/entry_keys.h"
+#include "ui/main_gauge.h"
+#include "ui/month_spin.h"
+#include "ui/prompter.h"
+#include "ui/report_preview.h"
+
+namespace mixdesk {
+
+namespace {
+
+constexpr const char* kBadPeriod = "끝 월이 시작 월보다 앞설 수 없습니다.";
+
+QSpinBox* spin(QSpinBox* s, const char* name, int low, int high, int value) {
+    s->setObjectName(name);
+    s->setRange(low, high);
+    s->setValue(value);
+    return s;
+}
+
+QString month(const QSpinBox* year, const QSpinBox* month) {
+    return QString("%1-%2")
+        .arg(year->value(), 4, 10, QChar('0'))
+        .arg(month->value(), 2, 10, QChar('0'));
+}
+
+}  // namespace
+
+CostStatementDialog::CostStatementDialog(ScreenContext& context)
+    : QDialog(context.parent), context_(context) {
+    setObjectName("Tulprint_f1");
+    setWindowTitle("출 력");
+    auto* root = new QVBoxLayout(this);
+
+    auto* output = new QWidget(this);
+    output->setObjectName("listgubun");
+    auto* outputRow = new QHBoxLayout(output);
+    outputRow->addWidget(new QLabel("구분", output));
+    auto* screen = new QRadioButton("화   면", output);
+    screen->setChecked(true);
+    printer_ = new QRadioButton("프린터", output);
+    outputRow->addWidget(screen);
+    outputRow->addWidget(printer_);
+    root->addWidget(output);
+
+    const QDate today = QDate::currentDate();
+    auto* months = new QHBoxLayout;
+    startYear_ = spin(new QSpinBox(this), "hy01", 1900, 9999, today.year());
+    startMonth_ = spin(new MonthSpin(this), "hy02", 1, 12, today.month());
+    endYear_ = spin(new QSpinBox(this), "hy10", 1900, 9999, today.year());
+    endMonth_ = spin(new MonthSpin(this), "hy03", 1, 12, today.month());
+    months->addWidget(startYear_);
+    months->addWidget(new QLabel("년", this));
+    months->addWidget(startMonth_);
+    months->addWidget(new QLabel("월부터", this));
+    months->addWidget(endYear_);
+    months->addWidget(new QLabel("년", this));
+    months->addWidget(endMonth_);
+    months->addWidget(new QLabel("월까지", this));
+    root->addLayout(months);
+    setTabOrder(startYear_, startMonth_);
+    setTabOrder(startMonth_, endYear_);
+    setTabOrder(endYear_, endMonth_);
+
+    addDialogButtons(
+        this, root, [this]() { run(); }, "BitBtn2", "&Cancel");
+    installEntryKeys(this);
+}
+
+QString CostStatementDialog::from() const {
+    return month(startYear_, startMonth_);
+}
+
+QString CostStatementDialog::to() const {
+    return month(endYear_, endMonth_);
+}
+
+report::ReportDocument CostStatementDialog::document() const {
+    MainGauge gauge(context_.parent);
+    gauge.tick(0, 0);
+    return costStatementReport(
+        context_.db, context_.session,
+        {from(), to(), report::approvalPicture(context_.settings.pictureFolder()), {}, false});
+}
+
+bool CostStatementDialog::run() {
+    if (to() < from()) {
+        context_.prompter.inform(kBadPeriod);
+        startMonth_->setFocus();
+        return false;
+    }
+    try {
+        const report::ReportDocument doc = document();
+        QPrinter printer;
+        ui::outputReport(
+            doc, printer_->isChecked() ? ui::ReportOutput::Printer : ui::ReportOutput::Screen,
+            printer, this);
+    } catch (const DbError& e) {
+        context_.prompter.error(e.userMessage());
+        return false;
+    }
+    return true;
+}
+
+void CostStatementDialog::keyPressEvent(QKeyEvent* event) {
+    if (!handleScreenKey(this, event)) QDialog::keyPressEvent(event);
+}
+
+}  // namespace mixdesk
