@@ -65,22 +65,28 @@ CostService::SaveOutcome CostService::saveMonth(const QString& saup, const QStri
     RowValues row;
     for (size_t i = 0; i < kCostColumns.size(); ++i)
         if (changes[i]) row.push_back({kCostColumns[i].name, changes[i]->toDouble()});
-    Transaction tx(db_);
     // Any business place's row counts: the month is the key of the table.
-    if (db_.exists("select 1 from r_wonga where ilja = ?", {month})) {
-        if (!confirm(kAskReplace)) return SaveOutcome::Kept;
-        if (!row.empty()) db_.update("r_wonga", row, "ilja = ?", {month});
+    const QString exists = "select 1 from r_wonga where ilja = ?";
+    for (;;) {
+        // The question comes before the transaction: a clerk may take a while, and the write
+        // lock would stop every other save meanwhile.
+        const bool asked = db_.exists(exists, {month});
+        if (asked && !confirm(kAskReplace)) return SaveOutcome::Kept;
+        Transaction tx(db_);
+        // Saved or removed by someone else since: ask again about what is there now.
+        if (db_.exists(exists, {month}) != asked) continue;
+        if (asked) {
+            if (!row.empty()) db_.update("r_wonga", row, "ilja = ?", {month});
+            tx.commit();
+            return SaveOutcome::Updated;
+        }
+        RowValues fresh{{"saup", saup}, {"ilja", month}};
+        for (size_t i = 0; i < kCostColumns.size(); ++i)
+            fresh.push_back({kCostColumns[i].name, changes[i].value_or(money::Exact()).toDouble()});
+        db_.insert("r_wonga", fresh);
         tx.commit();
-        return SaveOutcome::Updated;
+        return SaveOutcome::Inserted;
     }
-    row.clear();
-    row.push_back({"saup", saup});
-    row.push_back({"ilja", month});
-    for (size_t i = 0; i < kCostColumns.size(); ++i)
-        row.push_back({kCostColumns[i].name, changes[i].value_or(money::Exact()).toDouble()});
-    db_.insert("r_wonga", row);
-    tx.commit();
-    return SaveOutcome::Inserted;
 }
 
 QString CostService::refusal(size_t index, const money::Exact& value) {

@@ -71,6 +71,8 @@ public:
     enum class SaveOutcome { Inserted, Updated, Kept };
     // Saves one month in one transaction: a new row under `saup` when the month has none,
     // else, after `confirm` says OK, the sixteen costs of the month's row. Kept: cancelled.
+    // `confirm` is asked outside the transaction; when the month appears or goes meanwhile,
+    // the question follows what is there then.
     // Values must pass refusal(). Throws DbError.
     SaveOutcome saveMonth(const QString& saup, const QString& month, const CostValues& values,
                           const ConfirmReplace& confirm);

@@ -153,8 +153,6 @@ MonthlyDialog::MonthlyDialog(ScreenContext& context)
     addDialogButtons(
         this, root, [this]() { run(); }, "BitBtn2", "&Cancel");
     installEntryKeys(this);
-    // The cost statement (kind 4) is printed elsewhere: no panel, no printout.
-    panel_->setVisible(kind_ != 4);
     skipZero_->setVisible(kind_ == 1 || kind_ == 2);
 }
 
@@ -197,7 +195,6 @@ report::ReportDocument MonthlyDialog::document() const {
 }
 
 void MonthlyDialog::run() {
-    if (kind_ == 4) return;
     try {
         const report::ReportDocument doc = document();
         QPrinter printer;

@@ -12,7 +12,8 @@ struct Session;
 
 namespace mixdesk::statements {
 
-// The printouts of the monthly dialog (report_kind); kind 4 has no printout here.
+// The printouts of the monthly dialog (report_kind); the cost statement (kind 4) has a dialog of
+// its own.
 enum class MonthlyKind {
     ByCustomer = 1,
     BySalesperson = 2,

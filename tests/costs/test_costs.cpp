@@ -1,4 +1,5 @@
 #include <QTest>
+#include <memory>
 
 #include "core/session.h"
 #include "costs/cost_service.h"
@@ -97,6 +98,28 @@ private slots:
         QCOMPARE(t.db().scalar("select count(*) from r_wonga").toInt(), 1);
         QCOMPARE(t.db().scalar("select cement_1 from r_wonga").toDouble(), 100.0);
         QCOMPARE(t.db().scalar("select nomu from r_wonga").toDouble(), 0.0);
+    }
+
+    // The question waits outside the write: another clerk saves while it is open, and the
+    // answer applies to the month as it then stands.
+    void questionLeavesOthersFreeToSave() {
+        TestDatabase t;
+        CostService s(t.db());
+        QCOMPARE(s.saveMonth("01", "2026-05", costs({{"cement_1", "90"}}), {}),
+                 CostService::SaveOutcome::Inserted);
+        const std::unique_ptr<Database> other = t.openAnother();
+        int asked = 0;
+        const auto outcome =
+            s.saveMonth("01", "2026-05", costs({{"cement_1", "120"}}), [&](const QString&) {
+                ++asked;
+                // The other clerk removes the month meanwhile; this must not wait on us.
+                if (asked == 1) other->exec("delete from r_wonga where ilja = '2026-05'");
+                return true;
+            });
+        QCOMPARE(asked, 1);
+        QCOMPARE(outcome, CostService::SaveOutcome::Inserted);
+        QCOMPARE(t.db().scalar("select count(*) from r_wonga").toInt(), 1);
+        QCOMPARE(t.db().scalar("select cement_1 from r_wonga").toDouble(), 120.0);
     }
 
     void refusals_data() {
