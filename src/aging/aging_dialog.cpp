@@ -23,25 +23,11 @@
 #include "report/frame.h"
 #include "ui/code_lookup.h"
 #include "ui/entry_keys.h"
+#include "ui/month_spin.h"
 #include "ui/prompter.h"
 #include "ui/report_preview.h"
 
 namespace mixdesk {
-
-namespace {
-
-// The month always shows two digits, also after a spin click.
-class MonthSpin : public QSpinBox {
-public:
-    using QSpinBox::QSpinBox;
-
-protected:
-    QString textFromValue(int value) const override {
-        return QString("%1").arg(value, 2, 10, QChar('0'));
-    }
-};
-
-}  // namespace
 
 QLineEdit* AgingDialog::edit(const char* name, QWidget* parent, bool readOnly) {
     auto* e = new QLineEdit(parent);

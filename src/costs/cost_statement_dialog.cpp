@@ -1,6 +1,5 @@
 #include "costs/cost_statement_dialog.h"
 
-#include <QDate>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -15,7 +14,6 @@
 #include "report/frame.h"
 #include "ui/entry_keys.h"
 #include "ui/main_gauge.h"
-#include "ui/month_spin.h"
 #include "ui/prompter.h"
 #include "ui/report_preview.h"
 
@@ -24,19 +22,6 @@ namespace mixdesk {
 namespace {
 
 constexpr const char* kBadPeriod = "끝 월이 시작 월보다 앞설 수 없습니다.";
-
-QSpinBox* spin(QSpinBox* s, const char* name, int low, int high, int value) {
-    s->setObjectName(name);
-    s->setRange(low, high);
-    s->setValue(value);
-    return s;
-}
-
-QString month(const QSpinBox* year, const QSpinBox* month) {
-    return QString("%1-%2")
-        .arg(year->value(), 4, 10, QChar('0'))
-        .arg(month->value(), 2, 10, QChar('0'));
-}
 
 }  // namespace
 
@@ -57,24 +42,7 @@ CostStatementDialog::CostStatementDialog(ScreenContext& context)
     outputRow->addWidget(printer_);
     root->addWidget(output);
 
-    const QDate today = QDate::currentDate();
-    auto* months = new QHBoxLayout;
-    startYear_ = spin(new QSpinBox(this), "hy01", 1900, 9999, today.year());
-    startMonth_ = spin(new MonthSpin(this), "hy02", 1, 12, today.month());
-    endYear_ = spin(new QSpinBox(this), "hy10", 1900, 9999, today.year());
-    endMonth_ = spin(new MonthSpin(this), "hy03", 1, 12, today.month());
-    months->addWidget(startYear_);
-    months->addWidget(new QLabel("년", this));
-    months->addWidget(startMonth_);
-    months->addWidget(new QLabel("월부터", this));
-    months->addWidget(endYear_);
-    months->addWidget(new QLabel("년", this));
-    months->addWidget(endMonth_);
-    months->addWidget(new QLabel("월까지", this));
-    root->addLayout(months);
-    setTabOrder(startYear_, startMonth_);
-    setTabOrder(startMonth_, endYear_);
-    setTabOrder(endYear_, endMonth_);
+    months_ = MonthRange::add(this, root);
 
     addDialogButtons(
         this, root, [this]() { run(); }, "BitBtn2", "&Cancel");
@@ -82,11 +50,11 @@ CostStatementDialog::CostStatementDialog(ScreenContext& context)
 }
 
 QString CostStatementDialog::from() const {
-    return month(startYear_, startMonth_);
+    return months_.from();
 }
 
 QString CostStatementDialog::to() const {
-    return month(endYear_, endMonth_);
+    return months_.to();
 }
 
 report::ReportDocument CostStatementDialog::document() const {
@@ -100,7 +68,7 @@ report::ReportDocument CostStatementDialog::document() const {
 bool CostStatementDialog::run() {
     if (to() < from()) {
         context_.prompter.inform(kBadPeriod);
-        startMonth_->setFocus();
+        months_.startMonth->setFocus();
         return false;
     }
     try {

@@ -3,6 +3,7 @@
 #include <QDialog>
 
 #include "costs/cost_statement_report.h"
+#include "ui/month_range.h"
 #include "ui/screen_registry.h"
 
 class QRadioButton;
@@ -30,10 +31,7 @@ protected:
 private:
     ScreenContext context_;
     QRadioButton* printer_;
-    QSpinBox* startYear_;
-    QSpinBox* startMonth_;
-    QSpinBox* endYear_;
-    QSpinBox* endMonth_;
+    MonthRange months_;
 };
 
 }  // namespace mixdesk

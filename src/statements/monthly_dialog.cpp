@@ -1,7 +1,6 @@
 #include "statements/monthly_dialog.h"
 
 #include <QCheckBox>
-#include <QDate>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -22,28 +21,10 @@
 #include "ui/code_lookup.h"
 #include "ui/entry_keys.h"
 #include "ui/main_gauge.h"
-#include "ui/month_spin.h"
 #include "ui/prompter.h"
 #include "ui/report_preview.h"
 
 namespace mixdesk {
-
-namespace {
-
-QSpinBox* spin(QSpinBox* s, const char* name, int low, int high, int value) {
-    s->setObjectName(name);
-    s->setRange(low, high);
-    s->setValue(value);
-    return s;
-}
-
-QString month(const QSpinBox* year, const QSpinBox* month) {
-    return QString("%1-%2")
-        .arg(year->value(), 4, 10, QChar('0'))
-        .arg(month->value(), 2, 10, QChar('0'));
-}
-
-}  // namespace
 
 MonthlyDialog::MonthlyDialog(ScreenContext& context)
     : QDialog(context.parent), context_(context), kind_(context.session.report_kind) {
@@ -108,21 +89,7 @@ MonthlyDialog::MonthlyDialog(ScreenContext& context)
     skipZero_->setObjectName("CheckBox1");
     root->addWidget(skipZero_);
 
-    const QDate today = QDate::currentDate();
-    auto* months = new QHBoxLayout;
-    startYear_ = spin(new QSpinBox(this), "hy01", 1900, 9999, today.year());
-    startMonth_ = spin(new MonthSpin(this), "hy02", 1, 12, today.month());
-    endYear_ = spin(new QSpinBox(this), "hy10", 1900, 9999, today.year());
-    endMonth_ = spin(new MonthSpin(this), "hy03", 1, 12, today.month());
-    months->addWidget(startYear_);
-    months->addWidget(new QLabel("년", this));
-    months->addWidget(startMonth_);
-    months->addWidget(new QLabel("월부터", this));
-    months->addWidget(endYear_);
-    months->addWidget(new QLabel("년", this));
-    months->addWidget(endMonth_);
-    months->addWidget(new QLabel("월까지", this));
-    root->addLayout(months);
+    months_ = MonthRange::add(this, root);
 
     const int lookupKind = salesperson ? lookup_kind::Salesperson
                            : standard  ? lookup_kind::KsProduct
@@ -131,24 +98,21 @@ MonthlyDialog::MonthlyDialog(ScreenContext& context)
     installLookupField(to_, toName_, context.db, context.prompter,
                        {lookupKind, {}, [this](const LookupResult&) {
                             range_ = true;
-                            startYear_->setFocus();
+                            months_.startYear->setFocus();
                             return false;
                         }});
     // Enter in a year goes to the start month, in the start month to the end month.
-    for (QSpinBox* y : {startYear_, endYear_})
+    for (QSpinBox* y : {months_.startYear, months_.endYear})
         setEnterAction(y, [this]() {
-            startMonth_->setFocus();
+            months_.startMonth->setFocus();
             return EnterOutcome::Stay;
         });
-    setEnterAction(startMonth_, [this]() {
-        endMonth_->setFocus();
+    setEnterAction(months_.startMonth, [this]() {
+        months_.endMonth->setFocus();
         return EnterOutcome::Stay;
     });
     setTabOrder(from_, to_);
-    setTabOrder(to_, startYear_);
-    setTabOrder(startYear_, startMonth_);
-    setTabOrder(startMonth_, endYear_);
-    setTabOrder(endYear_, endMonth_);
+    setTabOrder(to_, months_.startYear);
 
     addDialogButtons(
         this, root, [this]() { run(); }, "BitBtn2", "&Cancel");
@@ -174,8 +138,8 @@ void MonthlyDialog::clear() {
 statements::MonthlyRequest MonthlyDialog::request() const {
     statements::MonthlyRequest r;
     r.kind = statements::MonthlyKind(kind_);
-    r.from = month(startYear_, startMonth_);
-    r.to = month(endYear_, endMonth_);
+    r.from = months_.from();
+    r.to = months_.to();
     r.bookKind = context_.session.book_kind == 1 ? 1 : 0;
     r.skipZero = skipZero_->isChecked();
     r.range = range_;

@@ -4,6 +4,7 @@
 
 #include "report/document.h"
 #include "statements/monthly_service.h"
+#include "ui/month_range.h"
 #include "ui/screen_registry.h"
 
 class QCheckBox;
@@ -43,10 +44,7 @@ private:
     QLineEdit* to_;
     QLineEdit* toName_;
     QCheckBox* skipZero_;
-    QSpinBox* startYear_;
-    QSpinBox* startMonth_;
-    QSpinBox* endYear_;
-    QSpinBox* endMonth_;
+    MonthRange months_;
     bool range_ = false;
 };
 
