@@ -31,16 +31,7 @@ CostStatementDialog::CostStatementDialog(ScreenContext& context)
     setWindowTitle("출 력");
     auto* root = new QVBoxLayout(this);
 
-    auto* output = new QWidget(this);
-    output->setObjectName("listgubun");
-    auto* outputRow = new QHBoxLayout(output);
-    outputRow->addWidget(new QLabel("구분", output));
-    auto* screen = new QRadioButton("화   면", output);
-    screen->setChecked(true);
-    printer_ = new QRadioButton("프린터", output);
-    outputRow->addWidget(screen);
-    outputRow->addWidget(printer_);
-    root->addWidget(output);
+    printer_ = ui::addOutputChoice(this, root, ui::kListOutputChoice);
 
     months_ = MonthRange::add(this, root);
 

@@ -32,16 +32,7 @@ MonthlyDialog::MonthlyDialog(ScreenContext& context)
     setWindowTitle("출 력");
     auto* root = new QVBoxLayout(this);
 
-    auto* output = new QWidget(this);
-    output->setObjectName("listgubun");
-    auto* outputRow = new QHBoxLayout(output);
-    outputRow->addWidget(new QLabel("구분", output));
-    auto* screen = new QRadioButton("화   면", output);
-    screen->setChecked(true);
-    printer_ = new QRadioButton("프린터", output);
-    outputRow->addWidget(screen);
-    outputRow->addWidget(printer_);
-    root->addWidget(output);
+    printer_ = ui::addOutputChoice(this, root, ui::kListOutputChoice);
 
     panel_ = new QFrame(this);
     panel_->setObjectName("range_pan");

@@ -55,15 +55,15 @@ void outputReport(const report::ReportDocument& doc, ReportOutput output, QPrint
     dialog->exec();
 }
 
-QRadioButton* addOutputChoice(QWidget* dialog, QBoxLayout* layout) {
+QRadioButton* addOutputChoice(QWidget* dialog, QBoxLayout* layout, const OutputChoice& texts) {
     auto* output = new QWidget(dialog);
-    output->setObjectName("chul_gubun");
+    output->setObjectName(texts.objectName);
     auto* row = new QHBoxLayout(output);
-    row->addWidget(new QLabel("출력구분", output));
-    auto* screen = new QRadioButton("화면", output);
+    row->addWidget(new QLabel(texts.caption, output));
+    auto* screen = new QRadioButton(texts.screen, output);
     screen->setChecked(true);
     row->addWidget(screen);
-    auto* printer = new QRadioButton("프린트", output);
+    auto* printer = new QRadioButton(texts.printer, output);
     row->addWidget(printer);
     layout->addWidget(output);
     return printer;

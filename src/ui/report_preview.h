@@ -30,8 +30,18 @@ void printReport(const report::ReportDocument& doc, QPrinter& printer);
 void outputReport(const report::ReportDocument& doc, ReportOutput output, QPrinter& printer,
                   QWidget* parent);
 
-// The print dialogs' output choice "출력구분" (object name "chul_gubun"): "화면" (chosen) and
-// "프린트", added to `layout`. Returns the 프린트 button.
-QRadioButton* addOutputChoice(QWidget* dialog, QBoxLayout* layout);
+// The texts of a print dialog's output choice; the defaults are the period dialogs'.
+struct OutputChoice {
+    const char* objectName = "chul_gubun";
+    const char* caption = "출력구분";
+    const char* screen = "화면";
+    const char* printer = "프린트";
+};
+// The monthly printouts' form of the choice.
+inline constexpr OutputChoice kListOutputChoice{"listgubun", "구분", "화   면", "프린터"};
+
+// The print dialog's output choice, the screen (preview) chosen, added to `layout`. Returns the
+// printer button.
+QRadioButton* addOutputChoice(QWidget* dialog, QBoxLayout* layout, const OutputChoice& texts = {});
 
 }  // namespace mixdesk::ui
