@@ -4,6 +4,7 @@
 #include <array>
 #include <limits>
 #include <map>
+#include <optional>
 
 #include "core/bulk_insert.h"
 #include "core/database.h"
@@ -228,8 +229,18 @@ ClosingOutcome YearClosing::close(int year, const std::optional<Account>& only, 
             existing.insert(rowKey(e.text(0), e.text(1), e.text(2)), {e.text(3), v});
         }
     }
-    std::vector<QVariantList> inserts;
-    std::vector<QVariantList> stale;  // grcd, code, ilja of rows to remove before the inserts
+    // Rows go out as they are computed; a row that changes is removed just before its new
+    // version goes in, and rows no account wrote are removed at the end.
+    BulkInsert writer(db_, t.closing,
+                      {"saup", "grcd", "code", "ilja", "m3", "kum", "vatkum", "hap", "hyun", "au",
+                       "hal", "gi", "dea", "lee", "misu"});
+    std::optional<Statement> remover;
+    auto remove = [&](const QString& grcd, const QString& code, const QString& ilja) {
+        if (!remover)
+            remover.emplace(db_.prepare(
+                QString("delete from %1 where grcd = ? and code = ? and ilja = ?").arg(t.closing)));
+        remover->exec({grcd, code, ilja});
+    };
     auto write = [&](const Account& a, const QString& ilja, const ClosingSums& v,
                      const Exact& misu) {
         const Values values = {v.m3.toDouble(),  v.kum.toDouble(),  v.vatkum.toDouble(),
@@ -243,11 +254,11 @@ ClosingOutcome YearClosing::close(int year, const std::optional<Account>& only, 
             const bool same = found->first == saup_ && found->second == values;
             existing.erase(found);
             if (same) return;
-            stale.push_back({a.grcd, a.code, ilja});
+            remove(a.grcd, a.code, ilja);
         }
         QVariantList row{saup_, a.grcd, a.code, ilja};
         for (double x : values) row << x;
-        inserts.push_back(std::move(row));
+        writer.add(row);
     };
 
     ClosingOutcome outcome;
@@ -272,20 +283,11 @@ ClosingOutcome YearClosing::close(int year, const std::optional<Account>& only, 
         write(a, y + "-13", yearSums, balance);
         ++outcome.sitesClosed;
     }
+    writer.finish();
     for (auto it = existing.cbegin(); it != existing.cend(); ++it) {
         const QStringList parts = it.key().split(QChar(0x1f));
-        stale.push_back({parts[0], parts[1], parts[2]});
+        remove(parts[0], parts[1], parts[2]);
     }
-    if (!stale.empty()) {
-        Statement remove = db_.prepare(
-            QString("delete from %1 where grcd = ? and code = ? and ilja = ?").arg(t.closing));
-        for (const QVariantList& k : stale) remove.exec(k);
-    }
-    BulkInsert writer(db_, t.closing,
-                      {"saup", "grcd", "code", "ilja", "m3", "kum", "vatkum", "hap", "hyun", "au",
-                       "hal", "gi", "dea", "lee", "misu"});
-    for (const QVariantList& row : inserts) writer.add(row);
-    writer.finish();
     tx.commit();
     return outcome;
 }

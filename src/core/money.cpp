@@ -143,6 +143,17 @@ Exact Exact::fromDouble(double value) {
     // Whole won below 2^53 are exact doubles: the common case, taken without text.
     if (std::fabs(value) < 9007199254740992.0 && std::trunc(value) == value)
         return Exact(qint64(value));
+    // Quantities and prices of up to four places: the first scale whose whole number gives the
+    // double back is the shortest decimal that stands for it (below 1e9 a double is finer than
+    // 0.0001, so no other decimal of as many places does).
+    if (std::fabs(value) < 1e9) {
+        qint64 scale = 1;
+        for (int places = 1; places <= 4; ++places) {
+            scale *= 10;
+            const double whole = std::nearbyint(value * double(scale));
+            if (whole / double(scale) == value) return Exact(i128(whole), i128(scale));
+        }
+    }
     char buf[400];
     const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
     const auto d = readDecimal(QString::fromLatin1(buf, r.ptr - buf), true);

@@ -213,6 +213,11 @@ void TestMoney::storedDoublesGiveTheDecimalTheyStandFor() {
     // Leftovers of floating-point sums keep at most 18 places.
     QCOMPARE(Exact::fromDouble(0.1 + 0.2 - 0.3).toString(), QString("0.000000000000000056"));
     QCOMPARE(Exact::fromDouble(1e-30), Exact());
+    // Short decimals, found without text, are the same as read from their text.
+    for (const char* text : {"0.1", "0.3", "-0.005", "12.345", "1.0001", "123456.78", "999999999.5",
+                             "0.0625", "7.25", "-3.999", "0.00005", "2.675"})
+        QCOMPARE(Exact::fromDouble(QString::fromLatin1(text).toDouble()), dec(text));
+    QCOMPARE(Exact::fromDouble(1.1 * 1.1).toString(), QString("1.2100000000000002"));
     QVERIFY(!money::parseVat("v"));
     QVERIFY(!money::parseVat("VN"));
 }
