@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <QSqlDriver>
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -12,7 +13,10 @@ namespace mixdesk {
 
 namespace {
 
-constexpr int kPostgresBatch = 50;  // rows a statement; far within the parameter limit
+// Rows a statement on PostgreSQL: up to 100, and at most 2,000 values, far within its limit.
+int postgresBatch(int columns) {
+    return std::max(1, std::min(100, 2000 / std::max(1, columns)));
+}
 
 QString insertSql(const QString& table, const QStringList& columns, int rows) {
     QStringList marks;
@@ -82,8 +86,8 @@ struct BulkInsert::Impl {
 
     void flushPostgres() {
         if (pendingRows == 0) return;
-        if (pendingRows == kPostgresBatch) {
-            if (!full) full.emplace(db.prepare(insertSql(table, columns, kPostgresBatch)));
+        if (pendingRows == postgresBatch(int(columns.size()))) {
+            if (!full) full.emplace(db.prepare(insertSql(table, columns, pendingRows)));
             full->exec(pending);
         } else {
             db.prepare(insertSql(table, columns, pendingRows)).exec(pending);
@@ -120,7 +124,7 @@ void BulkInsert::add(const QVariantList& row) {
         return;
     }
     d_->pending += row;
-    if (++d_->pendingRows == kPostgresBatch) d_->flushPostgres();
+    if (++d_->pendingRows == postgresBatch(int(d_->columns.size()))) d_->flushPostgres();
 }
 
 void BulkInsert::finish() {

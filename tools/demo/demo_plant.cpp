@@ -9,12 +9,12 @@
 #include <random>
 #include <vector>
 
+#include "core/bulk_insert.h"
 #include "core/codes.h"
 #include "core/database.h"
 #include "core/money.h"
 #include "core/passwords.h"
 #include "core/zipcodes.h"
-#include "demo/bulk_insert.h"
 
 namespace mixdesk::demo {
 
@@ -229,7 +229,7 @@ void Generator::products() {
         }
         products_.push_back(p);
     }
-    ins.flush();
+    ins.finish();
     s_.products = int(products_.size());
 }
 
@@ -348,8 +348,8 @@ void Generator::customers() {
             ++s_.sites;
         }
     }
-    cust.flush();
-    site.flush();
+    cust.finish();
+    site.finish();
 }
 
 void Generator::initialBalances() {
@@ -364,7 +364,7 @@ void Generator::initialBalances() {
         ins.add({"01", st.grcd, st.balanceCode, month, double(kum)});
         balance_[key] = kum;
     }
-    ins.flush();
+    ins.finish();
 }
 
 // Government sites supply under procurement contracts: two standards each. Deterministic, so
@@ -384,7 +384,7 @@ void Generator::contractLines() {
                      last_.addMonths(3).toString("yyyy-MM-dd")});
         }
     }
-    ins.flush();
+    ins.finish();
 }
 
 void Generator::closeYear(int year) {
@@ -398,7 +398,7 @@ void Generator::closeYear(int year) {
                  double(t.paid[1]), double(t.paid[2]), double(t.paid[3]), double(t.paid[4]),
                  double(t.paid[5]), double(bal)});
     }
-    ins.flush();
+    ins.finish();
     year_.clear();
 }
 
@@ -613,10 +613,10 @@ void Generator::days() {
             y.hap += a.hap;
         }
     }
-    orders.flush();
-    tickets.flush();
-    sales.flush();
-    receipts.flush();
+    orders.finish();
+    tickets.finish();
+    sales.finish();
+    receipts.finish();
 }
 
 Summary Generator::run() {
