@@ -29,40 +29,40 @@ ClassSales& ClassSales::operator+=(const ClassSales& o) {
     return *this;
 }
 
-money::Exact StandardYearMonth::tot1() const {
-    money::Exact t;
-    for (const ClassSales& c : classes) t = t + c.m3;
+namespace {
+
+// One figure summed over the four class lines.
+template <typename T>
+T overClasses(const std::array<ClassSales, kStandardYearClasses>& classes, T ClassSales::*figure) {
+    T t{};
+    for (const ClassSales& c : classes) t = t + c.*figure;
     return t;
+}
+
+}  // namespace
+
+money::Exact StandardYearMonth::tot1() const {
+    return overClasses(classes, &ClassSales::m3);
 }
 
 qint64 StandardYearMonth::tot2() const {
-    qint64 t = 0;
-    for (const ClassSales& c : classes) t += c.kum;
-    return t;
+    return overClasses(classes, &ClassSales::kum);
 }
 
 qint64 StandardYearMonth::tot3() const {
-    qint64 t = 0;
-    for (const ClassSales& c : classes) t += c.vatkum;
-    return t;
+    return overClasses(classes, &ClassSales::vatkum);
 }
 
 money::Exact StandardYear::tot1() const {
-    money::Exact t;
-    for (const ClassSales& c : classes) t = t + c.m3;
-    return t;
+    return overClasses(classes, &ClassSales::m3);
 }
 
 qint64 StandardYear::tot2() const {
-    qint64 t = 0;
-    for (const ClassSales& c : classes) t += c.kum;
-    return t;
+    return overClasses(classes, &ClassSales::kum);
 }
 
 qint64 StandardYear::tot3() const {
-    qint64 t = 0;
-    for (const ClassSales& c : classes) t += c.vatkum;
-    return t;
+    return overClasses(classes, &ClassSales::vatkum);
 }
 
 StandardYear standardYear(Database& db, const QString& standard, int year, int bookKind,
