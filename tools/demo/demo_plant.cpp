@@ -118,6 +118,7 @@ private:
     void contractLines();
     void days();
     void closeYear(int year);
+    void unitCosts();
 
     Database& db_;
     Options o_;
@@ -619,6 +620,26 @@ void Generator::days() {
     receipts.finish();
 }
 
+// The material unit costs (won a kg) and the month's labour and overhead for every month of
+// the plant, rising a little each year, so that the cost statement has something to compute.
+// Computed, not drawn: the random sequence of the rest stays as it was.
+void Generator::unitCosts() {
+    BulkInsert ins(db_, "r_wonga",
+                   {"saup", "ilja", "cement_1", "cement_2", "cement_3", "sand_1", "sand_2",
+                    "sand_3", "gravel_1", "gravel_2", "gravel_3", "ad_1", "ad_2", "ad_3", "water_1",
+                    "water_2", "nomu", "kyungbi"});
+    const qint64 scale = o_.large ? 5 : 1;
+    for (QDate m(first_.year(), first_.month(), 1); m <= last_; m = m.addMonths(1)) {
+        const int step = (m.year() - first_.year()) * 3 + m.month() % 3;  // a few won a year
+        ins.add({"01", m.toString("yyyy-MM"), 95.0 + step, 88.0 + step, 102.0 + step,
+                 13.0 + step / 3, 12.0 + step / 3, 14.0 + step / 3, 11.0 + step / 3,
+                 12.0 + step / 3, 10.0 + step / 3, 2450.0 + 10 * step, 1980.5, 3100.25, 0.55, 0.6,
+                 double((52000000 + 250000 * step) * scale),
+                 double((31000000 + 150000 * step) * scale)});
+    }
+    ins.finish();
+}
+
 Summary Generator::run() {
     last_ = QDate::fromString(o_.lastDay, "yyyy-MM-dd");
     first_ = o_.large ? QDate(last_.year() - 9, 1, 1)
@@ -633,6 +654,7 @@ Summary Generator::run() {
     contractLines();
     zipcodes::importDemo(db_);
     days();
+    unitCosts();
     return s_;
 }
 
