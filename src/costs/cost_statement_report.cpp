@@ -32,12 +32,6 @@ constexpr Col kRight[] = {{"materials", "원재료계", 199, 17},
 constexpr double kFont = 6.5;
 constexpr double kMaterialFont = 5.5;  // eight-digit amounts fit the narrow material columns
 
-Decimal decimalOf(const money::Exact& v, int places) {
-    qint64 scale = 1;
-    for (int i = 0; i < places; ++i) scale *= 10;
-    return {(v * money::Exact(scale)).roundHalfEven(), places};
-}
-
 // The material's name as the printout's column blocks show it: sand 3 is the fourth gravel.
 QString materialName(size_t k) {
     const QString column = kUsageMaterials[k];
@@ -51,8 +45,8 @@ QString materialName(size_t k) {
 }
 
 QVariantList rowOf(const CostStatementLine& l) {
-    QVariantList v = {l.standard, l.noMix, QVariant::fromValue(decimalOf(l.m3, 2))};
-    for (const money::Exact& q : l.quantities) v << QVariant::fromValue(decimalOf(q, 2));
+    QVariantList v = {l.standard, l.noMix, QVariant::fromValue(Decimal::fromExact(l.m3, 2))};
+    for (const money::Exact& q : l.quantities) v << QVariant::fromValue(Decimal::fromExact(q, 2));
     for (qint64 a : l.amounts) v << a;
     v << l.materials << l.nomu << l.kyungbi << l.cost() << l.unitCost();
     return v;
@@ -151,10 +145,11 @@ report::ReportDocument costStatementReport(Database& db, const Session& session,
     auto value = [&](double x0, double y0, double w0, const QString& text) {
         small(sum.text(x0, y0, w0, 4, text)).right().bold();
     };
-    value(kM3X, 3, kM3W, report::formatNumber(decimalOf(t.m3, 2), "#,##0.00"));
+    value(kM3X, 3, kM3W, report::formatNumber(Decimal::fromExact(t.m3, 2), "#,##0.00"));
     for (size_t k = 0; k < kUsageMaterials.size(); ++k) {
         const double x0 = kFirst + double(k) * kWidth;
-        sum.text(x0, 1, kWidth, 4, report::formatNumber(decimalOf(t.quantities[k], 2), "#,##0"))
+        sum.text(x0, 1, kWidth, 4,
+                 report::formatNumber(Decimal::fromExact(t.quantities[k], 2), "#,##0"))
             .size(kMaterialFont)
             .right()
             .bold();

@@ -50,12 +50,6 @@ std::vector<GridColumn> columns() {
     return out;
 }
 
-report::Decimal decimalOf(const money::Exact& v, int places) {
-    qint64 scale = 1;
-    for (int i = 0; i < places; ++i) scale *= 10;
-    return {(v * money::Exact(scale)).roundHalfEven(), places};
-}
-
 }  // namespace
 
 UnitCostScreen::UnitCostScreen(ScreenContext& context)
@@ -151,7 +145,7 @@ void UnitCostScreen::load() {
             grid_->setText(r, "ilja", m.month.right(2));
             for (size_t i = 0; i < kCostColumns.size(); ++i)
                 grid_->setNumber(r, kCostColumns[i].name,
-                                 decimalOf(m.values[i], kCostColumns[i].decimals));
+                                 report::Decimal::fromExact(m.values[i], kCostColumns[i].decimals));
         }
         if (row >= 0) grid_->setCurrentCell(row, col);
         grid_->setEditing(false);

@@ -24,14 +24,8 @@ constexpr double kLine = 5.5;
 constexpr int kQuantityPlaces = 3;
 constexpr int kPricePlaces = 2;
 
-Decimal decimalOf(const money::Exact& v, int places) {
-    qint64 scale = 1;
-    for (int i = 0; i < places; ++i) scale *= 10;
-    return {(v * money::Exact(scale)).roundHalfEven(), places};
-}
-
 QVariant quantity(const money::Exact& v) {
-    return QVariant::fromValue(decimalOf(v, kQuantityPlaces));
+    return QVariant::fromValue(Decimal::fromExact(v, kQuantityPlaces));
 }
 
 QVariant won(qint64 v) {
@@ -72,7 +66,8 @@ report::Rows contractShipmentRows(const std::vector<ContractShipmentRow>& rows) 
     for (const ContractShipmentRow& r : rows) {
         if (r.contracted)
             out.append({r.grcd, r.gr_name, r.hyun_code, r.hyun_name, r.re_code, r.standard,
-                        quantity(r.amount), QVariant::fromValue(decimalOf(r.danga, kPricePlaces)),
+                        quantity(r.amount),
+                        QVariant::fromValue(Decimal::fromExact(r.danga, kPricePlaces)),
                         won(r.tot_kum), quantity(r.chul_m3), won(r.chul_kum), quantity(r.mi_chul),
                         r.delivery, r.choijong});
         else

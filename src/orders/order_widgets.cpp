@@ -63,9 +63,7 @@ void acceptNumbers(QLineEdit* field, int decimals) {
 QString formatExact(const money::Exact& value, const QString& mask) {
     const qsizetype point = mask.indexOf('.');
     const int places = point < 0 ? 0 : int(mask.size() - point - 1);
-    qint64 scale = 1;
-    for (int i = 0; i < places; ++i) scale *= 10;
-    return report::formatNumber(report::Decimal{(value * scale).roundHalfEven(), places}, mask);
+    return report::formatNumber(report::Decimal::fromExact(value, places), mask);
 }
 
 QString formatWon(qint64 won, const QString& mask) {

@@ -75,12 +75,6 @@ void sumItem(report::Band& b, double x, double y, double w, const QString& name,
         .right();
 }
 
-Decimal decimalOf(const money::Exact& v, int places) {
-    qint64 scale = 1;
-    for (int i = 0; i < places; ++i) scale *= 10;
-    return {(v * money::Exact(scale)).roundHalfEven(), places};
-}
-
 QString className(const QString& kawnSa) {
     if (kawnSa == "K") return "관수1";
     if (kawnSa == "S") return "민수1";
@@ -117,7 +111,7 @@ report::ReportDocument materialUsageReport(Database& db, const Session& session,
         const MaterialUsageLine& line = lines[i];
         QVariantList v = {line.ilja, line.remiCode, line.standard, line.kind, line.hasMix};
         v.reserve(5 + 3 * n);
-        const Decimal m3 = decimalOf(line.m3, 3);
+        const Decimal m3 = Decimal::fromExact(line.m3, 3);
         v << QVariant::fromValue(m3);
         day[0] += m3;
         // Without a mix the materials stay empty: printed blank, counted as 0.
@@ -126,7 +120,7 @@ report::ReportDocument materialUsageReport(Database& db, const Session& session,
                 v << QVariant();
                 continue;
             }
-            const Decimal m = decimalOf(line.materials[k], kMaterialPlaces);
+            const Decimal m = Decimal::fromExact(line.materials[k], kMaterialPlaces);
             v << QVariant::fromValue(m);
             day[k + 1] += m;
         }
@@ -378,7 +372,7 @@ report::ReportDocument salesByStandardReport(Database& db, const Session& sessio
         // The plain average of the lines' prices, not weighted by quantity.
         QVariant average;
         if (q.number(4) > 0)
-            average = QVariant::fromValue(decimalOf(
+            average = QVariant::fromValue(Decimal::fromExact(
                 money::Exact::fromDouble(q.number(3)).dividedBy(qint64(q.number(4))).value(), 4));
         rows.append({q.text(0), q.text(1), q.text(2), average,
                      QVariant::fromValue(Decimal::fromDouble(q.number(5), 3)),

@@ -30,12 +30,8 @@ const char* const kLineClasses[] = {"관 수1", "관 수2", "민 수1", "민 수
 const char* const kFooterClasses[] = {"관수1", "관수2", "민수1", "민수2"};
 const char* const kTotalLabels[] = {"수량", "금액", "세액", "합계"};
 
-Decimal quantity(const money::Exact& m3) {
-    return {(m3 * money::Exact(1000)).roundHalfEven(), kM3Places};
-}
-
 QVariant q(const money::Exact& m3) {
-    return QVariant::fromValue(quantity(m3));
+    return QVariant::fromValue(Decimal::fromExact(m3, kM3Places));
 }
 QVariant w(qint64 won) {
     return QVariant::fromValue(Decimal{won, 0});

@@ -35,11 +35,8 @@ constexpr int kRowHeight = 80;
 enum Column { CMonth, CClass, CM3, CKum, CVat, CHap, CTotLabel, CTot, CCount };
 constexpr int kWidths[CCount] = {44, 64, 104, 120, 110, 120, 56, 124};
 
-report::Decimal quantity(const money::Exact& m3) {
-    return {(m3 * money::Exact(1000)).roundHalfEven(), 3};
-}
 QString m3Text(const money::Exact& m3, const char* mask) {
-    return report::formatNumber(quantity(m3), mask);
+    return report::formatNumber(report::Decimal::fromExact(m3, 3), mask);
 }
 QString wonText(qint64 won, const char* mask) {
     return report::formatNumber(report::Decimal{won, 0}, mask);

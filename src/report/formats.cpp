@@ -198,6 +198,10 @@ QString formatUnits(const Decimal& v, const Mask& m) {
 
 }  // namespace
 
+Decimal Decimal::fromExact(const money::Exact& value, int decimals) {
+    return {(value * money::Exact(pow10(decimals))).roundHalfEven(), decimals};
+}
+
 Decimal Decimal::fromDouble(double value, int decimals) {
     if (!std::isfinite(value)) return {0, decimals};
     // Most stored amounts are whole won or short decimals: when the scaled value is a whole

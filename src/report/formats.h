@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVariant>
 
+#include "core/money.h"
+
 namespace mixdesk::report {
 
 // An exact decimal: `units` in steps of 10^-decimals. Report sums are kept in these so that a
@@ -14,6 +16,8 @@ struct Decimal {
 
     // The double's shortest decimal text, rounded half to even at `decimals` places.
     static Decimal fromDouble(double value, int decimals);
+    // The exact value rounded half to even at `decimals` places.
+    static Decimal fromExact(const money::Exact& value, int decimals);
     double toDouble() const;
     bool isZero() const { return units == 0; }
     // Brings both to the larger number of places before adding.

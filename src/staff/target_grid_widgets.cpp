@@ -36,10 +36,8 @@ public:
         }
         const GridColumn& c = grid_->columns_[size_t(index.column())];
         const money::Exact v = parseNumber(text).value_or(money::Exact());
-        qint64 scale = 1;
-        for (int i = 0; i < c.decimals; ++i) scale *= 10;
-        const report::Decimal d{(v * money::Exact(scale)).roundHalfEven(), c.decimals};
-        model->setData(index, report::formatNumber(d, c.mask));
+        model->setData(index,
+                       report::formatNumber(report::Decimal::fromExact(v, c.decimals), c.mask));
     }
 
 protected:
