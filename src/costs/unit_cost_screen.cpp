@@ -64,17 +64,10 @@ UnitCostScreen::UnitCostScreen(ScreenContext& context)
     top->addWidget(new QLabel("년도", this));
     top->addWidget(year_);
     top->addStretch();
-    auto addButton = [&](const char* name, const char* caption) {
-        auto* b = new QPushButton(QString::fromUtf8(caption), this);
-        b->setObjectName(name);
-        b->setAutoDefault(false);
-        top->addWidget(b);
-        return b;
-    };
-    QPushButton* edit = addButton("newbtn", "&1.등록/수정");
-    save_ = addButton("savbtn", "&2.저장");
-    QPushButton* cancel = addButton("canbtn", "&3.취소");
-    QPushButton* close = addButton("clsbtn", "&4.닫기");
+    QPushButton* edit = addScreenButton(this, top, "newbtn", "&1.등록/수정");
+    save_ = addScreenButton(this, top, "savbtn", "&2.저장");
+    QPushButton* cancel = addScreenButton(this, top, "canbtn", "&3.취소");
+    QPushButton* close = addScreenButton(this, top, "clsbtn", "&4.닫기");
 
     grid_ = new TargetGrid(columns(), context.prompter, this);
     grid_->setObjectName("gridhord");

@@ -69,16 +69,9 @@ PlanScreen::PlanScreen(ScreenContext& context)
     top->addWidget(new QLabel("년도", this));
     top->addWidget(year_);
     top->addStretch();
-    auto addButton = [&](const char* name, const char* caption) {
-        auto* b = new QPushButton(QString::fromUtf8(caption), this);
-        b->setObjectName(name);
-        b->setAutoDefault(false);
-        top->addWidget(b);
-        return b;
-    };
-    QPushButton* edit = addButton("newbtn", "등록/수정");
-    QPushButton* save = addButton("savbtn", "저  장");
-    QPushButton* close = addButton("clsbtn", "닫  기");
+    QPushButton* edit = addScreenButton(this, top, "newbtn", "등록/수정");
+    QPushButton* save = addScreenButton(this, top, "savbtn", "저  장");
+    QPushButton* close = addScreenButton(this, top, "clsbtn", "닫  기");
 
     auto* groups = new QHBoxLayout;
     groups->addWidget(new QLabel("", this), 2);

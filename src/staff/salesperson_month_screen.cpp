@@ -53,16 +53,9 @@ SalespersonMonthScreen::SalespersonMonthScreen(ScreenContext& context)
     top->addWidget(new QLabel("월", this));
     top->addWidget(month_);
     top->addStretch();
-    auto addButton = [&](const char* name, const char* caption) {
-        auto* b = new QPushButton(QString::fromUtf8(caption), this);
-        b->setObjectName(name);
-        b->setAutoDefault(false);
-        top->addWidget(b);
-        return b;
-    };
-    QPushButton* find = addButton("fndbtn", "조   회");
-    QPushButton* print = addButton("prnbtn", "출   력");
-    QPushButton* close = addButton("clsbtn", "종  료");
+    QPushButton* find = addScreenButton(this, top, "fndbtn", "조   회");
+    QPushButton* print = addScreenButton(this, top, "prnbtn", "출   력");
+    QPushButton* close = addScreenButton(this, top, "clsbtn", "종  료");
 
     auto* groups = new QHBoxLayout;
     groups->addWidget(new QLabel("", this), 2);

@@ -60,18 +60,11 @@ SalespersonTargetScreen::SalespersonTargetScreen(ScreenContext& context)
     top->addWidget(code_);
     top->addWidget(name_);
     top->addStretch();
-    auto addButton = [&](const char* name, const char* caption) {
-        auto* b = new QPushButton(QString::fromUtf8(caption), this);
-        b->setObjectName(name);
-        b->setAutoDefault(false);
-        top->addWidget(b);
-        return b;
-    };
-    QPushButton* month = addButton("monthbtn", "월별 담당자 판매 예졍");
-    QPushButton* edit = addButton("newbtn", "&1.등록/수정");
-    QPushButton* save = addButton("savbtn", "&2.저장");
-    QPushButton* cancel = addButton("canbtn", "&3.취소");
-    QPushButton* close = addButton("clsbtn", "&4.닫기");
+    QPushButton* month = addScreenButton(this, top, "monthbtn", "월별 담당자 판매 예졍");
+    QPushButton* edit = addScreenButton(this, top, "newbtn", "&1.등록/수정");
+    QPushButton* save = addScreenButton(this, top, "savbtn", "&2.저장");
+    QPushButton* cancel = addScreenButton(this, top, "canbtn", "&3.취소");
+    QPushButton* close = addScreenButton(this, top, "clsbtn", "&4.닫기");
 
     auto* groups = new QHBoxLayout;
     groups->addWidget(new QLabel("", this), 1);

@@ -218,6 +218,15 @@ void installCodeField(QLineEdit* field, Prompter& prompter, CodeField options) {
     });
 }
 
+QPushButton* addScreenButton(QWidget* parent, QBoxLayout* row, const char* name,
+                             const QString& caption) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    row->addWidget(b);
+    return b;
+}
+
 void addDialogButtons(QDialog* dialog, QBoxLayout* layout, std::function<void()> ok,
                       const QString& cancelName, const QString& cancelCaption) {
     auto* row = new QHBoxLayout;

@@ -7,6 +7,7 @@ class QBoxLayout;
 class QDialog;
 class QKeyEvent;
 class QLineEdit;
+class QPushButton;
 class QWidget;
 
 namespace mixdesk {
@@ -42,6 +43,11 @@ bool handleScreenKey(QWidget* screen, QKeyEvent* event);
 // The OK and cancel buttons of a search or print dialog, added to `layout` in a row: never
 // default buttons (Enter belongs to the entry keys, which press a focused button); OK ("okbtn")
 // runs `ok`, the cancel button rejects the dialog.
+// A push button of a screen's button row, added to `row`: Enter stays with the kit, so the
+// button is never the default one.
+QPushButton* addScreenButton(QWidget* parent, QBoxLayout* row, const char* name,
+                             const QString& caption);
+
 void addDialogButtons(QDialog* dialog, QBoxLayout* layout, std::function<void()> ok,
                       const QString& cancelName = "canbtn", const QString& cancelCaption = "취소");
 
