@@ -214,8 +214,9 @@ private slots:
         QCOMPARE(stored(db(), "select close_mark from r_mast"), QString("1"));
         const auto r = close(true);
         QCOMPARE(r.status, SalesBook::ShipmentClosing::Done);
-        QCOMPARE(stored(db(), "select cast(m3 as integer) || ' ' || memo from r_mast"),
-                 QString("2 "));
+        QCOMPARE(
+            stored(db(), "select cast(m3 as integer) || ' ' || coalesce(memo, '') from r_mast"),
+            QString("2 "));
     }
 
     // The rows carry the business place of their orders, not the one logged in.
