@@ -102,7 +102,7 @@ void kind34_floor(benchmark::State& state) {
 BENCHMARK(kind34_floor)->Unit(benchmark::kMillisecond);
 
 void shipment_closing(benchmark::State& state) {
-    db->exec("update r_mast set okno = '미결' where ilja = ?", {busiestOrderDay});
+    SalesBook(*db, session, BookKind::Sales).setApproved(busiestOrderDay, false);
     SalesBook book(*db, session, BookKind::Sales);
     int rows = 0;
     for (auto _ : state) {

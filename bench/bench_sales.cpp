@@ -41,7 +41,7 @@ void openPlant() {
         remi = s.text(2);
     }
     // The bench writes to the day: it must be open.
-    db->exec("update r_mast set okno = '미결' where ilja = ?", {busiestDay});
+    SalesBook(*db, session, BookKind::Sales).setApproved(busiestDay, false);
 }
 
 void open_day(benchmark::State& state) {

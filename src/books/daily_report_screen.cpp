@@ -2,6 +2,7 @@
 
 #include <QDateEdit>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintPreviewDialog>
@@ -51,6 +52,8 @@ DailyReportScreen::DailyReportScreen(ScreenContext& context)
     // Added after the entry keys: Enter in pass_edit belongs to the panel.
     password_ = new PasswordPanel(context.db, context.prompter, this);
     root->addWidget(password_);
+    // Installed after the panel's own filter, so it sees Enter first.
+    password_->edit()->installEventFilter(this);
     // OK closes the screen; the closing runs only from the password.
     addDialogButtons(
         this, root, [this]() { accept(); }, "canbtn", "&Cancel");
@@ -58,6 +61,23 @@ DailyReportScreen::DailyReportScreen(ScreenContext& context)
 
 void DailyReportScreen::keyPressEvent(QKeyEvent* event) {
     if (!handleScreenKey(this, event)) QDialog::keyPressEvent(event);
+}
+
+bool DailyReportScreen::eventFilter(QObject* watched, QEvent* event) {
+    if (kind_ != 2 || watched != password_->edit() || event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+    // An approved date is refused before the password is looked at; the panel stays for
+    // another date. The closing asks again inside its transaction.
+    try {
+        const QString day = date_->date().toString("yyyy-MM-dd");
+        if (!SalesBook(context_.db, context_.session, BookKind::Sales).approved(day)) return false;
+        context_.prompter.inform(SalesBook::kApproved);
+    } catch (const DbError& e) {
+        context_.prompter.error(e.userMessage());
+    }
+    return true;
 }
 
 void DailyReportScreen::showEvent(QShowEvent* event) {
@@ -85,7 +105,9 @@ void DailyReportScreen::closeShipments() {
             p.inform(r.message);
             return;
         }
-        p.inform(QString("%1 출하마감이 끝났습니다. (%2건)").arg(day).arg(r.rows));
+        QString done = QString("%1 출하마감이 끝났습니다. (%2건)").arg(day).arg(r.rows);
+        if (!r.message.isEmpty()) done += "\r" + r.message;
+        p.inform(done);
     } catch (const DbError& e) {
         p.error(e.userMessage());
     } catch (const money::OutOfRange&) {

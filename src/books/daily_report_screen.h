@@ -13,7 +13,8 @@ namespace mixdesk {
 class PasswordPanel;
 
 // The daily report screen `Tiljaprint_f` ("출 력") of the menu's report_kind. Kind 2 is the
-// shipment closing ("출하 마감"): the supervisor password on Enter in pass_edit closes the date.
+// shipment closing ("출하 마감"): Enter in pass_edit refuses an approved date before it looks at
+// the password; the supervisor password then closes the date.
 class DailyReportScreen : public QDialog {
     Q_OBJECT
 public:
@@ -28,6 +29,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     ScreenContext context_;

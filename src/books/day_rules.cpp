@@ -5,18 +5,46 @@
 
 namespace mixdesk::day_rules {
 
+namespace {
+
+// The latest approved date of the book ('' for none; invalid without its row). On PostgreSQL
+// the row is locked until the transaction ends: shared by the writers that ask, exclusive for
+// an approval.
+QVariant approvedThrough(Database& db, const QString& table, bool exclusive) {
+    QString sql = "select ilja from approved_through where book = ?";
+    if (db.backend() == Backend::Postgres) sql += exclusive ? " for update" : " for share";
+    return db.scalar(sql, {table});
+}
+
+bool reopened(Database& db, const QString& table, const QString& ilja) {
+    return db.exists("select 1 from reopened_day where book = ? and ilja = ?", {table, ilja});
+}
+
+}  // namespace
+
 bool approved(Database& db, const QString& table, const QString& ilja) {
+    const QString through = approvedThrough(db, table, false).toString();
+    if (!through.isEmpty() && ilja <= through && !reopened(db, table, ilja)) return true;
     return db.exists("select 1 from " + table + " where ilja = ? and okno = ?",
                      {ilja, kApprovedText});
 }
 
 void setApproved(Database& db, const QString& table, const QString& ilja, bool approve) {
     Transaction t(db);
-    if (approve)
+    const QVariant through = approvedThrough(db, table, true);
+    if (approve) {
+        if (!through.isValid())
+            db.insert("approved_through", {{"book", table}, {"ilja", ilja}});
+        else if (ilja > through.toString())
+            db.exec("update approved_through set ilja = ? where book = ?", {ilja, table});
+        db.exec("delete from reopened_day where book = ? and ilja <= ?", {table, ilja});
         db.exec("update " + table + " set okno = ? where ilja <= ? and (okno is null or okno <> ?)",
                 {kApprovedText, ilja, kApprovedText});
-    else
+    } else {
+        if (through.isValid() && ilja <= through.toString() && !reopened(db, table, ilja))
+            db.insert("reopened_day", {{"book", table}, {"ilja", ilja}});
         db.exec("update " + table + " set okno = ? where ilja = ?", {kOpenText, ilja});
+    }
     t.commit();
 }
 

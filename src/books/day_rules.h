@@ -15,9 +15,13 @@ inline constexpr const char* kApprovedText = "결재";
 inline constexpr const char* kOpenText = "미결";
 inline constexpr int kAttempts = 20;
 
-// A date is approved when one of its rows in `table` reads "결재".
+// The day approval of the book whose rows carry it in `table` (r_mast, r_ipkum): a date is
+// approved when one of its rows reads "결재", or when it lies on or before the latest approved
+// date of the book, rows or not, and was not reopened since. Writers ask inside their
+// transaction, before any other lock, so an approval waits for them or they for it.
 bool approved(Database& db, const QString& table, const QString& ilja);
-// Approving a date approves every earlier date of `table`; reopening reopens that date only.
+// Approving a date approves every earlier date of `table`, reopened ones included; reopening
+// reopens that date only. The rows' okno is written as well.
 void setApproved(Database& db, const QString& table, const QString& ilja, bool approve);
 
 // The '111' (approval) and '610' (change and deletion) passwords; empty never matches.

@@ -188,11 +188,11 @@ void SalesBook::writeHistory(const SalesRow& stored, const QString& status, cons
                              {{"dam_code", QString("")}, {"dam_name", session_.login_user}});
 }
 
-void SalesBook::insertRow(const SalesRow& row, const SalesSite& site) {
+void SalesBook::insertRow(const SalesRow& row, const SalesSite& site, const QString& saup) {
     SalesRow r = row;
     r.misu = site.misu;
     r.kawn_sa = site.kawn_sa;
-    RowValues v = rowValues(r, session_.cur_saup);
+    RowValues v = rowValues(r, saup.isEmpty() ? session_.cur_saup : saup);
     v.push_back({"close_mark", r.closing ? 1 : 0});
     db_.insert(table(), v);
 }
@@ -220,6 +220,8 @@ SalesOutcome SalesBook::add(SalesRow row, bool replace) {
             } else if (const std::optional<SalesRow> stored = find(r.ilja, r.seq)) {
                 if (stored->invoiced()) return SalesOutcome::refused(kInvoicedSave);
                 if (!replace) return {false, true, r.seq, kExists};
+                // A closing row saved again under its own number still stands for its order.
+                r.closing = stored->closing;
                 writeHistory(*stored, "E", {});
                 db_.exec("delete from " + table() + " where ilja = ? and seq = ?", {r.ilja, r.seq});
             }

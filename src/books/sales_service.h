@@ -169,14 +169,17 @@ public:
 
     // The shipment closing of a date (sales book): every order of the date with a shipped
     // quantity becomes the sales row under the order's number, its amounts by the amount rule,
-    // marked as the closing's. One transaction: the approval, the replacement of the rows an
-    // earlier closing wrote (hand rows stay, whatever their number) and every insert. The
-    // caller checks the supervisor password first. `progress(done, total)` per order.
+    // marked as the closing's, with the order's business place. One transaction: the approval,
+    // the replacement of the rows an earlier closing wrote (hand rows stay, whatever their
+    // number; invoiced rows stay as they are, their orders left out, and are counted in `kept`
+    // with a message naming them) and every insert. The caller checks the approval and then
+    // the supervisor password first. `progress(done, total)` per order.
     struct ShipmentClosing {
         enum Status { Done, Exists, Refused };
         Status status = Done;
         int rows = 0;
         QString message;
+        int kept = 0;
     };
     static constexpr const char* kClosingExists = "자료가 이미 존재합니다.\r 갱신하시겠습니까?";
     ShipmentClosing closeShipments(const QString& ilja, bool replace,
@@ -192,7 +195,8 @@ private:
     QString nextNumber(const QString& ilja);
     QString refusalFor(const SalesRow& row);
     void writeHistory(const SalesRow& stored, const QString& status, const QString& why);
-    void insertRow(const SalesRow& row, const SalesSite& site);
+    // `saup` empty: the session's business place.
+    void insertRow(const SalesRow& row, const SalesSite& site, const QString& saup = {});
     static SalesRow readRow(const Query& q, bool withRate);
 
     Database& db_;

@@ -13,18 +13,25 @@ SalesBook::ShipmentClosing SalesBook::closeShipments(
     const QString& ilja, bool replace, const std::function<void(int, int)>& progress) {
     using R = ShipmentClosing;
     Transaction tx(db_);
+    // The approval is asked before the numbers are locked, in the order every writer takes.
+    if (approved(ilja)) return {R::Refused, 0, kApproved};
     // Orders, hand rows and closings of one date take their numbers in turn.
     db_.lockNumbers(numbersLock(ilja));
-    if (approved(ilja)) return {R::Refused, 0, kApproved};
     if (!replace && db_.exists("select 1 from r_mast where ilja = ?", {ilja}))
         return {R::Exists, 0, kClosingExists};
     // The rows an earlier closing wrote; unmarked rows of older data below "51" count as such.
-    db_.exec(
-        "delete from r_mast where ilja = ? and (close_mark = 1 or (close_mark is null and "
-        "seq < '51'))",
-        {ilja});
+    // An invoiced one stays as it is: its invoice and the tax book carry its figures.
+    const QString earlier =
+        "ilja = ? and (close_mark = 1 or (close_mark is null and seq < '51')) and ";
+    const QString invoiced = "coalesce(tax_ilja, '') <> '' and coalesce(tax_seq, '') <> ''";
+    QStringList kept;
+    for (Query k = db_.query("select seq from r_mast where " + earlier + invoiced + " order by seq",
+                             {ilja});
+         k.next();)
+        kept << k.text(0);
+    db_.exec("delete from r_mast where " + earlier + "not (" + invoiced + ")", {ilja});
 
-    // What stays after the deletion is typed by hand: its numbers are not the closing's.
+    // What stays after the deletion is typed by hand or invoiced: its numbers are not free.
     QSet<QString> held;
     for (Query h = db_.query("select seq from r_mast where ilja = ?", {ilja}); h.next();)
         held.insert(h.text(0));
@@ -53,7 +60,7 @@ SalesBook::ShipmentClosing SalesBook::closeShipments(
     for (int i = 0; i < total; ++i) {
         const Order& o = orders[size_t(i)];
         if (progress) progress(i + 1, total);
-        if (o.m3 == 0) continue;
+        if (o.m3 == 0 || kept.contains(o.seq)) continue;
         const std::optional<money::Vat> vat = money::parseVat(o.vat);
         // Nothing is written when one order cannot be: the transaction rolls back.
         if (!vat)
@@ -95,9 +102,15 @@ SalesBook::ShipmentClosing SalesBook::closeShipments(
             money::rateFromPrice(cls, r.danga, p.found ? std::optional<Exact>(p.sa) : std::nullopt)
                 .value_or(0));
         r.closing = true;
-        insertRow(r, s);
+        // The order's business place, as every other column of the row comes from the order.
+        insertRow(r, s, o.saup);
         ++out.rows;
     }
+    out.kept = int(kept.size());
+    if (!kept.isEmpty())
+        out.message = QString("세금계산서가 발행된 판매 %1건(%2)은 그대로 두었습니다.")
+                          .arg(out.kept)
+                          .arg(kept.join(", "));
     tx.commit();
     return out;
 }

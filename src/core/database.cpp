@@ -15,6 +15,11 @@ namespace mixdesk {
 namespace {
 QAtomicInt connectionCounter;
 
+// A SQLite writer waits this long for the write lock: longer than the longest closing of a busy
+// plant (two years of transport costs take about 20 s), so a clerk saving meanwhile waits for
+// it instead of failing.
+constexpr int kBusyWaitMs = 120000;
+
 QString errorText(const QSqlError& e) {
     QString t = e.databaseText().trimmed();
     if (t.isEmpty()) t = e.driverText().trimmed();
@@ -73,6 +78,11 @@ bool DbError::isUniqueViolation() const {
 }
 
 QString DbError::userMessage() const {
+    // SQLite's busy code and its extended forms (recovery, snapshot, timeout): another
+    // connection held the write lock past the busy wait.
+    if (code_ == "5" || code_ == "261" || code_ == "517" || code_ == "773")
+        return "다른 사용자의 작업(마감 등)이 끝나지 않아 데이터베이스에 쓸 수 없습니다. 잠시 후 "
+               "다시 시도하십시오.";
     if (statement_.isEmpty()) return dbMessage_;
     return dbMessage_ + "\n(" + statement_.simplified().left(200) + ")";
 }
@@ -125,10 +135,11 @@ std::unique_ptr<Database> Database::open(const QString& url, const QString& pass
             if (u.backend == Backend::Sqlite && readOnly) {
                 db.setDatabaseName(readOnlySqliteUri(u.path, immutable));
                 db.setConnectOptions(
-                    "QSQLITE_BUSY_TIMEOUT=5000;QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI");
+                    QString("QSQLITE_BUSY_TIMEOUT=%1;QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI")
+                        .arg(kBusyWaitMs));
             } else if (u.backend == Backend::Sqlite) {
                 db.setDatabaseName(u.path);
-                db.setConnectOptions("QSQLITE_BUSY_TIMEOUT=5000");
+                db.setConnectOptions(QString("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyWaitMs));
             } else {
                 db.setHostName(u.host);
                 db.setPort(u.port);

@@ -90,7 +90,7 @@ private:
 // fixed tables of the code.
 class Database {
 public:
-    // Opens a connection. SQLite: WAL, foreign keys off, 5 s busy timeout; a file that cannot be
+    // Opens a connection. SQLite: WAL, foreign keys off, a long busy wait; a file that cannot be
     // written (read-only media) is opened read-only, with readOnlyNote() saying so. Throws DbError.
     static std::unique_ptr<Database> open(const QString& url, const QString& password = {});
     ~Database();

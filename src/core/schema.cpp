@@ -86,6 +86,13 @@ constexpr int kCarpriceSeqWidth = 6;
 // union books, ilja of their invoice tables); these indexes bound them by that period.
 constexpr int kInvoiceDateIndexVersion = 7;
 
+// Migration 8: approving a date approves every earlier date of its book, rows or not, so the
+// latest approved date of each approval table (r_mast, r_ipkum) is kept in approved_through
+// ('' for none), and the dates reopened on or before it in reopened_day. An older database
+// keeps what it showed: its latest approved row sets the date, and every earlier date whose
+// rows are all open counts as reopened.
+constexpr int kApprovalFrontierVersion = 8;
+
 Table salesBook(const char* name) {
     const QString n = name;
     std::vector<Column> c = salesColumns(true);
@@ -325,6 +332,16 @@ std::vector<Table> buildTables() {
                  {"grcd", "code"}});
     for (const char* b : {"makam", "tax_makam"}) t.push_back(closingBook(b));
     for (const char* b : {"tax", "jo_tax"}) t.push_back(invoiceBook(b));
+    t.push_back({"approved_through",
+                 {T("book", 8), T("ilja", 10)},
+                 {"book"},
+                 {},
+                 kApprovalFrontierVersion});
+    t.push_back({"reopened_day",
+                 {T("book", 8), T("ilja", 10)},
+                 {"book", "ilja"},
+                 {},
+                 kApprovalFrontierVersion});
     return t;
 }
 
@@ -380,7 +397,7 @@ int textWidth(const QString& table, const QString& column) {
 }
 
 int latestVersion() {
-    return kInvoiceDateIndexVersion;
+    return kApprovalFrontierVersion;
 }
 
 QStringList migrationStatements(int version) {
@@ -419,6 +436,18 @@ QStringList migrationStatements(int version) {
             << "drop table carprice"
             << "alter table carprice_wide rename to carprice";
     }
+    if (version == kApprovalFrontierVersion)
+        for (const char* book : {"r_mast", "r_ipkum"})
+            out << QString(
+                       "insert into approved_through (book, ilja) select '%1', "
+                       "coalesce(max(ilja), '') from %1 where okno = '결재'")
+                       .arg(book)
+                << QString(
+                       "insert into reopened_day (book, ilja) select '%1', d.ilja from %1 d "
+                       "where d.ilja <= (select ilja from approved_through where book = '%1') "
+                       "and not exists (select 1 from %1 x where x.ilja = d.ilja and "
+                       "x.okno = '결재') group by d.ilja")
+                       .arg(book);
     if (version == 1)
         // The lookup popup's site search reads this name; it is the site table itself.
         out << "create view h_hyunjang as select grcd, code, name, man_code, misu from r_hyunjang";

@@ -195,6 +195,35 @@ private slots:
         f.screen->closeShipments();
         QCOMPARE(f.prompter.last(), QString(SalesBook::kClosingExists));
     }
+
+    // 출하마감 on an approved date: the approval message comes first, whatever the password,
+    // and nothing is closed.
+    void shipmentClosingTellsTheApprovalFirst_data() {
+        QTest::addColumn<QString>("password");
+        QTest::newRow("wrong password") << "wrong";
+        QTest::newRow("right password") << "super";
+    }
+    void shipmentClosingTellsTheApprovalFirst() {
+        QFETCH(QString, password);
+        test::ScreenFixture<DailyReportScreen> f;
+        test::seedSalesPlant(f.db());
+        f.session.report_kind = 2;
+        f.db().insert("r_suju", {{"ilja", kToday},
+                                 {"seq", "01"},
+                                 {"saup", "01"},
+                                 {"grcd", "A001"},
+                                 {"code", "001"},
+                                 {"remi_code", "0101"},
+                                 {"danga", 55000.0},
+                                 {"vat", "N"},
+                                 {"v_outorder", 6.5}});
+        SalesBook(f.db(), f.session, BookKind::Sales).setApproved(kToday, true);
+        f.open();
+        f.keys("pass_edit", password);
+        f.enter("pass_edit");
+        QCOMPARE(f.prompter.shown, QStringList{SalesBook::kApproved});
+        QCOMPARE(f.stored("select count(*) from r_mast"), QString("0"));
+    }
 };
 
 QTEST_MAIN(TestReceiptsScreen)

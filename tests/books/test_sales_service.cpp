@@ -1,8 +1,10 @@
 #include <QTest>
 #include <memory>
 
+#include "books/receipts_service.h"
 #include "books/sales_service.h"
 #include "core/database.h"
+#include "core/schema.h"
 #include "core/session.h"
 #include "sales_fixture.h"
 #include "support/test_database.h"
@@ -192,6 +194,108 @@ private slots:
         QVERIFY(book().approved("2026-12-12"));
         // The approval of the sales book holds for the other books of the date.
         QVERIFY(!book(BookKind::Tax).add(draft("1", "50000", "V", BookKind::Tax)).ok);
+    }
+
+    // Approving a date approves every earlier date of its book, rows or not: each writer of
+    // the book refuses an earlier empty date as it refuses the approved one, until that date
+    // is reopened.
+    void approvalCoversEarlierDatesWithoutRows_data() {
+        QTest::addColumn<QString>("writer");  // sales | receipts | closing
+        QTest::addColumn<QString>("day");
+        QTest::addColumn<bool>("reopen");
+        QTest::addColumn<bool>("refused");
+        for (const char* w : {"sales", "receipts", "closing"}) {
+            QTest::addRow("%s, empty day before", w) << w << "2026-12-08" << false << true;
+            QTest::addRow("%s, the approved day", w) << w << "2026-12-10" << false << true;
+            QTest::addRow("%s, reopened day", w) << w << "2026-12-08" << true << false;
+            QTest::addRow("%s, day after", w) << w << "2026-12-11" << false << false;
+        }
+    }
+    void approvalCoversEarlierDatesWithoutRows() {
+        QFETCH(QString, writer);
+        QFETCH(QString, day);
+        QFETCH(bool, reopen);
+        QFETCH(bool, refused);
+        SalesBook sales = book();
+        ReceiptsBook receipts(db(), session, BookKind::Sales);
+        sales.setApproved("2026-12-10", true);
+        receipts.setApproved("2026-12-10", true);
+        if (reopen) {
+            if (writer == "receipts")
+                receipts.setApproved(day, false);
+            else
+                sales.setApproved(day, false);
+        }
+        QString message;
+        QString table = "r_mast";
+        if (writer == "sales") {
+            SalesRow r = draft("2", "60000", "V", BookKind::Sales, "G001");
+            r.ilja = day;
+            message = sales.add(r).message;
+        } else if (writer == "receipts") {
+            ReceiptRow r = receipts.draft(day, "G001", "001").row;
+            r.gi = 1000000;
+            message = receipts.add(r).message;
+            table = "r_ipkum";
+        } else {
+            db().insert("r_suju", {{"ilja", day},
+                                   {"seq", "01"},
+                                   {"saup", "01"},
+                                   {"grcd", "G001"},
+                                   {"code", "001"},
+                                   {"remi_code", "0101"},
+                                   {"danga", 60000.0},
+                                   {"vat", "V"},
+                                   {"v_outorder", 2.0}});
+            message = sales.closeShipments(day, true).message;
+        }
+        QCOMPARE(message, refused ? QString(SalesBook::kApproved) : QString());
+        QCOMPARE(db().scalar("select count(*) from " + table + " where ilja = ?", {day}).toInt(),
+                 refused ? 0 : 1);
+    }
+
+    // A later approval closes a reopened date again; the sales and receipts approvals are apart.
+    void laterApprovalClosesAReopenedDate() {
+        ReceiptsBook receipts(db(), session, BookKind::Sales);
+        book().setApproved("2026-12-10", true);
+        book().setApproved("2026-12-08", false);
+        QVERIFY(!book().approved("2026-12-08"));
+        QVERIFY(book().approved("2026-12-09"));
+        // Approving an earlier date keeps the latest one.
+        book().setApproved("2026-12-01", true);
+        QVERIFY(book().approved("2026-12-10"));
+        QVERIFY(!book().approved("2026-12-08"));
+        book().setApproved("2026-12-12", true);
+        QVERIFY(book().approved("2026-12-08"));
+        QVERIFY(book().approved("2026-12-11"));
+        QVERIFY(!receipts.approved("2026-12-08"));
+    }
+
+    // A database from before the approval dates keeps what it showed for days with rows, and
+    // its empty days before the last approved one become approved.
+    void olderApprovalsCarryOver() {
+        test::TestDatabase old(false);
+        Database& o = old.db();
+        // Every migration before the one that keeps the approval dates.
+        for (int v = 1; v < schema::latestVersion(); ++v) {
+            for (const QString& s : schema::migrationStatements(v)) o.exec(s);
+            o.exec("insert into schema_version (version, applied) values (?, '')", {v});
+        }
+        test::seedSalesPlant(o);
+        const std::pair<const char*, const char*> rows[] = {
+            {"2026-12-05", "결재"}, {"2026-12-07", "미결"}, {"2026-12-09", "결재"}};
+        for (const auto& [day, okno] : rows) {
+            test::storeRow(o, "r_mast", day, "51");
+            o.exec("update r_mast set okno = ? where ilja = ?", {QString(okno), QString(day)});
+        }
+        schema::migrate(o);
+        SalesBook sales(o, session, BookKind::Sales);
+        QStringList open;
+        for (const char* d :
+             {"2026-12-05", "2026-12-06", "2026-12-07", "2026-12-08", "2026-12-09", "2026-12-10"})
+            if (!sales.approved(d)) open << d;
+        QCOMPARE(open, (QStringList{"2026-12-07", "2026-12-10"}));
+        QVERIFY(!ReceiptsBook(o, session, BookKind::Sales).approved("2026-12-06"));
     }
 
     void approvedDatesAndInvoicedRowsAreRefused_data() {

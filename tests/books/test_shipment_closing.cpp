@@ -156,6 +156,79 @@ private slots:
         QCOMPARE(close(true).message, QString(SalesBook::kApproved));
     }
 
+    // A closing again keeps an invoiced row exactly (amounts and invoice link) and leaves its
+    // order out; the rows it may replace follow the orders. A row is invoiced with both marks:
+    // NULL and '' are not.
+    void invoicedRowsStayAsTheyAre_data() {
+        QTest::addColumn<QVariant>("taxIlja");
+        QTest::addColumn<QVariant>("taxSeq");
+        QTest::addColumn<QVariant>("closeMark");
+        QTest::addColumn<bool>("kept");
+        const QVariant null(QMetaType(QMetaType::QString));
+        const QVariant unmarked(QMetaType(QMetaType::Int));  // a closing row of older data
+        QTest::newRow("invoiced") << QVariant("2026-12-31") << QVariant("01-01") << QVariant(1)
+                                  << true;
+        QTest::newRow("invoiced, older data")
+            << QVariant("2026-12-31") << QVariant("01-01") << unmarked << true;
+        QTest::newRow("empty marks") << QVariant("") << QVariant("") << QVariant(1) << false;
+        QTest::newRow("no marks") << null << null << QVariant(1) << false;
+        QTest::newRow("date without number")
+            << QVariant("2026-12-31") << QVariant("") << QVariant(1) << false;
+    }
+    void invoicedRowsStayAsTheyAre() {
+        QFETCH(QVariant, taxIlja);
+        QFETCH(QVariant, taxSeq);
+        QFETCH(QVariant, closeMark);
+        QFETCH(bool, kept);
+        order(db(), "01", "G001", "0101", 2.0, 60000.0, "V");
+        order(db(), "02", "A001", "0101", 1.0, 50000.0, "V");
+        QCOMPARE(close().rows, 2);
+        db().exec("update r_mast set tax_ilja = ?, tax_seq = ?, close_mark = ? where seq = '01'",
+                  {taxIlja, taxSeq, closeMark});
+        db().exec("update r_suju set danga = 70000");
+        const auto r = close(true);
+        QCOMPARE(r.status, SalesBook::ShipmentClosing::Done);
+        QCOMPARE(r.rows, kept ? 1 : 2);
+        QCOMPARE(r.kept, kept ? 1 : 0);
+        QCOMPARE(r.message, kept ? QString("세금계산서가 발행된 판매 1건(01)은 그대로 두었습니다.")
+                                 : QString());
+        QCOMPARE(stored(db(),
+                        "select cast(hap as integer) || ' ' || coalesce(tax_ilja, '') || ' ' || "
+                        "coalesce(tax_seq, '') from r_mast where seq = '01'"),
+                 kept ? QString("132000 2026-12-31 01-01") : QString("154000  "));
+        QCOMPARE(stored(db(), "select cast(hap as integer) from r_mast where seq = '02'"),
+                 QString("77000"));
+        QCOMPARE(stored(db(), "select count(*) from r_mast"), QString("2"));
+    }
+
+    // A closing row saved again under its own number (등록, then 갱신) is still the closing's:
+    // the next closing replaces it instead of stopping on it.
+    void closingRowSavedAgainStaysTheClosings() {
+        order(db(), "01", "A001", "0101", 2.0, 50000.0, "V");
+        QCOMPARE(close().rows, 1);
+        SalesBook book(db(), session, BookKind::Sales);
+        SalesRow again = book.draft(kDay, "A001", "001", "0101", 3, {}, "V", "다시").row;
+        again.seq = "01";
+        QVERIFY(book.add(again).exists);
+        QVERIFY(book.add(again, true).ok);
+        QCOMPARE(stored(db(), "select close_mark from r_mast"), QString("1"));
+        const auto r = close(true);
+        QCOMPARE(r.status, SalesBook::ShipmentClosing::Done);
+        QCOMPARE(
+            stored(db(), "select cast(m3 as integer) || ' ' || coalesce(memo, '') from r_mast"),
+            QString("2 "));
+    }
+
+    // The rows carry the business place of their orders, not the one logged in.
+    void rowsCarryTheOrdersPlace() {
+        order(db(), "01", "A001", "0101", 1.0, 50000.0, "V");
+        order(db(), "02", "A001", "0101", 1.0, 50000.0, "V");
+        db().exec("update r_suju set saup = '02' where seq = '02'");
+        QCOMPARE(close().rows, 2);
+        QCOMPARE(stored(db(), "select saup from r_mast where seq = '01'"), QString("01"));
+        QCOMPARE(stored(db(), "select saup from r_mast where seq = '02'"), QString("02"));
+    }
+
     // An insert that fails half-way leaves the day as it was.
     void failureLeavesTheDay() {
         for (int i = 1; i <= 20; ++i)
@@ -209,6 +282,45 @@ private slots:
         QVERIFY2(all.contains("1 70-1 김기사 2 12.5 3 18.5"), qPrintable(all));
         QVERIFY(all.contains("2 71-2 이운전 0 0.0 1 5.0"));
         QVERIFY(all.contains("[ 총 합 계 ] 2 12.5 4 23.5"));
+    }
+
+    // From the command line, after the invoice path: the invoiced row and its tax row keep
+    // their figures after a price change and a closing again, which names the row it kept. An
+    // approved date is refused before the password is looked at.
+    void invoicedRowFromTheCommandLine() {
+        order(db(), "01", "G001", "0101", 2.0, 60000.0, "V");
+        order(db(), "02", "A001", "0101", 1.0, 50000.0, "V");
+        const auto cli = [&](const QStringList& args, const QString& input = {}) {
+            const test::CliResult r = test::runCli(tdb->url(), args, input);
+            if (r.exitCode != 0) qWarning("%s", qPrintable(r.err));
+            return r;
+        };
+        const QStringList day = {"--from", kDay, "--to", kDay};
+        QCOMPARE(cli({"close-shipments", "--date", kDay}, "super\n").out, QString("2\n"));
+        QCOMPARE(cli(QStringList{"tax-move", "--book", "tax", "--all"} + day).exitCode, 0);
+        QCOMPARE(cli(QStringList{"invoice", "save", "--book", "tax", "--date", kDay, "--customer",
+                                 "G001", "--site", "001"} +
+                     day)
+                     .exitCode,
+                 0);
+        QCOMPARE(cli(QStringList{"copy-invoice-marks"} + day).out, QString("1\n"));
+        const QString mark = stored(db(), "select tax_seq from r_mast where seq = '01'");
+        QVERIFY(!mark.isEmpty());
+        db().exec("update r_suju set danga = 70000");
+        test::CliResult r = cli({"close-shipments", "--date", kDay, "--replace"}, "super\n");
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, QString("1\n세금계산서가 발행된 판매 1건(01)은 그대로 두었습니다.\n"));
+        const QString figures =
+            "select cast(hap as integer) || ' ' || tax_seq from %1 where seq = '01'";
+        QCOMPARE(stored(db(), figures.arg("r_mast")), "132000 " + mark);
+        QCOMPARE(stored(db(), figures.arg("tax_mast")), "132000 " + mark);
+        QCOMPARE(stored(db(), "select cast(hap as integer) from r_mast where seq = '02'"),
+                 QString("77000"));
+
+        QCOMPARE(cli({"approve", "--date", "2026-12-31"}, "boss\n").exitCode, 0);
+        r = test::runCli(tdb->url(), {"close-shipments", "--date", kDay, "--replace"}, "wrong\n");
+        QCOMPARE(r.exitCode, 2);
+        QVERIFY2(r.err.contains(SalesBook::kApproved), qPrintable(r.err));
     }
 
     void commandLine() {

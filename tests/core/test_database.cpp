@@ -242,6 +242,26 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DbError, db->exec("insert into t values (8)"));
     }
 
+    // A clerk's save waits out another connection's long closing; should even that wait run
+    // out, the message is Korean and asks to retry, not SQLite's own text.
+    void aWriterWaitsForAClosingThenAsksToRetry() {
+        if (test::backendUnderTest() != Backend::Sqlite) QSKIP("SQLite's write lock");
+        test::TestDatabase t;
+        auto clerk = t.openAnother();
+        QVERIFY(clerk->scalar("pragma busy_timeout").toInt() >= 60000);
+        Transaction closing(t.db());
+        t.db().insert("customer", {{"grcd", "A001"}});
+        clerk->exec("pragma busy_timeout = 10");
+        try {
+            Transaction save(*clerk);
+            QFAIL("a second writer got the write lock");
+        } catch (const DbError& e) {
+            QVERIFY2(e.userMessage().contains("잠시 후 다시 시도하십시오") &&
+                         !e.userMessage().contains("locked"),
+                     qPrintable(e.userMessage()));
+        }
+    }
+
     // A unique key that refuses a row says so, on both backends.
     void uniqueClashIsRecognised() {
         test::TestDatabase t;

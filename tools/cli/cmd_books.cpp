@@ -217,11 +217,15 @@ int closeShipments(Context& c) {
     Database& db = c.db();
     const Session session = supervisorSession(db);
     SalesBook sales(db, session, BookKind::Sales);
+    // As on the screen: an approved date is refused before the password is looked at.
+    if (sales.approved(date)) throw UsageError(SalesBook::kApproved);
     if (!sales.checkSupervisorPassword(password)) throw UsageError(SalesBook::kWrongPassword);
     const SalesBook::ShipmentClosing r = sales.closeShipments(date, replace);
     if (r.status != SalesBook::ShipmentClosing::Done)
         throw UsageError(QString(r.message).replace('\r', QString()).simplified());
     c.out << r.rows << "\n";
+    // The invoiced rows the closing kept, by number.
+    if (r.kept > 0) c.out << r.message << "\n";
     return 0;
 }
 
@@ -359,7 +363,10 @@ const bool registered = registerCommands({
     {"sales delete", "sales delete --book B --date D --seq S --reason TEXT < password",
      salesDelete},
     {"approve", "approve --date D [--open] < password", approve},
-    {"close-shipments", "close-shipments --date D [--replace] < password", closeShipments},
+    {"close-shipments",
+     "close-shipments --date D [--replace] < password (prints the rows written, then a line "
+     "naming the invoiced rows kept, if any)",
+     closeShipments},
     {"receipts add",
      "receipts add --book sales|tax --date D --customer GRCD --site CODE [--cash N] [--bill N "
      "--bill-number T --bank T --due D] [--deposit N] [--discount N] [--transfer N] "

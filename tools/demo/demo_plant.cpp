@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "books/day_rules.h"
 #include "core/bulk_insert.h"
 #include "core/codes.h"
 #include "core/database.h"
@@ -618,6 +619,9 @@ void Generator::days() {
     tickets.finish();
     sales.finish();
     receipts.finish();
+    // The empty days before the last approved one are approved too.
+    for (const char* book : {"r_mast", "r_ipkum"})
+        day_rules::setApproved(db_, book, approvedUntil.toString("yyyy-MM-dd"), true);
 }
 
 // The material unit costs (won a kg) and the month's labour and overhead for every month of
