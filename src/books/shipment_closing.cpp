@@ -12,9 +12,9 @@ using money::Exact;
 SalesBook::ShipmentClosing SalesBook::closeShipments(
     const QString& ilja, bool replace, const std::function<void(int, int)>& progress) {
     using R = ShipmentClosing;
-    Transaction tx(db_);
-    // Orders, hand rows and closings of one date take their numbers in turn.
-    db_.lockNumbers(numbersLock(ilja));
+    // Orders, hand rows and closings of one date take their numbers in turn; the closing reads
+    // the day as one moment.
+    Transaction tx = Transaction::snapshot(db_, numbersLock(ilja));
     if (approved(ilja)) return {R::Refused, 0, kApproved};
     if (!replace && db_.exists("select 1 from r_mast where ilja = ?", {ilja}))
         return {R::Exists, 0, kClosingExists};
