@@ -31,7 +31,7 @@ namespace mixdesk {
 
 namespace {
 
-const char* kAmountFields[] = {"hyun", "au", "gi", "hal", "dea", "lee"};
+const auto& kAmountFields = ReceiptsBook::kAmountColumns;
 
 QString wonText(qint64 v) {
     return report::formatNumber(double(v), "#,##0");
@@ -120,11 +120,14 @@ EntrySpec ReceiptsScreen::makeSpec(ReceiptsScreen* self, ScreenContext& context)
     code.lookupName = "code_name";
     EntryField jun = EntryField::text("jun", "번호", "jun", 2);
     jun.key = true;
-    const char* labels[] = {"현금", "어음", "은행입금", "할인", "대체", "영업외 이익"};
+    const auto& labels = ReceiptsBook::kAmountLabels;
     std::vector<EntryField> amounts;
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 6; ++i) {
         amounts.push_back(
             EntryField::number(kAmountFields[i], labels[i], kAmountFields[i], "#,##0"));
+        // A correction is booked as a negative receipt.
+        amounts.back().negative = true;
+    }
     EntryField due = EntryField::text("last_date", "만기일자", "last_date", 10);
     due.onEnter = [self]() {
         self->dueDate();
@@ -180,7 +183,7 @@ std::vector<Record> ReceiptsScreen::loadList() {
     if (sumRow_) {
         QStringList parts;
         const qint64 sums[] = {s.hyun, s.au, s.gi, s.hal, s.dea, s.lee};
-        const char* labels[] = {"현금", "어음", "은행입금", "할인", "대체", "영업외 이익"};
+        const auto& labels = ReceiptsBook::kAmountLabels;
         for (int i = 0; i < 6; ++i)
             parts << QString("%1 %2").arg(labels[i], report::formatNumber(double(sums[i]), "%.0n"));
         sumRow_->setText(parts.join("    "));

@@ -2,6 +2,7 @@
 
 #include "books/day_rules.h"
 #include "books/receipts_list.h"
+#include "core/balances.h"
 #include "core/database.h"
 #include "core/money.h"
 #include "core/session.h"
@@ -14,20 +15,46 @@ const char* kRowColumns =
     "ilja, jun, grcd, grcd_name, code, code_name, hyun, au, gi, hal, dea, lee, card_num, bank, "
     "last_date, memo, kawn_sa, misu, man_code, man_name, hap_kum";
 
-qint64 won(const Query& q, int i) {
-    return money::Exact::fromDouble(q.number(i)).roundHalfEven();
+// A stored amount; one beyond the money range reads as 0 and is kept aside in the row.
+qint64 won(const Query& q, int i, ReceiptRow& r, const QString& column) {
+    const double stored = q.number(i);
+    if (const std::optional<qint64> v = money::storedWon(stored)) return *v;
+    r.outOfRange[column] = stored;
+    return 0;
+}
+
+// The value to write for an amount column: the stored one when it was out of range.
+double amountValue(const ReceiptRow& r, const QString& column, qint64 value) {
+    const auto it = r.outOfRange.find(column);
+    return it == r.outOfRange.end() ? double(value) : it->second;
 }
 
 // The columns a receipt and its history copy share, in insert order.
 RowValues rowValues(const ReceiptRow& r, const QString& saup) {
-    return {{"saup", saup},           {"ilja", r.ilja},           {"ul", r.ilja.left(7)},
-            {"yun", r.ilja.left(4)},  {"grcd", r.grcd},           {"grcd_name", r.grcd_name},
-            {"code", r.code},         {"code_name", r.code_name}, {"jun", r.jun},
-            {"hyun", double(r.hyun)}, {"au", double(r.au)},       {"gi", double(r.gi)},
-            {"hal", double(r.hal)},   {"dea", double(r.dea)},     {"lee", double(r.lee)},
-            {"card_num", r.card_num}, {"bank", r.bank},           {"last_date", r.last_date},
-            {"memo", r.memo},         {"kawn_sa", r.kawn_sa},     {"misu", r.misu},
-            {"man_code", r.man_code}, {"man_name", r.man_name},   {"hap_kum", double(r.hapKum())}};
+    return {{"saup", saup},
+            {"ilja", r.ilja},
+            {"ul", r.ilja.left(7)},
+            {"yun", r.ilja.left(4)},
+            {"grcd", r.grcd},
+            {"grcd_name", r.grcd_name},
+            {"code", r.code},
+            {"code_name", r.code_name},
+            {"jun", r.jun},
+            {"hyun", amountValue(r, "hyun", r.hyun)},
+            {"au", amountValue(r, "au", r.au)},
+            {"gi", amountValue(r, "gi", r.gi)},
+            {"hal", amountValue(r, "hal", r.hal)},
+            {"dea", amountValue(r, "dea", r.dea)},
+            {"lee", amountValue(r, "lee", r.lee)},
+            {"card_num", r.card_num},
+            {"bank", r.bank},
+            {"last_date", r.last_date},
+            {"memo", r.memo},
+            {"kawn_sa", r.kawn_sa},
+            {"misu", r.misu},
+            {"man_code", r.man_code},
+            {"man_name", r.man_name},
+            {"hap_kum", amountValue(r, "hap_kum", r.hapKum())}};
 }
 
 }  // namespace
@@ -58,7 +85,8 @@ ReceiptRow ReceiptsBook::readRow(const Query& q) {
     QString* head[] = {&r.ilja, &r.jun, &r.grcd, &r.grcd_name, &r.code, &r.code_name};
     for (int i = 0; i < 6; ++i) *head[i] = q.text(i);
     qint64* amounts[] = {&r.hyun, &r.au, &r.gi, &r.hal, &r.dea, &r.lee};
-    for (int i = 0; i < 6; ++i) *amounts[i] = won(q, 6 + i);
+    for (int i = 0; i < 6; ++i) *amounts[i] = won(q, 6 + i, r, kAmountColumns[i]);
+    won(q, 20, r, "hap_kum");
     QString* tail[] = {&r.card_num, &r.bank, &r.last_date, &r.memo,
                        &r.kawn_sa,  &r.misu, &r.man_code,  &r.man_name};
     for (int i = 0; i < 8; ++i) *tail[i] = q.text(12 + i);
@@ -87,7 +115,10 @@ std::vector<ReceiptHistoryRow> ReceiptsBook::history(const QString& ilja) {
                             .arg(kRowColumns),
                         {ilja, int(book_)});
     std::vector<ReceiptHistoryRow> out;
-    while (q.next()) out.push_back({readRow(q), won(q, 20), q.text(21), q.text(22)});
+    while (q.next()) {
+        ReceiptRow r = readRow(q);
+        out.push_back({r, won(q, 20, r, "hap_kum"), q.text(21), q.text(22)});
+    }
     return out;
 }
 
@@ -114,6 +145,8 @@ void ReceiptsBook::insertRow(const ReceiptRow& row, const SalesSite& site) {
     ReceiptRow r = row;
     r.kawn_sa = site.kawn_sa;
     r.misu = site.misu;
+    // The amounts passed the range check; the total is computed from them again.
+    r.outOfRange.clear();
     db_.insert(table(), rowValues(r, session_.cur_saup));
 }
 
@@ -125,10 +158,33 @@ QString missing(const ReceiptRow& row) {
     return {};
 }
 
+// Every amount and the total received within the money range.
+QString amountRefusal(const ReceiptRow& row) {
+    const qint64 amounts[] = {row.hyun, row.au, row.gi, row.hal, row.dea, row.lee};
+    for (int i = 0; i < 6; ++i) {
+        const QString label = ReceiptsBook::kAmountLabels[i];
+        const auto stored = row.outOfRange.find(ReceiptsBook::kAmountColumns[i]);
+        if (stored != row.outOfRange.end())
+            return money::rangeRefusal(label, QString::number(stored->second, 'f', 0));
+        if (!money::inRange(amounts[i]))
+            return money::rangeRefusal(label, QString::number(amounts[i]));
+    }
+    // Each part is in range, so the sum of five cannot overflow 64 bits.
+    if (!money::inRange(row.hapKum()))
+        return money::rangeRefusal("입금액", QString::number(row.hapKum()));
+    return {};
+}
+
+// Why a row cannot be saved before the database is read, or empty.
+QString refusalFor(const ReceiptRow& row) {
+    if (QString why = missing(row); !why.isEmpty()) return why;
+    return amountRefusal(row);
+}
+
 }  // namespace
 
 ReceiptOutcome ReceiptsBook::add(ReceiptRow row, bool replace) {
-    if (const QString why = missing(row); !why.isEmpty()) return ReceiptOutcome::refused(why);
+    if (const QString why = refusalFor(row); !why.isEmpty()) return ReceiptOutcome::refused(why);
     const bool numbered = row.jun.trimmed().isEmpty();
     if (!numbered) {
         row.jun = day_rules::normalNumber(row.jun);
@@ -141,6 +197,7 @@ ReceiptOutcome ReceiptsBook::add(ReceiptRow row, bool replace) {
             if (approved(r.ilja)) return ReceiptOutcome::refused(kApproved);
             const SalesSite s = site(r.grcd, r.code);
             if (!s.found) return ReceiptOutcome::refused(kNoSite);
+            if (balances::isMergedSite(s.misu)) return ReceiptOutcome::refused(kMergedSite);
             if (numbered) {
                 db_.lockNumbers(numbersLock(r.ilja));
                 r.jun = nextNumber(r.ilja);
@@ -166,11 +223,12 @@ ReceiptOutcome ReceiptsBook::change(const QString& ilja, const QString& jun, Rec
     if (!stored) return ReceiptOutcome::refused(kGone);
     row.ilja = ilja;
     row.jun = jun;
-    if (const QString refusal = missing(row); !refusal.isEmpty())
+    if (const QString refusal = refusalFor(row); !refusal.isEmpty())
         return ReceiptOutcome::refused(refusal);
     if (approved(ilja)) return ReceiptOutcome::refused(kApproved);
     const SalesSite s = site(row.grcd, row.code);
     if (!s.found) return ReceiptOutcome::refused(kNoSite);
+    if (balances::isMergedSite(s.misu)) return ReceiptOutcome::refused(kMergedSite);
     writeHistory(*stored, "E", why);
     db_.exec("delete from " + table() + " where ilja = ? and jun = ?", {ilja, jun});
     insertRow(row, s);
@@ -221,6 +279,7 @@ ReceiptsBook::Draft ReceiptsBook::draft(const QString& ilja, const QString& grcd
     if (!c.found) return {r, QString("거래처가 등록되지 않았습니다: %1").arg(grcd)};
     const SalesSite s = site(grcd, code);
     if (!s.found) return {r, kNoSite};
+    if (balances::isMergedSite(s.misu)) return {r, kMergedSite};
     r.ilja = ilja;
     r.grcd = grcd;
     r.grcd_name = c.name;

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QString>
+#include <map>
 #include <optional>
 #include <vector>
 
 #include "books/sales_service.h"
+#include "core/balances.h"
 
 namespace mixdesk {
 
@@ -20,6 +22,10 @@ struct ReceiptRow {
     QString card_num, bank, last_date, memo;
     QString kawn_sa, misu;  // read from the site at save
     QString man_code, man_name;
+    // Amounts an older writer stored beyond the money range, by column ("hyun", "hap_kum"):
+    // read as 0, copied as stored into the history, named by the list. A save refuses the row
+    // until each of them is typed again.
+    std::map<QString, double> outOfRange;
 
     // Cash, bill, deposit, discount and transfer; the non-operating income is not received.
     qint64 hapKum() const { return hyun + au + gi + hal + dea; }
@@ -58,8 +64,12 @@ public:
     static constexpr const char* kWrongPassword = SalesBook::kWrongPassword;
     static constexpr const char* kGone = SalesBook::kGone;
     static constexpr const char* kNoSite = SalesBook::kNoSite;
+    static constexpr const char* kMergedSite = balances::kMergedSite;
     static constexpr const char* kDayFull = "이 날짜의 번호가 99를 넘어 더 등록할 수 없습니다.";
     static constexpr const char* kApprovalTable = "r_ipkum";
+    static constexpr const char* kAmountColumns[6] = {"hyun", "au", "gi", "hal", "dea", "lee"};
+    static constexpr const char* kAmountLabels[6] = {"현금", "어음", "은행입금",
+                                                     "할인", "대체", "영업외 이익"};
 
     // Only the receipts book (Sales) and the tax book (Tax) hold receipts; any other is the
     // receipts book.

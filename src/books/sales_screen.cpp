@@ -149,6 +149,8 @@ EntrySpec SalesScreen::makeSpec(SalesScreen* self, ScreenContext& context) {
     EntryField seq = EntryField::text("seq", "순번", "seq", 2);
     seq.key = true;
     EntryField m3 = EntryField::number("m3", "수량", "m3", "#,##0.00");
+    // A correction line is negative: quantity and amounts, never the price or the rate.
+    m3.negative = true;
     m3.onEnter = [self]() {
         self->amounts();
         return EnterOutcome::MoveOn;
@@ -168,6 +170,7 @@ EntrySpec SalesScreen::makeSpec(SalesScreen* self, ScreenContext& context) {
     EntryField kum = EntryField::number("kum", "금액", "kum", "#,##0");
     EntryField vatkum = EntryField::number("vatkum", "세액", "vatkum", "#,##0");
     EntryField hap = EntryField::number("hap", "합계", "hap", "#,##0");
+    for (EntryField* f : {&kum, &vatkum, &hap}) f->negative = true;
     hap.onEnter = [self]() {
         self->amountsFromTotal();
         return EnterOutcome::MoveOn;

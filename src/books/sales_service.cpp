@@ -178,6 +178,11 @@ QString SalesBook::refusalFor(const SalesRow& row) {
     for (const QString* f : {&row.ilja, &row.grcd, &row.code, &row.remi_code})
         if (f->trimmed().isEmpty()) return kMissing;
     if (!money::parseVat(row.vat)) return kBadVat;
+    if (row.danga.sign() < 0) return kNegativePrice;
+    const std::pair<const char*, qint64> amounts[] = {
+        {"금액", row.kum}, {"세액", row.vatkum}, {"합계", row.hap}};
+    for (const auto& [label, v] : amounts)
+        if (!money::inRange(v)) return money::rangeRefusal(label, QString::number(v));
     if (row.kum + row.vatkum != row.hap) return kBadTotal;
     return {};
 }

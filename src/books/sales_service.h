@@ -103,6 +103,8 @@ public:
     static constexpr const char* kGone = "자료가 삭제되어 저장할 수 없습니다.";
     static constexpr const char* kBadVat = "부가세 구분은 V, N, X 중 하나입니다.";
     static constexpr const char* kBadTotal = "합계가 금액과 세액의 합과 다릅니다.";
+    // A correction line takes a negative quantity and amounts, never a negative price.
+    static constexpr const char* kNegativePrice = "단가를 0 이상으로 입력하시오.";
     static constexpr const char* kNoSite = "현장이 등록되지 않았습니다.";
     static constexpr const char* kApprovedText = "결재";
     static constexpr const char* kOpenText = "미결";

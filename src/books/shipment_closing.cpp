@@ -12,11 +12,10 @@ using money::Exact;
 SalesBook::ShipmentClosing SalesBook::closeShipments(
     const QString& ilja, bool replace, const std::function<void(int, int)>& progress) {
     using R = ShipmentClosing;
-    Transaction tx(db_);
-    // The approval is asked before the numbers are locked, in the order every writer takes.
+    // Orders, hand rows and closings of one date take their numbers in turn; the closing reads
+    // the day as one moment.
+    Transaction tx = Transaction::snapshot(db_, numbersLock(ilja));
     if (approved(ilja)) return {R::Refused, 0, kApproved};
-    // Orders, hand rows and closings of one date take their numbers in turn.
-    db_.lockNumbers(numbersLock(ilja));
     if (!replace && db_.exists("select 1 from r_mast where ilja = ?", {ilja}))
         return {R::Exists, 0, kClosingExists};
     // The rows an earlier closing wrote; unmarked rows of older data below "51" count as such.

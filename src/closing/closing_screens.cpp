@@ -38,6 +38,12 @@ YearClosing closingOf(ScreenContext& c, balances::Book book) {
     return YearClosing(c.db, c.session.cur_saup, c.session.first_misu_date, book);
 }
 
+// The end of a closing, naming the later years it closed again.
+QString doneMessage(const ClosingOutcome& r) {
+    if (r.reclosedYears.empty()) return YearClosing::kDone;
+    return QString(YearClosing::kDone) + "\r" + YearClosing::reclosedNote(r.reclosedYears);
+}
+
 }  // namespace
 
 AccountClosingScreen::AccountClosingScreen(ScreenContext& context)
@@ -172,7 +178,7 @@ void AccountClosingScreen::closeYear() {
             return;
         }
         find();
-        context_.prompter.inform(YearClosing::kDone);
+        context_.prompter.inform(doneMessage(r));
     } catch (const DbError& e) {
         context_.prompter.error(e.userMessage());
     }
@@ -208,7 +214,7 @@ void runYearEndClosing(ScreenContext& context, balances::Book book) {
         p.inform(r.message);
         return;
     }
-    p.inform(YearClosing::kDone);
+    p.inform(doneMessage(r));
 }
 
 void registerClosingScreens(ScreenRegistry& registry) {

@@ -123,25 +123,69 @@ QString YearClosing::orderProblem(int year) {
 ClosingOutcome YearClosing::close(int year, const std::optional<Account>& only, bool replace,
                                   const std::function<void(int, int)>& progress) {
     const balances::BookTables t = balances::tablesOf(book_);
+
+    // Every read of the closing sees one moment, and two closings of one book never
+    // interleave; sales entry goes on meanwhile.
+    Transaction tx = Transaction::snapshot(db_, QString("closing ") + t.closing);
+
+    if (only) {
+        const QVariant misu = db_.scalar("select misu from r_hyunjang where grcd = ? and code = ?",
+                                         {only->grcd, only->code});
+        if (balances::isMergedSite(misu.toString()))
+            return {ClosingOutcome::Refused, 0, balances::kMergedSite, {}};
+    }
+    if (db_.exists(QString("select 1 from %1 where %2").arg(t.closing, yearScope(only)),
+                   yearScopeParams(year, only)) &&
+        !replace)
+        return {ClosingOutcome::AlreadyClosed, 0, alreadyClosedQuestion(year), {}};
+    if (const QString problem = orderProblem(year); !problem.isEmpty())
+        return {ClosingOutcome::Refused, 0, problem, {}};
+
+    ClosingOutcome outcome;
+    outcome.sitesClosed = closeOneYear(year, only, progress);
+    // The later closed years open from this one: they are closed again with it.
+    for (const int later : laterClosedYears(year, only)) {
+        closeOneYear(later, only, progress);
+        outcome.reclosedYears.push_back(later);
+    }
+    tx.commit();
+    return outcome;
+}
+
+QString YearClosing::yearScope(const std::optional<Account>& only) {
+    return only ? "ilja >= ? and ilja <= ? and grcd = ? and code = ?" : "ilja >= ? and ilja <= ?";
+}
+
+QVariantList YearClosing::yearScopeParams(int year, const std::optional<Account>& only) {
+    const QString y = yearText(year);
+    QVariantList params{y + "-01", y + "-13"};
+    if (only) params << only->grcd << only->code;
+    return params;
+}
+
+std::vector<int> YearClosing::laterClosedYears(int year, const std::optional<Account>& only) {
+    QString sql =
+        QString("select distinct ilja from %1 where ilja > ? and ilja <= ?").arg(closingTable());
+    QVariantList params{yearText(year) + "-13", "9999-13"};
+    if (only) {
+        sql += " and grcd = ? and code = ?";
+        params << only->grcd << only->code;
+    }
+    std::vector<int> years;
+    Query q = db_.query(sql + " order by ilja", params);
+    while (q.next())
+        if (const QString ilja = q.text(0); ilja.endsWith("-13"))
+            years.push_back(ilja.left(4).toInt());
+    return years;
+}
+
+int YearClosing::closeOneYear(int year, const std::optional<Account>& only,
+                              const std::function<void(int, int)>& progress) {
+    const balances::BookTables t = balances::tablesOf(book_);
     const QString y = yearText(year);
     const bool initialYear = !firstMisuDate_.isEmpty() && y == firstMisuDate_.left(4);
-
-    Transaction tx(db_);
-    // Two closings of one book never interleave; sales entry goes on meanwhile.
-    db_.lockNumbers(QString("closing ") + t.closing);
-
-    // Which rows of the closing table are the year's, and which accounts are closed.
-    QString scope = "ilja >= ? and ilja <= ?";
-    QVariantList scopeParams{y + "-01", y + "-13"};
-    if (only) {
-        scope += " and grcd = ? and code = ?";
-        scopeParams << only->grcd << only->code;
-    }
-    if (db_.exists(QString("select 1 from %1 where %2").arg(t.closing, scope), scopeParams) &&
-        !replace)
-        return {ClosingOutcome::AlreadyClosed, 0, alreadyClosedQuestion(year)};
-    if (const QString problem = orderProblem(year); !problem.isEmpty())
-        return {ClosingOutcome::Refused, 0, problem};
+    const QString scope = yearScope(only);
+    const QVariantList scopeParams = yearScopeParams(year, only);
 
     std::vector<Account> accounts;
     if (only) {
@@ -192,6 +236,7 @@ ClosingOutcome YearClosing::close(int year, const std::optional<Account>& only, 
         if (s.text(2) == "G")
             if (AccountData* d = find(key(s.text(0), kWholeCustomer))) d->months[size_t(m)] += v;
     }
+    if (afterSalesRead_) afterSalesRead_();
 
     Query r =
         db_.query(QString("select grcd, code, ul, sum(hyun), sum(au), sum(gi), sum(hal), "
@@ -261,7 +306,7 @@ ClosingOutcome YearClosing::close(int year, const std::optional<Account>& only, 
         writer.add(row);
     };
 
-    ClosingOutcome outcome;
+    int closed = 0;
     const int total = int(accounts.size());
     for (int i = 0; i < total; ++i) {
         const Account& a = accounts[size_t(i)];
@@ -281,15 +326,20 @@ ClosingOutcome YearClosing::close(int year, const std::optional<Account>& only, 
             write(a, month, v, counted ? running : Exact());
         }
         write(a, y + "-13", yearSums, balance);
-        ++outcome.sitesClosed;
+        ++closed;
     }
     writer.finish();
     for (auto it = existing.cbegin(); it != existing.cend(); ++it) {
         const QStringList parts = it.key().split(QChar(0x1f));
         remove(parts[0], parts[1], parts[2]);
     }
-    tx.commit();
-    return outcome;
+    return closed;
+}
+
+QString YearClosing::reclosedNote(const std::vector<int>& years) {
+    QStringList texts;
+    for (const int y : years) texts << yearText(y);
+    return QString("다음 마감년도도 다시 마감하였습니다: %1").arg(texts.join(", "));
 }
 
 }  // namespace mixdesk

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariantList>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -36,6 +37,7 @@ struct ClosingOutcome {
     Status status = Done;
     int sitesClosed = 0;  // accounts that got a year row
     QString message;
+    std::vector<int> reclosedYears;  // later closed years closed again with this one
 };
 
 // The year-end closing of the sales book (r_mast, r_ipkum into makam) or the tax-invoice book
@@ -53,12 +55,16 @@ public:
 
     // "Y년도는  이미 마감되었습니다.\r 갱신하시겠습니까?"
     static QString alreadyClosedQuestion(int year);
+    // What the user is told of the later years a re-closing closed again.
+    static QString reclosedNote(const std::vector<int>& years);
 
     // Every site that carries its own receivable and every '000'. Without `replace` a year
     // that has closing rows is left alone (AlreadyClosed). `progress(done, total)` is called
     // as the accounts are worked through.
     ClosingOutcome closeYear(int year, bool replace,
                              const std::function<void(int, int)>& progress = {});
+    // Re-closing a year closes every later closed year of the book again (of the account, for
+    // one account), in the same transaction. A 'G' site is refused: its balance is on "000".
     // One account (site "000" for the customer's combined balance).
     ClosingOutcome closeAccount(int year, const QString& grcd, const QString& code, bool replace);
 
@@ -66,6 +72,9 @@ public:
     std::vector<ClosingRow> accountRows(int year, const QString& grcd, const QString& code);
 
     QString closingTable() const;
+
+    // Lets a test act between the closing's read of the sales and its read of the receipts.
+    void setAfterSalesRead(std::function<void()> hook) { afterSalesRead_ = std::move(hook); }
 
 private:
     struct Account {
@@ -75,11 +84,20 @@ private:
                          const std::function<void(int, int)>& progress);
     // The refusal text when the year before must be closed first; empty when it may go on.
     QString orderProblem(int year);
+    // The closing table's rows of a year (of the one account), and their parameters.
+    static QString yearScope(const std::optional<Account>& only);
+    static QVariantList yearScopeParams(int year, const std::optional<Account>& only);
+    // The years after `year` that have year rows (of the one account).
+    std::vector<int> laterClosedYears(int year, const std::optional<Account>& only);
+    // Computes and writes one year's rows; returns the accounts that got a year row.
+    int closeOneYear(int year, const std::optional<Account>& only,
+                     const std::function<void(int, int)>& progress);
 
     Database& db_;
     QString saup_;
     QString firstMisuDate_;
     balances::Book book_;
+    std::function<void()> afterSalesRead_;
 };
 
 }  // namespace mixdesk

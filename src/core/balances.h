@@ -24,6 +24,14 @@ struct BookTables {
 };
 BookTables tablesOf(Book book);
 
+// Receipts and closing rows of a customer whose sites are carried together (site misu 'G')
+// live on its site "000": no balance ever reads them on a 'G' site, so such a site is refused.
+inline constexpr const char* kMergedSite =
+    "거래처 통합관리 현장입니다. 입금과 마감은 현장 \"000\"(현장통합)으로 하십시오.";
+inline bool isMergedSite(const QString& misu) {
+    return misu == "G";
+}
+
 // The book flag of the screens: 0 the sales book, any other value the tax-invoice book.
 inline Book bookFromKind(int bookKind) {
     return bookKind == 0 ? Book::Sales : Book::Tax;

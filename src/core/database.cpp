@@ -308,18 +308,53 @@ void Database::lockNumbers(const QString& name) {
     if (backend_ == Backend::Postgres) query("select pg_advisory_xact_lock(hashtext(?))", {name});
 }
 
+void Database::beginSnapshot(const QString& serialize) {
+    if (depth_ > 0 || backend_ != Backend::Postgres) {
+        begin();
+        lockNumbers(serialize);
+        return;
+    }
+    // A transaction lock would be taken inside the snapshot, which is fixed by the first
+    // statement: a waiter would then read the moment before the holder's commit.
+    query("select pg_advisory_lock(hashtext(?))", {serialize});
+    sessionLock_ = serialize;
+    try {
+        begin();
+        exec("set transaction isolation level repeatable read");
+    } catch (...) {
+        if (depth_ > 0)
+            rollback();
+        else
+            releaseSessionLock();
+        throw;
+    }
+}
+
+void Database::releaseSessionLock() {
+    if (sessionLock_.isEmpty()) return;
+    // Runs on the way out of an error too, so it never throws; a lost connection drops the
+    // lock with the session anyway.
+    QSqlQuery q(handle());
+    q.prepare("select pg_advisory_unlock(hashtext(?))");
+    q.addBindValue(std::exchange(sessionLock_, QString()));
+    q.exec();
+}
+
 void Database::commit() {
     if (depth_ <= 0) return;
     if (--depth_ > 0) return;
     if (rollbackOnly_) {
         handle().rollback();
+        releaseSessionLock();
         throw DbError("commit", "작업 중 오류가 있어 저장하지 않았습니다.");
     }
     if (!handle().commit()) {
         const QString msg = errorText(handle().lastError());
         handle().rollback();
+        releaseSessionLock();
         throw DbError("commit", msg);
     }
+    releaseSessionLock();
 }
 
 void Database::rollback() {
@@ -329,10 +364,19 @@ void Database::rollback() {
         return;
     }
     handle().rollback();
+    releaseSessionLock();
 }
 
 Transaction::Transaction(Database& db) : db_(db) {
     db_.begin();
+}
+
+Transaction::Transaction(Database& db, Snapshot, const QString& serialize) : db_(db) {
+    db_.beginSnapshot(serialize);
+}
+
+Transaction Transaction::snapshot(Database& db, const QString& serialize) {
+    return Transaction(db, Snapshot{}, serialize);
 }
 
 Transaction::~Transaction() {

@@ -130,6 +130,11 @@ public:
     // clerks would otherwise read the same last number and one would lose every retry.
     void lockNumbers(const QString& name);
     bool inTransaction() const { return depth_ > 0; }
+    // Begins a unit of work whose reads all see one moment, for a computation that reads many
+    // times and writes what it computed (the closings). On PostgreSQL: REPEATABLE READ, begun
+    // after the lock `serialize` is held, so the moment follows the commit of the previous
+    // holder; SQLite's write transaction sees one moment already. Prefer Transaction::snapshot.
+    void beginSnapshot(const QString& serialize);
 
 private:
     Database(Backend backend, QString connectionName, QString url);
@@ -139,8 +144,12 @@ private:
     QString connection_;
     QString url_;
     QString readOnlyNote_;
+    // Ends the outermost transaction's session lock (beginSnapshot), if one is held.
+    void releaseSessionLock();
+
     int depth_ = 0;
     bool rollbackOnly_ = false;
+    QString sessionLock_;
 };
 
 // The one lock name of a date's numbers (orders, sales lines, receipts), which depend on each
@@ -153,12 +162,17 @@ inline QString numbersLock(const QString& ilja) {
 class Transaction {
 public:
     explicit Transaction(Database& db);
+    // A unit of work that reads one moment (Database::beginSnapshot).
+    static Transaction snapshot(Database& db, const QString& serialize);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
     void commit();
 
 private:
+    struct Snapshot {};
+    Transaction(Database& db, Snapshot, const QString& serialize);
+
     Database& db_;
     bool done_ = false;
 };

@@ -117,6 +117,23 @@ std::optional<std::pair<i128, i128>> readDecimal(QStringView text, bool roundExt
 
 }  // namespace
 
+bool inRange(qint64 won) {
+    return won >= -kMaxAmount && won <= kMaxAmount;
+}
+
+std::optional<qint64> storedWon(double value) {
+    if (!std::isfinite(value) || std::fabs(value) > double(kMaxAmount)) return std::nullopt;
+    return Exact::fromDouble(value).roundHalfEven();
+}
+
+QString rangeRefusal(const QString& field, const QString& value) {
+    return QString("%1 %2: 금액이 너무 큽니다 (최대 ±9,007,199,254,740,991원).").arg(field, value);
+}
+
+bool Exact::inRange() const {
+    return !(Exact(kMaxAmount) < *this) && !(*this < Exact(-kMaxAmount));
+}
+
 OutOfRange::OutOfRange(const QString& value)
     : std::out_of_range(("out of range: " + value).toStdString()), value_(value) {}
 

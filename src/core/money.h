@@ -22,6 +22,15 @@ private:
 // The largest amount in won the double columns store exactly (2^53 - 1).
 inline constexpr qint64 kMaxAmount = 9007199254740991;
 
+// Whether an amount lies within +-kMaxAmount, the range every amount of every book is kept in:
+// beyond it a stored double no longer holds the whole won typed.
+bool inRange(qint64 won);
+// A whole-won amount as stored in a double column; empty when it lies beyond that range (a
+// row an older writer stored unchecked).
+std::optional<qint64> storedWon(double value);
+// The refusal of an amount beyond that range, naming the field ("현금") and the value.
+QString rangeRefusal(const QString& field, const QString& value);
+
 // An exact rational number. Quantities, prices and rates enter as decimals (typed text, or the
 // shortest decimal that reads back as a stored double), so products and quotients of the money
 // rules stay exact and rounding happens once, on the exact value: 0.34 x 48,125 is 16,362.5,
@@ -33,6 +42,9 @@ public:
     Exact(I whole) : num_(whole) {}
     // A double would lose the decimal it stands for; fromDouble says what it does.
     Exact(double) = delete;
+
+    // Within +-kMaxAmount (see inRange).
+    bool inRange() const;
 
     // Plain decimal text: optional sign, digits, optional point and up to 18 decimals ("12",
     // "-0.34", "48125.000"). No exponent, no separators. Empty when malformed.

@@ -95,8 +95,7 @@ QString CostService::refusal(size_t index, const money::Exact& value) {
     qint64 scale = 1;
     for (int i = 0; i < c.decimals; ++i) scale *= 10;
     const money::Exact scaled = value * money::Exact(scale);
-    if (money::Exact(money::kMaxAmount) < scaled)
-        return QString("%1: 금액이 너무 큽니다.").arg(c.name);
+    if (!scaled.inRange()) return money::rangeRefusal(c.name, value.toString());
     if (!(scaled == money::Exact(scaled.wholePart())))
         return c.decimals == 0
                    ? QString("%1: 소수점 없이 입력하시오.").arg(c.name)

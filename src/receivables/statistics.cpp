@@ -156,7 +156,8 @@ std::vector<SiteStatistics> computeStatistics(Database& db, const QString& first
 
 int misu_ilja(Database& db, const QString& firstMisuDate, const QDate& date,
               const std::function<void(int, int)>& progress) {
-    Transaction t(db);
+    // Every site's figures come from the books as of one moment.
+    Transaction t = Transaction::snapshot(db, "statistics r_hyunjang");
     const std::vector<SiteStatistics> sites = computeStatistics(db, firstMisuDate, date);
     // The figures are staged in a temporary table and the sites updated by one joined statement:
     // an update per site is a round trip per site on a server.

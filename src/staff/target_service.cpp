@@ -121,7 +121,20 @@ bool TargetService::targetExists(const QString& month, const QString& man) {
     return db_.exists("select 1 from damdang where ilja = ? and man_code = ?", {month, man});
 }
 
+namespace {
+
+// A target beyond the money range is refused before anything is written.
+void requireInRange(const Target& t) {
+    const std::pair<const char*, money::Exact> values[] = {
+        {"m3", t.m3}, {"kum", money::Exact(t.kum)}, {"pankum", money::Exact(t.pankum)}};
+    for (const auto& [column, v] : values)
+        if (!v.inRange()) throw money::OutOfRange(money::rangeRefusal(column, v.toString()));
+}
+
+}  // namespace
+
 bool TargetService::saveTarget(const QString& month, const QString& man, const Target& t) {
+    requireInRange(t);
     const RowValues values = {
         {"m3", t.m3.toDouble()}, {"kum", double(t.kum)}, {"pankum", double(t.pankum)}};
     Transaction tx(db_);
@@ -164,6 +177,8 @@ std::vector<PlanMonth> TargetService::plan(const QString& year) {
 }
 
 void TargetService::savePlan(const QString& month, const Target& gov, const Target& pri) {
+    requireInRange(gov);
+    requireInRange(pri);
     Transaction tx(db_);
     // Each class on its own, so a month that has only one of the two rows gets the other.
     for (const auto& [gubun, t] : {std::pair{"K", gov}, std::pair{"S", pri}}) {

@@ -118,7 +118,14 @@ std::vector<CarryRow> withSubtotals(const std::vector<CarryRow>& rows, bool pric
 
 ClosingResult TransportCosts::close(const ClosingRequest& request) {
     ClosingResult result;
-    Transaction tx(db_);
+    for (const DayTruck& d : request.byDay)
+        if (d.rate && !money::inRange(*d.rate)) {
+            result.status = ClosingResult::Refused;
+            result.message = money::rangeRefusal(d.car, QString::number(*d.rate));
+            return result;
+        }
+    // The tickets, orders and prices are read as one moment; two closings run in turn.
+    Transaction tx = Transaction::snapshot(db_, "closing carprice");
     if (periodClosed(request.from, request.to)) {
         if (!request.replace) {
             result.status = ClosingResult::NeedsReplace;

@@ -67,6 +67,7 @@ QString numberRefusal(const QString& text, const NumberRule& rule) {
     const std::optional<money::Exact> value = parseNumber(text);
     if (!value) return name + " 숫자로 입력하시오.";
     if (!rule.negative && value->sign() < 0) return name + " 0 이상으로 입력하시오.";
+    if (!value->inRange()) return money::rangeRefusal(word(rule.label), text.trimmed());
     if (placesOf(*plainText(text)) > rule.decimals)
         return rule.decimals == 0
                    ? name + " 소수점 없이 입력하시오."

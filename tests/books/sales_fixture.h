@@ -61,6 +61,39 @@ inline void seedSalesPlant(Database& db) {
     db.insert("youngup", {{"saup", "01"}, {"code", "610"}, {"man", "관리자"}, {"pass", super}});
 }
 
+// The customer-level site "000" of the private customer, whose site "001" is carried on it
+// ('G'): its receipts are booked here.
+inline void addWholeCustomerSite(Database& db) {
+    db.insert("r_hyunjang", {{"saup", "01"},
+                             {"grcd", "A001"},
+                             {"grcd_name", "한빛건설"},
+                             {"code", "000"},
+                             {"name", "현장통합"},
+                             {"grcode", "A001000"},
+                             {"man_code", "101"},
+                             {"man_name", "김영업"},
+                             {"misu", "T"},
+                             {"kawn_sa", "S"}});
+}
+
+// Receipt "02" of `ilja` on A001's "000" as an older, unchecked writer stored it: cash of
+// 2^63 - 1 won (beyond what a double holds exactly) and a deposit of 3,000.
+inline void storeReceiptOutOfRange(Database& db, const QString& ilja) {
+    db.insert("r_ipkum", {{"saup", "01"},
+                          {"ilja", ilja},
+                          {"ul", ilja.left(7)},
+                          {"yun", ilja.left(4)},
+                          {"jun", "02"},
+                          {"grcd", "A001"},
+                          {"code", "000"},
+                          {"hyun", 9223372036854775807.0},
+                          {"gi", 3000.0},
+                          {"hap_kum", 9223372036854775807.0},
+                          {"misu", "T"},
+                          {"kawn_sa", "S"},
+                          {"man_code", "101"}});
+}
+
 // A stored row of a book with only its key and amounts (other books, orders, earlier data).
 inline void storeRow(Database& db, const QString& table, const QString& ilja, const QString& seq,
                      const QString& grcd = "A001") {

@@ -23,7 +23,7 @@ private:
     }
     QStringList add(const QString& book, const QStringList& more) {
         return QStringList{"receipts", "add",        "--book", book,     "--date",
-                           kDay,       "--customer", "A001",   "--site", "001"} +
+                           kDay,       "--customer", "A001",   "--site", "000"} +
                more;
     }
 
@@ -31,6 +31,7 @@ private slots:
     void init() {
         tdb = std::make_unique<test::TestDatabase>();
         test::seedSalesPlant(db());
+        test::addWholeCustomerSite(db());
     }
     void cleanup() { tdb.reset(); }
 
@@ -52,8 +53,8 @@ private slots:
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.out.split('\n', Qt::SkipEmptyParts),
                  (QStringList{"jun,grcd,code,hyun,au,gi,hal,dea,lee,hap_kum,misu,kawn_sa,man_code",
-                              "01,A001,001,1000000,2000000,0,50000,0,30000,3050000,G,S,101",
-                              "02,A001,001,0,0,-20000,0,0,0,-20000,G,S,101"}));
+                              "01,A001,000,1000000,2000000,0,50000,0,30000,3050000,T,S,101",
+                              "02,A001,000,0,0,-20000,0,0,0,-20000,T,S,101"}));
 
         r = cli({"receipts", "change", "--book", "sales", "--date", kDay, "--jun", "01", "--reason",
                  "어음 반환", "--bill", "0"},
@@ -111,6 +112,15 @@ private slots:
             << QStringList{"receipts", "add",        "--book", "sales",  "--date",
                            kDay,       "--customer", "A001",   "--site", "009"};
         QTest::newRow("unknown option") << add("sales", {"--cheque", "10"});
+        // Carried on "000": a receipt on the site itself would count in no balance.
+        QTest::newRow("merged site")
+            << QStringList{"receipts",   "add",  "--book", "tax", "--date", kDay,
+                           "--customer", "A001", "--site", "001", "--cash", "1000"};
+        // Beyond 2^53 - 1 a stored double no longer holds the won typed.
+        QTest::newRow("largest 64-bit cash") << add("sales", {"--cash", "9223372036854775807"});
+        QTest::newRow("cash one past exact") << add("sales", {"--cash", "9007199254740993"});
+        QTest::newRow("a total past the range")
+            << add("sales", {"--cash", "5000000000000000", "--bill", "5000000000000000"});
     }
     void badInputIsRefusedWithExit2() {
         QFETCH(QStringList, args);
@@ -118,6 +128,35 @@ private slots:
         QCOMPARE(r.exitCode, 2);
         QCOMPARE(r.err.trimmed().count('\n'), 0);
         QCOMPARE(db().scalar("select count(*) from r_ipkum").toInt(), 0);
+        QCOMPARE(db().scalar("select count(*) from tax_ipkum").toInt(), 0);
+        // The books still list and balance.
+        QCOMPARE(cli({"receipts", "list", "--book", "sales", "--date", kDay}).exitCode, 0);
+        QCOMPARE(cli({"balances", "--book", "sales", "--through-day", kDay}).exitCode, 0);
+    }
+
+    // A row an older writer stored beyond the range is listed as stored with a note that names
+    // it, and the supervisor can delete it; then the balances work again.
+    void aRowStoredOutOfRangeIsListedAndDeleted() {
+        QCOMPARE(cli(add("sales", {"--cash", "1000"})).exitCode, 0);
+        test::storeReceiptOutOfRange(db(), kDay);
+        test::CliResult r = cli({"receipts", "list", "--book", "sales", "--date", kDay});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(
+            r.out.split('\n', Qt::SkipEmptyParts).mid(1),
+            (QStringList{"01,A001,000,1000,0,0,0,0,0,1000,T,S,101",
+                         "02,A001,000,9223372036854775808,0,3000,0,0,0,9223372036854775808,T,S,"
+                         "101"}));
+        QVERIFY2(r.err.contains("02") && r.err.contains("hyun 9223372036854775808") &&
+                     r.err.contains("삭제"),
+                 qPrintable(r.err));
+        r = cli({"receipts", "delete", "--book", "sales", "--date", kDay, "--jun", "02", "--reason",
+                 "범위 초과"},
+                "super\n");
+        QCOMPARE(r.exitCode, 0);
+        r = cli({"balance", "--book", "sales", "--grcd", "A001", "--site", "000", "--through-day",
+                 kDay});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, QString("-1000\n"));
     }
 };
 

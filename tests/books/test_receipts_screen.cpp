@@ -45,13 +45,14 @@ private slots:
 
         f.click("newbtn");
         QCOMPARE(f.focused(), QString("grcd"));
-        f.keys("grcd", "A001");
+        // A site that keeps its own receivable ('H').
+        f.keys("grcd", "G001");
         f.enter("grcd");
-        QCOMPARE(f.get("grcd_name")->text(), QString("한빛건설"));
+        QCOMPARE(f.get("grcd_name")->text(), QString("서울시청"));
         QCOMPARE(f.focused(), QString("code"));
         f.keys("code", "001");
         f.enter("code");
-        QCOMPARE(f.get("man")->text(), QString("김영업"));
+        QCOMPARE(f.get("man")->text(), QString("이영업"));
         QCOMPARE(f.get("jun")->text(), QString("01"));
         QCOMPARE(f.focused(), QString("hyun"));
         f.keys("hyun", "1000000");
@@ -92,6 +93,32 @@ private slots:
                  QString("1000000"));
         QCOMPARE(f.stored("select why from rd_ipkum where book_kind = 1"), QString("금액 정정"));
         QCOMPARE(f.get<QTableView>("gridhord1")->model()->rowCount(), 1);
+    }
+
+    // A correction booked as a negative receipt (as the command line books it) is changed and
+    // saved again on the screen; a negative amount typed is taken as well.
+    void aNegativeCorrectionIsChangedOnTheScreen() {
+        test::ScreenFixture<ReceiptsScreen> f;
+        test::seedSalesPlant(f.db());
+        ReceiptsBook book(f.db(), f.session, BookKind::Sales);
+        ReceiptRow r = book.draft(kToday, "G001", "001").row;
+        r.hyun = -50000;
+        QVERIFY(book.add(r).ok);
+        f.open();
+        f.selectRow("gridhord", 0);
+        f.click("edtbtn");
+        f.keys("edt_job", "입금 정정");
+        f.enter("edt_job");
+        f.keys("pass_edit", "super");
+        f.enter("pass_edit");
+        QCOMPARE(f.screen->mode(), int(ModeEdit));
+        f.type("gi", "-20000");
+        f.enter("gi");
+        f.click("savbtn");
+        QVERIFY2(f.prompter.shown.isEmpty(), qPrintable(f.prompter.shown.join('|')));
+        QCOMPARE(f.screen->mode(), int(ModeBrowse));
+        QCOMPARE(f.stored("select cast(hap_kum as integer) from r_ipkum"), QString("-70000"));
+        QCOMPARE(f.stored("select cast(hap_kum as integer) from rd_ipkum"), QString("-50000"));
     }
 
     // The search by keyboard: the range lookups move the focus on, All and Clear, the dates

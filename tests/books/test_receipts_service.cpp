@@ -3,6 +3,7 @@
 
 #include "books/receipts_service.h"
 #include "core/database.h"
+#include "core/money.h"
 #include "core/session.h"
 #include "sales_fixture.h"
 #include "support/test_database.h"
@@ -27,7 +28,7 @@ private:
     ReceiptsBook book(BookKind k = BookKind::Sales) { return ReceiptsBook(db(), session, k); }
 
     ReceiptRow draft(qint64 cash, BookKind k = BookKind::Sales, const QString& grcd = "A001") {
-        const ReceiptsBook::Draft d = book(k).draft(kDay, grcd, "001");
+        const ReceiptsBook::Draft d = book(k).draft(kDay, grcd, grcd == "A001" ? "000" : "001");
         if (!d.error.isEmpty()) qFatal("draft refused: %s", qPrintable(d.error));
         ReceiptRow r = d.row;
         r.hyun = cash;
@@ -46,6 +47,7 @@ private slots:
     void init() {
         tdb = std::make_unique<test::TestDatabase>();
         test::seedSalesPlant(db());
+        test::addWholeCustomerSite(db());
         session.cur_saup = "01";
         session.login_user = "홍길동";
     }
@@ -88,7 +90,7 @@ private slots:
         QCOMPARE(qint64(q.number(2)), amounts[0]);
         // The site's classes and salesperson, the customer's name.
         QCOMPARE(q.text(3), QString("S"));
-        QCOMPARE(q.text(4), QString("G"));
+        QCOMPARE(q.text(4), QString("T"));
         QCOMPARE(q.text(5), QString("김영업"));
         QCOMPARE(q.text(6), QString("한빛건설"));
         // Only the book written holds it.
@@ -221,26 +223,88 @@ private slots:
         QCOMPARE(h[0].row.hyun, 250000LL);
     }
 
-    void incompleteRowsAndUnknownSitesAreRefused_data() {
-        QTest::addColumn<QString>("field");
+    // Refusals leave the books as they were. A receipt on a site carried on its customer's
+    // "000" would count in no balance; an amount beyond what a stored double holds exactly
+    // would come back changed.
+    void refusedRowsWriteNothing_data() {
+        QTest::addColumn<QString>("action");  // add, or change of a stored "01"
+        QTest::addColumn<int>("book");
+        QTest::addColumn<QString>("fields");  // "column=value;..." set on a good row
         QTest::addColumn<QString>("message");
-        QTest::newRow("no customer") << "grcd" << ReceiptsBook::kMissing;
-        QTest::newRow("no site") << "code" << ReceiptsBook::kMissing;
-        QTest::newRow("unknown site") << "site 009" << ReceiptsBook::kNoSite;
-        QTest::newRow("gone on change") << "gone" << ReceiptsBook::kGone;
+        QTest::newRow("no customer") << "add" << 0 << "grcd=" << ReceiptsBook::kMissing;
+        QTest::newRow("no site") << "add" << 0 << "code=" << ReceiptsBook::kMissing;
+        QTest::newRow("unknown site") << "add" << 0 << "code=009" << ReceiptsBook::kNoSite;
+        QTest::newRow("gone on change") << "gone" << 0 << "" << ReceiptsBook::kGone;
+        for (int b : {0, 1})
+            for (const char* action : {"add", "change"})
+                QTest::newRow(qPrintable(
+                    QString("%1 %2 onto a merged site").arg(b ? "tax" : "receipts", action)))
+                    << action << b << "code=001" << ReceiptsBook::kMergedSite;
+        QTest::newRow("cash past the range") << "add" << 0 << "hyun=9007199254740992"
+                                             << money::rangeRefusal("현금", "9007199254740992");
+        QTest::newRow("income far past the range")
+            << "add" << 1 << "lee=9223372036854775807"
+            << money::rangeRefusal("영업외 이익", "9223372036854775807");
+        QTest::newRow("a negative bill past the range")
+            << "add" << 0 << "au=-9007199254740992"
+            << money::rangeRefusal("어음", "-9007199254740992");
+        QTest::newRow("a total past the range")
+            << "add" << 0 << "hyun=5000000000000000;au=5000000000000000"
+            << money::rangeRefusal("입금액", "10000000000000000");
+        QTest::newRow("a change past the range") << "change" << 1 << "hyun=9007199254740993"
+                                                 << money::rangeRefusal("현금", "9007199254740993");
     }
-    void incompleteRowsAndUnknownSitesAreRefused() {
-        QFETCH(QString, field);
+    void refusedRowsWriteNothing() {
+        QFETCH(QString, action);
+        QFETCH(int, book);
+        QFETCH(QString, fields);
         QFETCH(QString, message);
-        ReceiptRow r = draft(1000);
-        ReceiptOutcome o;
-        if (field == "grcd") r.grcd.clear();
-        if (field == "code") r.code.clear();
-        if (field == "site 009") r.code = "009";
-        o = field == "gone" ? book().change(kDay, "05", r, "정정") : book().add(r);
+        const BookKind k = BookKind(book);
+        const QString table = k == BookKind::Tax ? "tax_ipkum" : "r_ipkum";
+        if (action == "change") addCash(1000, k);
+        ReceiptRow r = draft(1000, k);
+        for (const QString& f : fields.split(';', Qt::SkipEmptyParts)) {
+            const QString column = f.section('=', 0, 0), value = f.section('=', 1);
+            if (column == "grcd") r.grcd = value;
+            if (column == "code") r.code = value;
+            qint64* amounts[] = {&r.hyun, &r.au, &r.gi, &r.hal, &r.dea, &r.lee};
+            for (int i = 0; i < 6; ++i)
+                if (column == ReceiptsBook::kAmountColumns[i]) *amounts[i] = value.toLongLong();
+        }
+        const ReceiptOutcome o = action == "gone" ? this->book(k).change(kDay, "05", r, "정정")
+                                 : action == "change" ? this->book(k).change(kDay, "01", r, "정정")
+                                                      : this->book(k).add(r);
         QVERIFY(!o.ok);
         QCOMPARE(o.message, message);
-        QCOMPARE(count("select count(*) from r_ipkum"), 0);
+        QCOMPARE(count("select count(*) from " + table), action == "change" ? 1 : 0);
+        QCOMPARE(count("select count(*) from rd_ipkum"), 0);
+        if (action == "change") QCOMPARE(this->book(k).find(kDay, "01")->hyun, 1000LL);
+    }
+
+    // A row stored beyond the money range by an older writer does not stop the day: it is
+    // listed with its other amounts, refused on save until the amount is typed again, and
+    // deleted with the stored value kept in the history.
+    void aRowStoredOutOfRangeCanBeListedRepairedAndDeleted() {
+        addCash(5000);
+        test::storeReceiptOutOfRange(db(), kDay);
+        const std::vector<ReceiptRow> day = book().day(kDay);
+        QCOMPARE(day.size(), size_t(2));
+        QCOMPARE(day[1].gi, 3000LL);
+        QCOMPARE(day[1].hyun, 0LL);
+        QVERIFY(day[1].outOfRange.count("hyun"));
+        QCOMPARE(sumReceipts(day).gi, 3000LL);
+
+        ReceiptRow stored = day[1];
+        stored.memo = "메모만";
+        const ReceiptOutcome kept = book().change(kDay, "02", stored, "정정");
+        QVERIFY(!kept.ok);
+        QVERIFY2(kept.message.contains("현금 9223372036854775808"), qPrintable(kept.message));
+
+        QVERIFY(book().remove(kDay, "02", "범위 초과").ok);
+        QCOMPARE(book().day(kDay).size(), size_t(1));
+        QCOMPARE(db().scalar("select hyun from rd_ipkum where jun = '02'").toDouble(),
+                 9223372036854775807.0);
+        QCOMPARE(db().scalar("select gi from rd_ipkum where jun = '02'").toDouble(), 3000.0);
     }
 
     void passwordsAreCheckedAgainstTheirOwnRows() {

@@ -104,6 +104,13 @@ private slots:
         QVERIFY(r.out.startsWith("52,"));
     }
 
+    // A correction line: a negative quantity at the proposed price.
+    void aCorrectionLineIsNegative() {
+        const test::CliResult r = cli(add({"--m3", "-2"}));
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, QString("51,66500,95,-133000,-13300,-146300\n"));
+    }
+
     void badInputIsRefusedWithOneLine_data() {
         QTest::addColumn<QStringList>("args");
         QTest::newRow("unknown book")
@@ -112,6 +119,9 @@ private slots:
                                                  "sales", "--date", "12/12"};
         QTest::newRow("bad quantity") << add({"--m3", "7,5"});
         QTest::newRow("bad VAT letter") << add({"--m3", "1", "--vat", "Z"});
+        QTest::newRow("negative price") << add({"--m3", "-1", "--price", "-60000"});
+        QTest::newRow("quantity past the range") << add({"--m3", "9007199254740992"});
+        QTest::newRow("amount past the range") << add({"--m3", "900719925474", "--price", "60000"});
         QTest::newRow("unknown site")
             << QStringList{"sales", "add",    "--book", "sales",     "--date", kDay,   "--customer",
                            "A001",  "--site", "009",    "--product", "0101",   "--m3", "1"};

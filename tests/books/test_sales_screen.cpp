@@ -126,6 +126,37 @@ private slots:
         QCOMPARE(f.stored("select count(*) from r_mast"), QString("1"));
     }
 
+    // A correction line booked with a negative quantity (as the command line books it) is
+    // changed and saved again on the screen.
+    void aNegativeCorrectionIsChangedOnTheScreen() {
+        test::ScreenFixture<SalesScreen> f;
+        test::seedSalesPlant(f.db());
+        Session s;
+        s.cur_saup = "01";
+        SalesBook book(f.db(), s, BookKind::Sales);
+        QVERIFY(
+            book.add(
+                    book.draft(kToday, "G001", "001", "0101", -2, money::Exact(60000), "V", {}).row)
+                .ok);
+        f.open();
+        f.selectRow("gridhord", 0);
+        f.click("edtbtn");
+        f.keys("edt_job", "반품 정정");
+        f.enter("edt_job");
+        f.keys("pass_edit", "super");
+        f.enter("pass_edit");
+        QCOMPARE(f.screen->mode(), int(ModeEdit));
+        f.type("m3", "-3");
+        f.enter("m3");
+        QCOMPARE(f.get("hap")->text(), QString("-198,000"));
+        f.click("savbtn");
+        QVERIFY2(f.prompter.shown.isEmpty(), qPrintable(f.prompter.shown.join('|')));
+        QCOMPARE(f.screen->mode(), int(ModeBrowse));
+        QCOMPARE(f.stored("select m3 from r_mast"), QString("-3"));
+        QCOMPARE(f.stored("select hap from r_mast"), QString("-198000"));
+        QCOMPARE(f.stored("select m3 from rd_mast"), QString("-2"));
+    }
+
     void searchRangeAndListColours() {
         test::ScreenFixture<SalesScreen> f;
         test::seedSalesPlant(f.db());

@@ -76,6 +76,9 @@ private slots:
         QTest::newRow("V 0.34 x 48,125 exact") << "V"
                                                << "0.34"
                                                << "48125" << 16362LL << 1636LL << 17998LL;
+        QTest::newRow("V correction -2 x 60,000") << "V"
+                                                  << "-2"
+                                                  << "60000" << -120000LL << -12000LL << -132000LL;
     }
     void amountsAreStoredAsTheRuleGivesThem() {
         QFETCH(QString, vat);
@@ -402,12 +405,30 @@ private slots:
         QVERIFY(book(BookKind::Sales).day(kDay)[0].yul.has_value());
     }
 
-    void aTotalThatIsNotItsPartsIsRefused() {
-        SalesRow row = draft("1", "50000", "V");
-        row.hap += 1;
+    // A correction line takes a negative quantity and amounts, never a negative price; no
+    // amount goes past what the double columns hold exactly.
+    void rowsTheBookCannotHoldAreRefused_data() {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a total that is not its parts") << "total" << SalesBook::kBadTotal;
+        QTest::newRow("a negative price") << "price" << SalesBook::kNegativePrice;
+        QTest::newRow("an amount past the range")
+            << "range" << money::rangeRefusal("합계", "9007199254740992");
+    }
+    void rowsTheBookCannotHoldAreRefused() {
+        QFETCH(QString, fault);
+        QFETCH(QString, message);
+        SalesRow row = draft("-1", "50000", "V");
+        if (fault == "total") row.hap += 1;
+        if (fault == "price") row.danga = ex("-50000");
+        if (fault == "range") {
+            row.kum = money::kMaxAmount;
+            row.vatkum = 1;
+            row.hap = row.kum + row.vatkum;
+        }
         const SalesOutcome r = book().add(row);
         QVERIFY(!r.ok);
-        QCOMPARE(r.message, QString(SalesBook::kBadTotal));
+        QCOMPARE(r.message, message);
         QCOMPARE(count("r_mast"), 0);
     }
 

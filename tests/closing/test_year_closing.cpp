@@ -207,6 +207,93 @@ private slots:
                  ClosingOutcome::AlreadyClosed);
     }
 
+    // Re-closing a year closes the later closed years again in the same transaction and says
+    // which, so a sale added to Y reaches the balance carried into Y+3. One account re-closes
+    // its own later years only.
+    void reclosingCarriesIntoTheLaterClosedYears() {
+        site(db(), "A001", "001", "H");
+        site(db(), "B001", "001", "H");
+        opening(db(), "A001", "001", 1000);
+        sale(db(), Book::Sales, "2024-05-01", "51", "A001", "001", 5000);
+        sale(db(), Book::Sales, "2024-05-01", "52", "B001", "001", 100);
+        sale(db(), Book::Sales, "2025-05-01", "51", "A001", "001", 2000);
+        for (int year : {2024, 2025, 2026})
+            QCOMPARE(closing(Book::Sales).closeYear(year, false).status, ClosingOutcome::Done);
+        QCOMPARE(closed(db(), Book::Sales, "A001", "001", "2026-13"), 8000LL);
+
+        sale(db(), Book::Sales, "2024-12-20", "53", "A001", "001", 700);
+        const test::CliResult r = test::runCli(
+            tdb->url(), {"year-end", "--year", "2024", "--book", "sales", "--replace"});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, QString("2\nreclosed 2025 2026\n"));
+        const balances::Balances bal(db(), QString("2024-03"));
+        for (const char* ilja : {"2025-13", "2026-13", "2026-12"})
+            QCOMPARE(closed(db(), Book::Sales, "A001", "001", ilja), 8700LL);
+        QCOMPARE(bal.misu_carried_in("A001", "001", "2027", Book::Sales), 8700LL);
+        QCOMPARE(bal.misu_carried_in("B001", "001", "2027", Book::Sales), 100LL);
+
+        sale(db(), Book::Sales, "2025-07-01", "51", "B001", "001", 40);
+        sale(db(), Book::Sales, "2025-07-01", "52", "A001", "001", 9);
+        const ClosingOutcome one = closing(Book::Sales).closeAccount(2025, "B001", "001", true);
+        QCOMPARE(one.reclosedYears, std::vector<int>{2026});
+        QCOMPARE(closed(db(), Book::Sales, "B001", "001", "2026-13"), 140LL);
+        QCOMPARE(closed(db(), Book::Sales, "A001", "001", "2026-13"), 8700LL);
+        QCOMPARE(YearClosing::reclosedNote(one.reclosedYears),
+                 QString("다음 마감년도도 다시 마감하였습니다: 2026"));
+        // The last closed year has no later one to close.
+        QVERIFY(closing(Book::Sales).closeYear(2026, true).reclosedYears.empty());
+    }
+
+    // A site carried on its customer's "000" has no closing row of its own: closing it alone
+    // is refused by name, and nothing is written.
+    void aMergedSiteIsNotClosedAlone() {
+        site(db(), "B001", "000", "T");
+        site(db(), "B001", "001", "G");
+        sale(db(), Book::Sales, "2024-05-02", "51", "B001", "001", 40000, "G");
+        const ClosingOutcome r = closing(Book::Sales).closeAccount(2024, "B001", "001", true);
+        QCOMPARE(r.status, ClosingOutcome::Refused);
+        QCOMPARE(r.message, QString(balances::kMergedSite));
+        const test::CliResult cli =
+            test::runCli(tdb->url(), {"close-account", "--year", "2024", "--customer", "B001",
+                                      "--site", "001", "--book", "tax", "--replace"});
+        QCOMPARE(cli.exitCode, 2);
+        QVERIFY2(cli.err.contains("\"000\""), qPrintable(cli.err));
+        QCOMPARE(count(db(), "select count(*) from makam"), 0LL);
+        QCOMPARE(count(db(), "select count(*) from tax_makam"), 0LL);
+        QCOMPARE(closing(Book::Sales).closeAccount(2024, "B001", "000", false).sitesClosed, 1);
+    }
+
+    // A clerk books a sale and then a receipt while the closing reads: the closing counts both
+    // or neither, never the receipt without the sale. The clerk writes on a second connection
+    // between the closing's read of the sales and its read of the receipts.
+    void theClosingReadsOneMoment() {
+        site(db(), "A001", "001", "H");
+        opening(db(), "A001", "001", 0);
+        sale(db(), Book::Sales, "2024-05-01", "51", "A001", "001", 10000);
+        std::unique_ptr<Database> clerk = tdb->openAnother();
+        // SQLite: the closing holds the write lock; the clerk is refused at once, not after
+        // the busy wait.
+        if (clerk->backend() == Backend::Sqlite) clerk->query("pragma busy_timeout = 0");
+        bool clerkWrote = false;
+        YearClosing c = closing(Book::Sales);
+        c.setAfterSalesRead([&] {
+            try {
+                sale(*clerk, Book::Sales, "2024-06-01", "52", "A001", "001", 3000);
+                receipt(*clerk, Book::Sales, "2024-06-02", "01", "A001", "001", 1000);
+                clerkWrote = true;
+            } catch (const DbError&) {
+            }
+        });
+        QCOMPARE(c.closeYear(2024, false).status, ClosingOutcome::Done);
+        const qint64 hap = closed(db(), Book::Sales, "A001", "001", "2024-13", "hap");
+        const qint64 hyun = closed(db(), Book::Sales, "A001", "001", "2024-13", "hyun");
+        const qint64 misu = closed(db(), Book::Sales, "A001", "001", "2024-13");
+        QVERIFY2((hap == 10000 && hyun == 0 && misu == 10000) ||
+                     (hap == 13000 && hyun == 1000 && misu == 12000),
+                 qPrintable(QString("hap %1 hyun %2 misu %3").arg(hap).arg(hyun).arg(misu)));
+        QCOMPARE(clerkWrote, clerk->backend() == Backend::Postgres);
+    }
+
     // A year after one with movement but no closing is refused; a failure leaves all as before.
     void orderAndFailure() {
         site(db(), "A001", "001", "H");

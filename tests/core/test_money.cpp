@@ -27,6 +27,8 @@ private slots:
     void outOfRangeIsAnError_data();
     void outOfRangeIsAnError();
     void storedDoublesGiveTheDecimalTheyStandFor();
+    void theStoredAmountRange_data();
+    void theStoredAmountRange();
     void amountsFromTotal_data();
     void amountsFromTotal();
     void priceProposal_data();
@@ -204,6 +206,33 @@ void TestMoney::outOfRangeIsAnError() {
     QVERIFY_THROWS_EXCEPTION(
         money::OutOfRange,
         (*Exact::parse(m3) * *Exact::parse(danga) * Exact(1000000)).roundHalfEven());
+}
+
+// Every amount of every book stays within 2^53 - 1 either way, where a double column still
+// holds the whole won typed; a stored value past it is read as "none", never as a wrong number.
+void TestMoney::theStoredAmountRange_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("inRange");
+    QTest::newRow("largest") << "9007199254740991" << true;
+    QTest::newRow("smallest") << "-9007199254740991" << true;
+    QTest::newRow("one past") << "9007199254740992" << false;
+    QTest::newRow("one below") << "-9007199254740992" << false;
+    QTest::newRow("largest 64-bit") << "9223372036854775807" << false;
+    QTest::newRow("a fraction past") << "9007199254740991.5" << false;
+}
+
+void TestMoney::theStoredAmountRange() {
+    QFETCH(QString, typed);
+    QFETCH(bool, inRange);
+    const Exact v = *Exact::parse(typed);
+    QCOMPARE(v.inRange(), inRange);
+    bool ok = false;
+    const qint64 whole = typed.toLongLong(&ok);
+    if (ok) QCOMPARE(money::inRange(whole), inRange);
+    const std::optional<qint64> stored = money::storedWon(typed.toDouble());
+    QCOMPARE(stored.has_value(), inRange);
+    if (inRange) QCOMPARE(*stored, whole);
+    QVERIFY(money::rangeRefusal("현금", typed).startsWith("현금 " + typed + ": "));
 }
 
 void TestMoney::storedDoublesGiveTheDecimalTheyStandFor() {

@@ -140,6 +140,12 @@ private slots:
                                        << "1000001" << false;
         QTest::newRow("labour with decimals") << "nomu"
                                               << "10.5" << true;
+        QTest::newRow("labour at the range") << "nomu"
+                                             << "9007199254740991" << false;
+        QTest::newRow("labour past the range") << "nomu"
+                                               << "9007199254740992" << true;
+        QTest::newRow("water past the range in hundredths") << "water_2"
+                                                            << "90071992547409.92" << true;
     }
     void refusals() {
         QFETCH(QString, column);

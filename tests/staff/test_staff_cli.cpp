@@ -76,6 +76,9 @@ private slots:
         QTest::newRow("three decimals")
             << set + QStringList{"--salesperson", "001", "--m3", "1.005"};
         QTest::newRow("negative") << set + QStringList{"--salesperson", "001", "--m3", "-1"};
+        QTest::newRow("amount past the range") << QStringList{
+            "targets",       "set", "--month",  "2026-03",          "--m3",         "1",
+            "--salesperson", "001", "--amount", "9007199254740992", "--collection", "1"};
         QTest::newRow("bad month")
             << QStringList{"targets", "set", "--salesperson", "001", "--month",      "2026-13",
                            "--m3",    "1",   "--amount",      "1",   "--collection", "1"};

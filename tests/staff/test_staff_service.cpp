@@ -150,6 +150,15 @@ private slots:
         QVERIFY(service.targetExists("2026-04", "001"));
         QVERIFY(service.saveTarget("2026-04", "001", {qty("16"), 500, 880000}));
         QCOMPARE(db.scalar("select count(*) from damdang").toInt(), 1);
+        // Past what the double columns hold exactly: refused, the stored target kept.
+        QVERIFY_THROWS_EXCEPTION(
+            money::OutOfRange,
+            service.saveTarget("2026-04", "001", {qty("16"), 500, money::kMaxAmount + 1}));
+        QVERIFY_THROWS_EXCEPTION(
+            money::OutOfRange,
+            service.savePlan("2026-04", {qty("1"), -money::kMaxAmount - 1, 0}, {qty("1"), 0, 0}));
+        QCOMPARE(db.scalar("select pankum from damdang").toDouble(), 880000.0);
+        QCOMPARE(db.scalar("select count(*) from yejung").toInt(), 0);
 
         const std::vector<TargetLine> year = service.year("001", "2026");
         QCOMPARE(int(year.size()), 12);

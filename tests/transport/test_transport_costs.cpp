@@ -194,6 +194,24 @@ private slots:
                                         kTruckA + "|" + kNextDay + "|2|65000"}));
     }
 
+    // A daily rate beyond what the double columns hold exactly is refused, nothing replaced.
+    void aDailyRatePastTheRangeIsRefused() {
+        test::addOrder(db(), kDay, "01", 10);
+        test::addTicket(db(), "T1", kTruckA, kDay, "01", kDay, "08:00:00");
+        TransportCosts costs(db());
+        ClosingRequest r = period(kDay, kDay);
+        r.perLoad = {kTruckA};
+        QCOMPARE(costs.close(r).written, 1);
+        const QStringList before = stored();
+        ClosingRequest byDay = period(kDay, kDay);
+        byDay.byDay = {{kTruckA, money::kMaxAmount + 1}};
+        byDay.replace = true;
+        const ClosingResult res = costs.close(byDay);
+        QCOMPARE(res.status, ClosingResult::Refused);
+        QCOMPARE(res.message, money::rangeRefusal(kTruckA, "9007199254740992"));
+        QCOMPARE(stored(), before);
+    }
+
     // A failure in the middle of a replacing closing leaves the period's old rows.
     void failureLeavesOldRows() {
         test::addOrder(db(), kDay, "01", 10);

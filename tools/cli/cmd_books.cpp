@@ -37,11 +37,14 @@ BookKind bookOption(Args& a) {
     return *b;
 }
 
-std::optional<Exact> decimalOption(Args& a, const QString& name) {
+// A correction line takes a negative quantity (`negative`), never a negative price.
+std::optional<Exact> decimalOption(Args& a, const QString& name, bool negative = false) {
     const QString text = a.value(name);
     if (text.isEmpty()) return std::nullopt;
     const std::optional<Exact> v = Exact::parse(text);
-    if (!v || v->sign() < 0) throw UsageError(name + " takes a decimal number such as 7.5");
+    if (!v || (!negative && v->sign() < 0))
+        throw UsageError(name + " takes a decimal number such as 7.5");
+    if (!v->inRange()) throw UsageError(money::rangeRefusal(name, text));
     return v;
 }
 
@@ -78,7 +81,7 @@ int salesAdd(Context& c) {
     const QString grcd = c.args.required("--customer");
     const QString code = c.args.required("--site");
     const QString product = c.args.required("--product");
-    const std::optional<Exact> m3 = decimalOption(c.args, "--m3");
+    const std::optional<Exact> m3 = decimalOption(c.args, "--m3", true);
     if (!m3) throw UsageError("--m3 is required");
     const std::optional<Exact> price = decimalOption(c.args, "--price");
     const QString vat = vatOption(c.args);
@@ -145,7 +148,7 @@ int salesChange(Context& c) {
     const QString date = dayOption(c.args);
     const QString seq = c.args.required("--seq");
     const QString why = reasonOption(c.args);
-    const std::optional<Exact> m3 = decimalOption(c.args, "--m3");
+    const std::optional<Exact> m3 = decimalOption(c.args, "--m3", true);
     const std::optional<Exact> price = decimalOption(c.args, "--price");
     const QString vat = vatOption(c.args);
     c.args.finish();
@@ -277,7 +280,10 @@ struct ReceiptOptions {
     void apply(ReceiptRow& r) const {
         qint64* fields[] = {&r.hyun, &r.au, &r.gi, &r.hal, &r.dea, &r.lee};
         for (int i = 0; i < 6; ++i)
-            if (amounts[i]) *fields[i] = *amounts[i];
+            if (amounts[i]) {
+                *fields[i] = *amounts[i];
+                r.outOfRange.erase(ReceiptsBook::kAmountColumns[i]);
+            }
         QString* textFields[] = {&r.card_num, &r.bank, &r.memo, &r.last_date};
         for (int i = 0; i < 4; ++i)
             if (texts[i]) *textFields[i] = *texts[i];
@@ -314,10 +320,24 @@ int receiptsList(Context& c) {
     c.out << "jun,grcd,code,hyun,au,gi,hal,dea,lee,hap_kum,misu,kawn_sa,man_code\n";
     for (const ReceiptRow& r : receipts.day(date)) {
         QStringList line = {r.jun, r.grcd, r.code};
-        for (qint64 v : {r.hyun, r.au, r.gi, r.hal, r.dea, r.lee, r.hapKum()})
-            line << QString::number(v);
+        const qint64 amounts[] = {r.hyun, r.au, r.gi, r.hal, r.dea, r.lee, r.hapKum()};
+        QStringList bad;
+        for (int i = 0; i < 7; ++i) {
+            const QString column = i < 6 ? ReceiptsBook::kAmountColumns[i] : "hap_kum";
+            const auto stored = r.outOfRange.find(column);
+            if (stored == r.outOfRange.end()) {
+                line << QString::number(amounts[i]);
+                continue;
+            }
+            line << QString::number(stored->second, 'f', 0);
+            bad << money::rangeRefusal(column, line.last());
+        }
         line << r.misu << r.kawn_sa << r.man_code;
         c.out << line.join(',') << "\n";
+        // The row is listed as stored; the clerk is told how to repair it.
+        if (!bad.isEmpty())
+            c.err << "mixdesk-cli receipts list: " << date << " " << r.jun << ": " << bad.join(' ')
+                  << " 이 입금을 삭제하거나 금액을 다시 입력하십시오.\n";
     }
     return 0;
 }

@@ -34,11 +34,17 @@ YearClosing closingOf(Context& c, balances::Book book) {
     return YearClosing(c.db(), s.cur_saup, s.first_misu_date, book);
 }
 
-// Closed: the number of accounts; already closed or out of order: the message, exit 2.
+// Closed: the number of accounts, then "reclosed Y ..." when later closed years were closed
+// again; already closed, out of order or a merged site: the message, exit 2.
 int report(Context& c, const ClosingOutcome& r) {
     if (r.status != ClosingOutcome::Done)
         throw UsageError(QString(r.message).replace('\r', QString()).simplified());
     c.out << r.sitesClosed << "\n";
+    if (!r.reclosedYears.empty()) {
+        QStringList years;
+        for (const int y : r.reclosedYears) years << QString::number(y);
+        c.out << "reclosed " << years.join(' ') << "\n";
+    }
     return 0;
 }
 

@@ -21,7 +21,7 @@ Exact amountOption(Args& args, const QString& name, int decimals) {
     const auto v = Exact::parse(text);
     qint64 scale = 1;
     for (int i = 0; i < decimals; ++i) scale *= 10;
-    const bool fits = v && v->sign() >= 0 && *v < Exact(money::kMaxAmount) && [&] {
+    const bool fits = v && v->sign() >= 0 && v->inRange() && [&] {
         const Exact scaled = *v * Exact(scale);
         return scaled == Exact(scaled.wholePart());
     }();
