@@ -165,7 +165,9 @@ private slots:
         const int before = count("select count(*) from " + table);
         ReceiptOutcome o;
         if (action == "add") o = this->book(k).add(draft(1, k));
-        if (action == "change") o = this->book(k).change(kDay, jun, draft(1, k), "정정");
+        if (action == "change")
+            o = this->book(k).change(kDay, jun, draft(1, k), "정정",
+                                     *this->book(k).find(kDay, jun));
         if (action == "delete") o = this->book(k).remove(kDay, jun, "정정");
         QVERIFY(!o.ok);
         QCOMPARE(o.message, QString(ReceiptsBook::kApproved));
@@ -184,7 +186,7 @@ private slots:
         ReceiptRow changed = *book().find(kDay, jun);
         changed.hyun = 900000;
         changed.au = 0;
-        QVERIFY(book().change(kDay, jun, changed, "금액 정정").ok);
+        QVERIFY(book().change(kDay, jun, changed, "금액 정정", *book().find(kDay, jun)).ok);
         QVERIFY(book(BookKind::Tax).remove(kDay, "01", "이중 입력").ok);
 
         const std::vector<ReceiptHistoryRow> h = book().history(kDay);
@@ -202,6 +204,32 @@ private slots:
         QCOMPARE(t[0].status, QString("D"));
         QCOMPARE(t[0].row.hyun, 400000LL);
         QVERIFY(!book(BookKind::Tax).find(kDay, "01"));
+    }
+
+    // A receipt another clerk changed after it was shown is not overwritten, in either book.
+    void aRowChangedSinceShownIsRefused_data() {
+        QTest::addColumn<int>("book");
+        QTest::newRow("receipts book") << int(BookKind::Sales);
+        QTest::newRow("tax book") << int(BookKind::Tax);
+    }
+    void aRowChangedSinceShownIsRefused() {
+        QFETCH(int, book);
+        const BookKind k = BookKind(book);
+        const QString jun = addCash(10000, k);
+        const ReceiptRow shown = *this->book(k).find(kDay, jun);
+
+        std::unique_ptr<Database> other = tdb->openAnother();
+        ReceiptsBook second(*other, session, k);
+        ReceiptRow deposit = shown;
+        deposit.gi = 5000;
+        QVERIFY(second.change(kDay, jun, deposit, "입금", shown).ok);
+
+        ReceiptRow cash = shown;
+        cash.hyun = 12000;
+        const ReceiptOutcome r = this->book(k).change(kDay, jun, cash, "정정", shown);
+        QVERIFY(!r.ok);
+        QCOMPARE(r.message, QString(ReceiptsBook::kChangedMeanwhile));
+        QCOMPARE(this->book(k).find(kDay, jun)->hapKum(), 15000LL);
     }
 
     void aConfirmedOverwriteKeepsTheReplacedRow() {
@@ -237,7 +265,7 @@ private slots:
         if (field == "grcd") r.grcd.clear();
         if (field == "code") r.code.clear();
         if (field == "site 009") r.code = "009";
-        o = field == "gone" ? book().change(kDay, "05", r, "정정") : book().add(r);
+        o = field == "gone" ? book().change(kDay, "05", r, "정정", r) : book().add(r);
         QVERIFY(!o.ok);
         QCOMPARE(o.message, message);
         QCOMPARE(count("select count(*) from r_ipkum"), 0);
