@@ -130,11 +130,6 @@ public:
     // clerks would otherwise read the same last number and one would lose every retry.
     void lockNumbers(const QString& name);
     bool inTransaction() const { return depth_ > 0; }
-    // Appended to a select that reads a row it is about to change, so a second writer waits
-    // for the first to end. SQLite's write transactions are serial already.
-    QString lockRowsClause() const {
-        return backend_ == Backend::Postgres ? QStringLiteral(" for update") : QString();
-    }
 
 private:
     Database(Backend backend, QString connectionName, QString url);
