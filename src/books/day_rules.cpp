@@ -56,6 +56,10 @@ bool checkSupervisorPassword(Database& db, const QString& plain) {
     return !plain.isEmpty() && passwords::verifyUser(db, "610", plain);
 }
 
+QString lockRowsClause(const Database& db) {
+    return db.backend() == Backend::Postgres ? QStringLiteral(" for update") : QString();
+}
+
 QString normalNumber(const QString& number) {
     bool ok = false;
     const int n = number.trimmed().toInt(&ok);

@@ -28,6 +28,10 @@ void setApproved(Database& db, const QString& table, const QString& ilja, bool a
 bool checkApprovalPassword(Database& db, const QString& plain);
 bool checkSupervisorPassword(Database& db, const QString& plain);
 
+// Appended to a select that reads a row it is about to change, so a second writer waits for
+// the first to end. SQLite's write transactions are serial already.
+QString lockRowsClause(const Database& db);
+
 // "7" -> "07"; empty when not a number from 1 to 99.
 QString normalNumber(const QString& number);
 // The two-digit number after `last` (0 for none); empty past "99".

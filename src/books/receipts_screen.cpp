@@ -291,7 +291,8 @@ SaveResult ReceiptsScreen::saveRow(int mode) {
     ReceiptRow row = rowFromFields();
     if (mode == ModeEdit) {
         if (!loaded_) return SaveResult::refused(ReceiptsBook::kGone);
-        const ReceiptOutcome r = receipts_.change(loaded_->ilja, loaded_->jun, row, reason_);
+        const ReceiptOutcome r =
+            receipts_.change(loaded_->ilja, loaded_->jun, row, reason_, *loaded_);
         return r.ok ? SaveResult::ok() : SaveResult::refused(r.message);
     }
     // The number shown is a proposal: the save numbers the row unless the clerk typed one.

@@ -102,9 +102,14 @@ std::vector<ReceiptRow> ReceiptsBook::day(const QString& ilja) {
 }
 
 std::optional<ReceiptRow> ReceiptsBook::find(const QString& ilja, const QString& jun) {
-    Query q =
-        db_.query(QString("select %1 from %2 where ilja = ? and jun = ?").arg(kRowColumns, table()),
-                  {ilja, jun});
+    return findRow(ilja, jun, false);
+}
+
+std::optional<ReceiptRow> ReceiptsBook::findRow(const QString& ilja, const QString& jun,
+                                                bool lock) {
+    Query q = db_.query(QString("select %1 from %2 where ilja = ? and jun = ?%3")
+                            .arg(kRowColumns, table(), lock ? day_rules::lockRowsClause(db_) : QString()),
+                        {ilja, jun});
     if (!q.next()) return std::nullopt;
     return readRow(q);
 }
@@ -141,13 +146,16 @@ void ReceiptsBook::writeHistory(const ReceiptRow& stored, const QString& status,
                              {{"book_kind", int(book_)}});
 }
 
-void ReceiptsBook::insertRow(const ReceiptRow& row, const SalesSite& site) {
-    ReceiptRow r = row;
-    r.kawn_sa = site.kawn_sa;
-    r.misu = site.misu;
+RowValues ReceiptsBook::storedValues(ReceiptRow row, const SalesSite& site) const {
+    row.kawn_sa = site.kawn_sa;
+    row.misu = site.misu;
     // The amounts passed the range check; the total is computed from them again.
-    r.outOfRange.clear();
-    db_.insert(table(), rowValues(r, session_.cur_saup));
+    row.outOfRange.clear();
+    return rowValues(row, session_.cur_saup);
+}
+
+void ReceiptsBook::insertRow(const ReceiptRow& row, const SalesSite& site) {
+    db_.insert(table(), storedValues(row, site));
 }
 
 namespace {
@@ -198,8 +206,10 @@ ReceiptOutcome ReceiptsBook::add(ReceiptRow row, bool replace) {
             const SalesSite s = site(r.grcd, r.code);
             if (!s.found) return ReceiptOutcome::refused(kNoSite);
             if (balances::isMergedSite(s.misu)) return ReceiptOutcome::refused(kMergedSite);
+            // A row typed under its own number waits for a clerk taking numbers of the date
+            // too, so it finds a row stored meanwhile instead of clashing on the key.
+            db_.lockNumbers(numbersLock(r.ilja));
             if (numbered) {
-                db_.lockNumbers(numbersLock(r.ilja));
                 r.jun = nextNumber(r.ilja);
                 if (r.jun.isEmpty()) return ReceiptOutcome::refused(kDayFull);
                 taken = r.jun;
@@ -216,11 +226,46 @@ ReceiptOutcome ReceiptsBook::add(ReceiptRow row, bool replace) {
     return out ? *out : ReceiptOutcome::refused(kDayFull);
 }
 
+namespace {
+
+bool sameReceipt(const ReceiptRow& a, const ReceiptRow& b) {
+    return a.ilja == b.ilja && a.jun == b.jun && a.grcd == b.grcd && a.grcd_name == b.grcd_name &&
+           a.code == b.code && a.code_name == b.code_name && a.hyun == b.hyun && a.au == b.au &&
+           a.gi == b.gi && a.hal == b.hal && a.dea == b.dea && a.lee == b.lee &&
+           a.card_num == b.card_num && a.bank == b.bank && a.last_date == b.last_date &&
+           a.memo == b.memo && a.kawn_sa == b.kawn_sa && a.misu == b.misu &&
+           a.man_code == b.man_code && a.man_name == b.man_name;
+}
+
+}  // namespace
+
 ReceiptOutcome ReceiptsBook::change(const QString& ilja, const QString& jun, ReceiptRow row,
+                                    const QString& why, const ReceiptRow& shown) {
+    return changeStored(ilja, jun, why, [&](const ReceiptRow& stored, ReceiptRow& out) -> QString {
+        if (!sameReceipt(stored, shown)) return kChangedMeanwhile;
+        out = row;
+        return {};
+    });
+}
+
+ReceiptOutcome ReceiptsBook::change(const QString& ilja, const QString& jun,
+                                    const std::function<void(ReceiptRow&)>& edit,
                                     const QString& why) {
+    return changeStored(ilja, jun, why, [&](const ReceiptRow&, ReceiptRow& out) -> QString {
+        edit(out);
+        return {};
+    });
+}
+
+ReceiptOutcome ReceiptsBook::changeStored(
+    const QString& ilja, const QString& jun, const QString& why,
+    const std::function<QString(const ReceiptRow&, ReceiptRow&)>& make) {
     Transaction t(db_);
-    const std::optional<ReceiptRow> stored = find(ilja, jun);
+    const std::optional<ReceiptRow> stored = findRow(ilja, jun, true);
     if (!stored) return ReceiptOutcome::refused(kGone);
+    ReceiptRow row = *stored;
+    if (const QString refusal = make(*stored, row); !refusal.isEmpty())
+        return ReceiptOutcome::refused(refusal);
     row.ilja = ilja;
     row.jun = jun;
     if (const QString refusal = refusalFor(row); !refusal.isEmpty())
@@ -230,15 +275,15 @@ ReceiptOutcome ReceiptsBook::change(const QString& ilja, const QString& jun, Rec
     if (!s.found) return ReceiptOutcome::refused(kNoSite);
     if (balances::isMergedSite(s.misu)) return ReceiptOutcome::refused(kMergedSite);
     writeHistory(*stored, "E", why);
-    db_.exec("delete from " + table() + " where ilja = ? and jun = ?", {ilja, jun});
-    insertRow(row, s);
+    // An update in place: a second clerk's change waits on the row instead of colliding.
+    db_.update(table(), storedValues(row, s), "ilja = ? and jun = ?", {ilja, jun});
     t.commit();
     return ReceiptOutcome::done(jun);
 }
 
 ReceiptOutcome ReceiptsBook::remove(const QString& ilja, const QString& jun, const QString& why) {
     Transaction t(db_);
-    const std::optional<ReceiptRow> stored = find(ilja, jun);
+    const std::optional<ReceiptRow> stored = findRow(ilja, jun, true);
     if (!stored) return ReceiptOutcome::refused(kGone);
     if (approved(ilja)) return ReceiptOutcome::refused(kApproved);
     writeHistory(*stored, "D", why);

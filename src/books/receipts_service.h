@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -65,6 +66,7 @@ public:
     static constexpr const char* kGone = SalesBook::kGone;
     static constexpr const char* kNoSite = SalesBook::kNoSite;
     static constexpr const char* kMergedSite = balances::kMergedSite;
+    static constexpr const char* kChangedMeanwhile = SalesBook::kChangedMeanwhile;
     static constexpr const char* kDayFull = "이 날짜의 번호가 99를 넘어 더 등록할 수 없습니다.";
     static constexpr const char* kApprovalTable = "r_ipkum";
     static constexpr const char* kAmountColumns[6] = {"hyun", "au", "gi", "hal", "dea", "lee"};
@@ -92,9 +94,15 @@ public:
     // that is stored, the outcome asks to confirm (`exists`) unless `replace`; the replaced
     // row goes to rd_ipkum with "E".
     ReceiptOutcome add(ReceiptRow row, bool replace = false);
-    // Changes the stored row (ilja, jun); the key is kept. The stored row goes to rd_ipkum "E".
+    // Changes the stored row (ilja, jun) that the clerk was shown as `shown` into `row`; the key
+    // is kept. A row changed by another clerk since it was shown is refused
+    // (kChangedMeanwhile), never overwritten. The stored row goes to rd_ipkum "E".
     ReceiptOutcome change(const QString& ilja, const QString& jun, ReceiptRow row,
-                          const QString& why);
+                          const QString& why, const ReceiptRow& shown);
+    // Changes the stored row as it stands inside the transaction: `edit` sets the fields the
+    // clerk changed.
+    ReceiptOutcome change(const QString& ilja, const QString& jun,
+                          const std::function<void(ReceiptRow&)>& edit, const QString& why);
     // Deletes the stored row; it goes to rd_ipkum "D" first.
     ReceiptOutcome remove(const QString& ilja, const QString& jun, const QString& why);
 
@@ -116,6 +124,12 @@ public:
 
 private:
     QString nextNumber(const QString& ilja);
+    // `lock`: the stored row is locked against other writers until the transaction ends.
+    std::optional<ReceiptRow> findRow(const QString& ilja, const QString& jun, bool lock);
+    // The one change path: `make` turns the stored row into the new one or refuses.
+    ReceiptOutcome changeStored(const QString& ilja, const QString& jun, const QString& why,
+                                const std::function<QString(const ReceiptRow&, ReceiptRow&)>& make);
+    RowValues storedValues(ReceiptRow row, const SalesSite& site) const;
     void writeHistory(const ReceiptRow& stored, const QString& status, const QString& why);
     void insertRow(const ReceiptRow& row, const SalesSite& site);
     static ReceiptRow readRow(const Query& q);

@@ -386,7 +386,7 @@ SaveResult SalesScreen::saveRow(int mode) {
     if (mode == ModeEdit) {
         if (!loaded_) return SaveResult::refused(SalesBook::kGone);
         if (loaded_->invoiced()) return SaveResult::refused(SalesBook::kInvoicedSave);
-        const SalesOutcome r = sales_.change(loaded_->ilja, loaded_->seq, row, reason_);
+        const SalesOutcome r = sales_.change(loaded_->ilja, loaded_->seq, row, reason_, *loaded_);
         return r.ok ? SaveResult::ok() : SaveResult::refused(r.message);
     }
     // The number shown is a proposal: the save numbers the row unless the clerk typed one.

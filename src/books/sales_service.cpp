@@ -132,9 +132,13 @@ std::vector<SalesRow> SalesBook::day(const QString& ilja) {
 }
 
 std::optional<SalesRow> SalesBook::find(const QString& ilja, const QString& seq) {
-    Query q =
-        db_.query(QString("select %1 from %2 where ilja = ? and seq = ?").arg(kRowColumns, table()),
-                  {ilja, seq});
+    return findRow(ilja, seq, false);
+}
+
+std::optional<SalesRow> SalesBook::findRow(const QString& ilja, const QString& seq, bool lock) {
+    Query q = db_.query(QString("select %1 from %2 where ilja = ? and seq = ?%3")
+                            .arg(kRowColumns, table(), lock ? day_rules::lockRowsClause(db_) : QString()),
+                        {ilja, seq});
     if (!q.next()) return std::nullopt;
     SalesRow r = readRow(q, true);
     r.tax_ilja = q.text(21);
@@ -193,13 +197,16 @@ void SalesBook::writeHistory(const SalesRow& stored, const QString& status, cons
                              {{"dam_code", QString("")}, {"dam_name", session_.login_user}});
 }
 
+RowValues SalesBook::storedValues(SalesRow row, const SalesSite& site, const QString& saup) const {
+    row.misu = site.misu;
+    row.kawn_sa = site.kawn_sa;
+    RowValues v = rowValues(row, saup.isEmpty() ? session_.cur_saup : saup);
+    v.push_back({"close_mark", row.closing ? 1 : 0});
+    return v;
+}
+
 void SalesBook::insertRow(const SalesRow& row, const SalesSite& site, const QString& saup) {
-    SalesRow r = row;
-    r.misu = site.misu;
-    r.kawn_sa = site.kawn_sa;
-    RowValues v = rowValues(r, saup.isEmpty() ? session_.cur_saup : saup);
-    v.push_back({"close_mark", r.closing ? 1 : 0});
-    db_.insert(table(), v);
+    db_.insert(table(), storedValues(row, site, saup));
 }
 
 SalesOutcome SalesBook::add(SalesRow row, bool replace) {
@@ -217,8 +224,10 @@ SalesOutcome SalesBook::add(SalesRow row, bool replace) {
             if (dayApproval_ && approved(r.ilja)) return SalesOutcome::refused(kApproved);
             const SalesSite s = site(r.grcd, r.code);
             if (!s.found) return SalesOutcome::refused(kNoSite);
+            // A row typed under its own number waits for a clerk taking numbers of the date
+            // too, so it finds a row stored meanwhile instead of clashing on the key.
+            db_.lockNumbers(numbersLock(r.ilja));
             if (numbered) {
-                db_.lockNumbers(numbersLock(r.ilja));
                 r.seq = nextNumber(r.ilja);
                 if (r.seq.isEmpty()) return SalesOutcome::refused(kDayFull);
                 taken = r.seq;
@@ -238,12 +247,42 @@ SalesOutcome SalesBook::add(SalesRow row, bool replace) {
     return out ? *out : SalesOutcome::refused(kDayFull);
 }
 
+bool SalesBook::unchanged(const SalesRow& a, const SalesRow& b) const {
+    // The other books never show their rate; the closing mark is the program's own.
+    return a.ilja == b.ilja && a.seq == b.seq && a.grcd == b.grcd && a.grcd_name == b.grcd_name &&
+           a.code == b.code && a.code_name == b.code_name && a.remi_code == b.remi_code &&
+           a.kind == b.kind && a.standard == b.standard && a.m3 == b.m3 && a.danga == b.danga &&
+           a.vat == b.vat && a.kum == b.kum && a.vatkum == b.vatkum && a.hap == b.hap &&
+           a.man_code == b.man_code && a.man_name == b.man_name && a.misu == b.misu &&
+           a.kawn_sa == b.kawn_sa && a.memo == b.memo && a.tax_ilja == b.tax_ilja &&
+           a.tax_seq == b.tax_seq && (book_ != BookKind::Sales || a.yul == b.yul);
+}
+
 SalesOutcome SalesBook::change(const QString& ilja, const QString& seq, SalesRow row,
-                               const QString& why) {
+                               const QString& why, const SalesRow& shown) {
+    return changeStored(ilja, seq, why, [&](const SalesRow& stored, SalesRow& out) -> QString {
+        if (!unchanged(stored, shown)) return kChangedMeanwhile;
+        out = row;
+        return {};
+    });
+}
+
+SalesOutcome SalesBook::change(const QString& ilja, const QString& seq,
+                               const std::function<QString(SalesRow&)>& edit, const QString& why) {
+    return changeStored(ilja, seq, why,
+                        [&](const SalesRow&, SalesRow& out) -> QString { return edit(out); });
+}
+
+SalesOutcome SalesBook::changeStored(
+    const QString& ilja, const QString& seq, const QString& why,
+    const std::function<QString(const SalesRow&, SalesRow&)>& make) {
     Transaction t(db_);
-    const std::optional<SalesRow> stored = find(ilja, seq);
+    const std::optional<SalesRow> stored = findRow(ilja, seq, true);
     if (!stored) return SalesOutcome::refused(kGone);
     if (stored->invoiced()) return SalesOutcome::refused(kInvoicedChange);
+    SalesRow row = *stored;
+    if (const QString refusal = make(*stored, row); !refusal.isEmpty())
+        return SalesOutcome::refused(refusal);
     row.ilja = ilja;
     row.seq = seq;
     if (const QString refusal = refusalFor(row); !refusal.isEmpty())
@@ -256,15 +295,15 @@ SalesOutcome SalesBook::change(const QString& ilja, const QString& seq, SalesRow
     // The other books never show their rate, so a change there keeps the stored one.
     if (book_ != BookKind::Sales && !row.yul) row.yul = stored->yul;
     writeHistory(*stored, "E", why);
-    db_.exec("delete from " + table() + " where ilja = ? and seq = ?", {ilja, seq});
-    insertRow(row, s);
+    // An update in place: a second clerk's change waits on the row instead of colliding.
+    db_.update(table(), storedValues(row, s), "ilja = ? and seq = ?", {ilja, seq});
     t.commit();
     return SalesOutcome::done(seq);
 }
 
 SalesOutcome SalesBook::remove(const QString& ilja, const QString& seq, const QString& why) {
     Transaction t(db_);
-    const std::optional<SalesRow> stored = find(ilja, seq);
+    const std::optional<SalesRow> stored = findRow(ilja, seq, true);
     if (!stored) return SalesOutcome::refused(kGone);
     if (stored->invoiced()) return SalesOutcome::refused(kInvoicedDelete);
     if (dayApproval_ && approved(ilja)) return SalesOutcome::refused(kApproved);

@@ -5,11 +5,11 @@
 #include <optional>
 #include <vector>
 
+#include "core/database.h"
 #include "core/money.h"
 
 namespace mixdesk {
 
-class Database;
 class Query;
 struct Session;
 
@@ -106,6 +106,7 @@ public:
     // A correction line takes a negative quantity and amounts, never a negative price.
     static constexpr const char* kNegativePrice = "단가를 0 이상으로 입력하시오.";
     static constexpr const char* kNoSite = "현장이 등록되지 않았습니다.";
+    static constexpr const char* kChangedMeanwhile = "다른 사용자가 자료를 수정하였습니다";
     static constexpr const char* kApprovedText = "결재";
     static constexpr const char* kOpenText = "미결";
 
@@ -133,8 +134,15 @@ public:
     // outcome asks to confirm (`exists`) unless `replace`; a replaced sales-book row goes to
     // rd_mast with "E". Amounts are stored as given; kum + vatkum must make hap.
     SalesOutcome add(SalesRow row, bool replace = false);
-    // Changes the stored row (ilja, seq); the key is kept. The stored row goes to rd_mast "E".
-    SalesOutcome change(const QString& ilja, const QString& seq, SalesRow row, const QString& why);
+    // Changes the stored row (ilja, seq) that the clerk was shown as `shown` into `row`; the key
+    // is kept. A row changed by another clerk since it was shown is refused
+    // (kChangedMeanwhile), never overwritten. The stored row goes to rd_mast "E".
+    SalesOutcome change(const QString& ilja, const QString& seq, SalesRow row, const QString& why,
+                        const SalesRow& shown);
+    // Changes the stored row as it stands inside the transaction: `edit` sets the fields the
+    // clerk changed (and the amounts that follow) and returns a refusal or nothing.
+    SalesOutcome change(const QString& ilja, const QString& seq,
+                        const std::function<QString(SalesRow&)>& edit, const QString& why);
     // Deletes the stored row; it goes to rd_mast "D" first.
     SalesOutcome remove(const QString& ilja, const QString& seq, const QString& why);
 
@@ -195,9 +203,17 @@ private:
     };
     Prices prices(const QString& remi_code, const QString& ilja);
     QString nextNumber(const QString& ilja);
+    // `lock`: the stored row is locked against other writers until the transaction ends.
+    std::optional<SalesRow> findRow(const QString& ilja, const QString& seq, bool lock);
+    // The one change path: `make` turns the stored row into the new one or refuses.
+    SalesOutcome changeStored(const QString& ilja, const QString& seq, const QString& why,
+                              const std::function<QString(const SalesRow&, SalesRow&)>& make);
+    // Whether the stored row still is the row the clerk was shown.
+    bool unchanged(const SalesRow& stored, const SalesRow& shown) const;
     QString refusalFor(const SalesRow& row);
     void writeHistory(const SalesRow& stored, const QString& status, const QString& why);
-    // `saup` empty: the session's business place.
+    // The columns of a stored row, classes from its site; `saup` empty: the session's place.
+    RowValues storedValues(SalesRow row, const SalesSite& site, const QString& saup = {}) const;
     void insertRow(const SalesRow& row, const SalesSite& site, const QString& saup = {});
     static SalesRow readRow(const Query& q, bool withRate);
 

@@ -86,12 +86,19 @@ constexpr int kCarpriceSeqWidth = 6;
 // union books, ilja of their invoice tables); these indexes bound them by that period.
 constexpr int kInvoiceDateIndexVersion = 7;
 
-// Migration 8: approving a date approves every earlier date of its book, rows or not, so the
+// Migration 8: an invoice's book and number are two-digit texts, unique per invoice table and
+// year. Numbers stored without their leading zero ("3") are padded, with the marks of the rows
+// they cover; a year holding one number twice refuses the migration, naming the invoices.
+// On PostgreSQL the transport-cost key also loses the name left from migration 6's rebuild.
+constexpr int kInvoiceNumberVersion = 8;
+const char* const kInvoiceTables[] = {"tax", "jo_tax"};
+
+// Migration 9: approving a date approves every earlier date of its book, rows or not, so the
 // latest approved date of each approval table (r_mast, r_ipkum) is kept in approved_through
 // ('' for none), and the dates reopened on or before it in reopened_day. An older database
 // keeps what it showed: its latest approved row sets the date, and every earlier date whose
 // rows are all open counts as reopened.
-constexpr int kApprovalFrontierVersion = 8;
+constexpr int kApprovalFrontierVersion = 9;
 
 Table salesBook(const char* name) {
     const QString n = name;
@@ -448,6 +455,21 @@ QStringList migrationStatements(int version) {
                        "and not exists (select 1 from %1 x where x.ilja = d.ilja and "
                        "x.okno = '결재') group by d.ilja")
                        .arg(book);
+    if (version == kInvoiceNumberVersion) {
+        for (const char* t : kInvoiceTables)
+            for (const char* c : {"kawn", "ho"})
+                out << QString("update %1 set %2 = '0' || %2 where length(%2) = 1")
+                           .arg(QString(t), QString(c));
+        for (const char* b : {"r_mast", "tax_mast", "jo_mast"})
+            out << QString("update %1 set tax_seq = '0' || tax_seq where tax_seq like '_-%'").arg(b)
+                << QString(
+                       "update %1 set tax_seq = substr(tax_seq, 1, 3) || '0' || "
+                       "substr(tax_seq, 4) where length(tax_seq) = 4 and tax_seq like '__-_'")
+                       .arg(b);
+        for (const char* t : kInvoiceTables)
+            out << QString("create unique index %1_year_number on %1 (substr(ilja, 1, 4), kawn, ho)")
+                       .arg(t);
+    }
     if (version == 1)
         // The lookup popup's site search reads this name; it is the site table itself.
         out << "create view h_hyunjang as select grcd, code, name, man_code, misu from r_hyunjang";
@@ -467,6 +489,37 @@ int installedVersion(Database& db) {
     return db.scalar("select max(version) from schema_version").toInt();
 }
 
+namespace {
+
+// Invoices that would share a year, book and number once padded; the migration stops on them.
+void refuseInvoiceNumberClashes(Database& db) {
+    QStringList clashes;
+    const QString padded = "case when length(%1) = 1 then '0' || %1 else %1 end";
+    for (const char* t : kInvoiceTables) {
+        Query q = db.query(QString("select substr(ilja, 1, 4), %1, %2, count(*) from %3 "
+                                   "group by substr(ilja, 1, 4), %1, %2 having count(*) > 1 "
+                                   "order by 1, 2, 3")
+                               .arg(padded.arg("kawn"), padded.arg("ho"), QString(t)));
+        while (q.next())
+            clashes << QString("%1 %2년 %3권 %4호 %5건")
+                           .arg(QString(t), q.text(0), q.text(1), q.text(2), q.text(3));
+    }
+    if (!clashes.isEmpty())
+        throw DbError({},
+                      "같은 책번호의 세금계산서가 여러 장 있어 데이터베이스를 올릴 수 "
+                      "없습니다. 한 장만 남기고 정리하십시오: " +
+                          clashes.join(", "));
+}
+
+// What only PostgreSQL needs of a migration.
+void postgresSteps(Database& db, int version) {
+    if (version == kInvoiceNumberVersion &&
+        db.exists("select 1 from pg_constraint where conname = 'carprice_wide_pkey'"))
+        db.exec("alter table carprice rename constraint carprice_wide_pkey to carprice_pkey");
+}
+
+}  // namespace
+
 int migrate(Database& db) {
     int v = installedVersion(db);
     if (v > latestVersion())
@@ -477,7 +530,9 @@ int migrate(Database& db) {
     while (v < latestVersion()) {
         ++v;
         Transaction tx(db);
+        if (v == kInvoiceNumberVersion) refuseInvoiceNumberClashes(db);
         for (const QString& s : migrationStatements(v)) db.exec(s);
+        if (db.backend() == Backend::Postgres) postgresSteps(db, v);
         db.exec("insert into schema_version (version, applied) values (?, ?)",
                 {v, QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss")});
         tx.commit();

@@ -138,6 +138,8 @@ bool TargetService::saveTarget(const QString& month, const QString& man, const T
     const RowValues values = {
         {"m3", t.m3.toDouble()}, {"kum", double(t.kum)}, {"pankum", double(t.pankum)}};
     Transaction tx(db_);
+    // Two clerks saving one target: the second waits and replaces, never a duplicate key.
+    db_.lockNumbers("damdang " + month + " " + man);
     const bool replaced =
         db_.update("damdang", values, "ilja = ? and man_code = ?", {month, man}) > 0;
     if (!replaced) {
@@ -180,6 +182,7 @@ void TargetService::savePlan(const QString& month, const Target& gov, const Targ
     requireInRange(gov);
     requireInRange(pri);
     Transaction tx(db_);
+    db_.lockNumbers("yejung " + month);
     // Each class on its own, so a month that has only one of the two rows gets the other.
     for (const auto& [gubun, t] : {std::pair{"K", gov}, std::pair{"S", pri}}) {
         const RowValues values = {

@@ -45,6 +45,12 @@ int yearOf(const QString& ilja) {
     return ilja.left(4).toInt();
 }
 
+// "3" -> "03"; empty unless a number from 1 to 50.
+QString invoiceNumber(const QString& typed) {
+    const QString n = day_rules::normalNumber(typed);
+    return n.toInt() <= kPerBook ? n : QString();
+}
+
 }  // namespace
 
 void Invoice::sumLines() {
@@ -69,15 +75,16 @@ QString InvoiceService::bookTable() const {
 }
 
 std::pair<QString, QString> InvoiceService::proposedNumber(int year) {
-    Query q = db_.query("select kawn, ho from " + table() +
-                            " where ilja >= ? and ilja <= ? order by kawn desc, ho desc",
+    // By value, so a number an older writer stored without its zero still counts.
+    Query q = db_.query("select kawn, ho from " + table() + " where ilja >= ? and ilja <= ?",
                         {yearFirst(year), yearLast(year)});
-    if (!q.next()) return {"01", "01"};
-    const int kawn = q.text(0).toInt(), ho = q.text(1).toInt();
+    std::pair<int, int> last{0, 0};
+    while (q.next()) last = std::max(last, std::pair{q.text(0).toInt(), q.text(1).toInt()});
+    const auto [kawn, ho] = last;
+    if (kawn == 0) return {"01", "01"};
     if (ho >= kPerBook) {
-        const QString next = day_rules::numberAfter(kawn);
-        if (next.isEmpty()) return {};
-        return {next, "01"};
+        if (kawn >= kPerBook) return {};
+        return {day_rules::numberAfter(kawn), "01"};
     }
     return {codes::zero_pad(QString::number(kawn), 2), day_rules::numberAfter(ho)};
 }
@@ -110,7 +117,7 @@ std::optional<Invoice> InvoiceService::find(int year, const QString& kawn, const
     Query q = db_.query(QString("select %1 from %2 where ilja >= ? and ilja <= ? and kawn = ? "
                                 "and ho = ?")
                             .arg(columns(), table()),
-                        {yearFirst(year), yearLast(year), kawn, ho});
+                        {yearFirst(year), yearLast(year), invoiceNumber(kawn), invoiceNumber(ho)});
     if (!q.next()) return std::nullopt;
     Invoice inv = readInvoice(q);
     for (const SalesRow& r : coveredRows(inv)) inv.rows.push_back({r.ilja, r.seq});
@@ -148,7 +155,7 @@ std::optional<Invoice> InvoiceService::findOn(const QString& ilja, const QString
     Query q =
         db_.query(QString("select %1 from %2 where ilja = ? and kawn = ? and ho = ? order by seq")
                       .arg(columns(), table()),
-                  {ilja, kawn, ho});
+                  {ilja, invoiceNumber(kawn), invoiceNumber(ho)});
     if (!q.next()) return std::nullopt;
     Invoice inv = readInvoice(q);
     for (const SalesRow& r : coveredRows(inv)) inv.rows.push_back({r.ilja, r.seq});
@@ -220,13 +227,31 @@ bool InvoiceService::mark(const Invoice& inv) {
 }
 
 void InvoiceService::clearMarks(const Invoice& stored) {
+    const QVariantList mark{stored.ilja, stored.mark()};
+    if (book_ == BookKind::Tax) {
+        // The sales rows took the mark from their tax-book twins (미발행이동); they are found
+        // by the sales dates those twins span.
+        Query span = db_.query(
+            "select min(ilja), max(ilja) from tax_mast where tax_ilja = ? and tax_seq = ?", mark);
+        if (span.next() && !span.value(0).isNull())
+            db_.exec(
+                "update r_mast set tax_ilja = null, tax_seq = null where ilja >= ? and "
+                "ilja <= ? and tax_ilja = ? and tax_seq = ?",
+                QVariantList{span.value(0), span.value(1)} + mark);
+    }
     db_.exec("update " + bookTable() +
                  " set tax_ilja = null, tax_seq = null where tax_ilja = ? and tax_seq = ?",
-             {stored.ilja, stored.mark()});
+             mark);
 }
 
 InvoiceOutcome InvoiceService::saveNew(Invoice inv) {
     if (inv.ilja.isEmpty()) return {InvoiceOutcome::Refused, {}, {}, kNoNumber};
+    if (!inv.kawn.isEmpty() || !inv.ho.isEmpty()) {
+        inv.kawn = invoiceNumber(inv.kawn);
+        inv.ho = invoiceNumber(inv.ho);
+        if (inv.kawn.isEmpty() || inv.ho.isEmpty())
+            return {InvoiceOutcome::Refused, {}, {}, kBadNumber};
+    }
     const int year = yearOf(inv.ilja);
     const QString wanted = inv.kawn + "-" + inv.ho;
     Transaction t(db_);
@@ -249,10 +274,12 @@ InvoiceOutcome InvoiceService::saveNew(Invoice inv) {
 }
 
 InvoiceOutcome InvoiceService::save(Invoice inv, bool replace) {
-    inv.kawn = day_rules::normalNumber(inv.kawn);
-    inv.ho = day_rules::normalNumber(inv.ho);
-    if (inv.ilja.isEmpty() || inv.kawn.isEmpty() || inv.ho.isEmpty() || inv.ho.toInt() > kPerBook)
+    if (inv.ilja.isEmpty() || inv.kawn.isEmpty() || inv.ho.isEmpty())
         return {InvoiceOutcome::Refused, {}, {}, kNoNumber};
+    inv.kawn = invoiceNumber(inv.kawn);
+    inv.ho = invoiceNumber(inv.ho);
+    if (inv.kawn.isEmpty() || inv.ho.isEmpty())
+        return {InvoiceOutcome::Refused, {}, {}, kBadNumber};
     const int year = yearOf(inv.ilja);
     Transaction t(db_);
     db_.lockNumbers(table() + " " + QString::number(year));
@@ -271,8 +298,7 @@ InvoiceOutcome InvoiceService::save(Invoice inv, bool replace) {
 
 InvoiceOutcome InvoiceService::remove(int year, const QString& kawn, const QString& ho) {
     Transaction t(db_);
-    const std::optional<Invoice> stored =
-        find(year, day_rules::normalNumber(kawn), day_rules::normalNumber(ho));
+    const std::optional<Invoice> stored = find(year, kawn, ho);
     if (!stored) return {InvoiceOutcome::Refused, {}, {}, kGone};
     clearMarks(*stored);
     db_.exec("delete from " + table() + " where ilja = ? and kawn = ? and ho = ?",

@@ -67,8 +67,11 @@ struct InvoiceOutcome {
 };
 
 // The invoices of the tax book (tax, marking tax_mast) or the union book (jo_tax, jo_mast).
-// Books "01", "02", ... of 50 invoices "01"-"50" per calendar year; an invoice is known by its
-// year, book and number. Every save, replace and delete runs with its marks in one transaction.
+// Books "01"-"50" of 50 invoices "01"-"50" per calendar year; an invoice is known by its year,
+// book and number, which a unique key keeps to one invoice. A typed "3" is "03"; a number out
+// of that range is refused. Every save, replace and delete runs with its marks in one
+// transaction; deleting or replacing an invoice clears its marks in every book that carries
+// them (for the tax book also the sales book's copies).
 class InvoiceService {
 public:
     static constexpr const char* kNoNumber = "일자나 책번호가 입력되지 않았습니다.";
@@ -76,7 +79,8 @@ public:
     static constexpr const char* kAskDelete = "삭제하겠습니까?";
     static constexpr const char* kRowTaken =
         "계산서에 담긴 자료 중 이미 다른 계산서가 발행되었거나 삭제된 자료가 있습니다";
-    static constexpr const char* kYearFull = "올해의 책번호가 99권을 넘어 더 발행할 수 없습니다.";
+    static constexpr const char* kYearFull = "올해의 책번호가 50권을 넘어 더 발행할 수 없습니다.";
+    static constexpr const char* kBadNumber = "책번호와 번호는 01에서 50까지입니다.";
     static constexpr const char* kGone = "계산서가 없습니다.";
 
     // Tax or Union; anything else is the tax book.
@@ -87,7 +91,7 @@ public:
     QString bookTable() const;  // tax_mast / jo_mast
 
     // The next book and number of the year: "01"/"01" for a year without invoices, then the
-    // number after the year's last, a new book after "50". Empty past book "99".
+    // number after the year's last, a new book after "50". Empty past book "50".
     std::pair<QString, QString> proposedNumber(int year);
 
     std::optional<Invoice> find(int year, const QString& kawn, const QString& ho);

@@ -13,6 +13,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/database.h"
 #include "core/dates.h"
@@ -282,7 +283,8 @@ void TaxMoveScreen::search() {
 }
 
 void TaxMoveScreen::reloadTarget() {
-    fillModel(memhord1_, moves_.targetRows(filter()), true);
+    targetShown_ = moves_.targetRows(filter());
+    fillModel(memhord1_, targetShown_, true);
 }
 
 void TaxMoveScreen::fillModel(QStandardItemModel* model, const std::vector<SalesRow>& rows,
@@ -512,9 +514,14 @@ void TaxMoveScreen::saveRow() {
             gridhord1_->setEditTriggers(QAbstractItemView::AllEditTriggers);
             return;
         }
+    const auto shown =
+        std::find_if(targetShown_.begin(), targetShown_.end(),
+                     [&](const SalesRow& r) { return r.ilja == editIlja_ && r.seq == editSeq_; });
     try {
         const MoveOutcome o =
-            entryMode_ == 1 ? moves_.add(row) : moves_.change(editIlja_, editSeq_, row);
+            entryMode_ == 1 ? moves_.add(row)
+                            : moves_.change(editIlja_, editSeq_, row,
+                                            shown == targetShown_.end() ? SalesRow{} : *shown);
         if (!report(o) && o.message == TaxMoves::kMissing) {
             gridhord1_->setEditTriggers(QAbstractItemView::AllEditTriggers);
             return;

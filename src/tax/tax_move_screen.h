@@ -79,6 +79,7 @@ private:
     TaxMoves moves_;
     int entryMode_ = 0;
     QString editIlja_, editSeq_;
+    std::vector<SalesRow> targetShown_;  // the target rows as the lower grid shows them
     QLineEdit *hy01_, *hy02_, *cu01_, *cu02_, *cu03_, *cu04_;
     QLineEdit *cu01_1_, *cu02_1_, *cu03_1_, *cu04_1_;
     QRadioButton *byDate_, *byCustomer_;

@@ -114,6 +114,8 @@ MoveOutcome TaxMoves::move(const std::vector<RowKey>& keys, bool allStyle) {
         if (std::find(unique.begin(), unique.end(), k) == unique.end()) unique.push_back(k);
     const QString from = bookTable(source()), to = bookTable(target_);
     Transaction t(db_);
+    // A second clerk moving the same rows waits here, then finds them in the target book.
+    db_.lockNumbers("move " + to);
     int n = 0;
     for (const RowKey& k : unique) {
         Query there = db_.query(
@@ -190,8 +192,9 @@ MoveOutcome TaxMoves::add(SalesRow row) {
     return fromSales(targetBook().add(row));
 }
 
-MoveOutcome TaxMoves::change(const QString& ilja, const QString& seq, SalesRow row) {
-    return fromSales(targetBook().change(ilja, seq, row, {}));
+MoveOutcome TaxMoves::change(const QString& ilja, const QString& seq, SalesRow row,
+                             const SalesRow& shown) {
+    return fromSales(targetBook().change(ilja, seq, row, {}, shown));
 }
 
 MoveOutcome TaxMoves::remove(const QString& ilja, const QString& seq) {

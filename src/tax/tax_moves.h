@@ -70,7 +70,9 @@ public:
     // Hand rows of the target book: numbered above the day's numbers of both books, at
     // least "51"; amounts as given (the screen applies the amount rule).
     MoveOutcome add(SalesRow row);
-    MoveOutcome change(const QString& ilja, const QString& seq, SalesRow row);
+    // `shown`: the row as the list showed it; a row changed since is refused.
+    MoveOutcome change(const QString& ilja, const QString& seq, SalesRow row,
+                       const SalesRow& shown);
     MoveOutcome remove(const QString& ilja, const QString& seq);
     QString proposedNumber(const QString& ilja);
 

@@ -12,6 +12,8 @@ using money::Exact;
 namespace {
 // carprice.seq holds six characters.
 constexpr int kMaxRunSeq = 999999;
+// Closings and hand rows of carprice take their numbers one writer at a time.
+const QString kCarpriceLock = QStringLiteral("carprice");
 }  // namespace
 
 QString shortCarNumber(const QString& car) {
@@ -116,16 +118,35 @@ std::vector<CarryRow> withSubtotals(const std::vector<CarryRow>& rows, bool pric
     return out;
 }
 
+QString TransportCosts::refusal(const ClosingRequest& request) {
+    QStringList seen = request.perLoad;
+    QStringList loaded;
+    for (const TruckTally& t : trucks(request.from, request.to)) loaded << t.car;
+    for (const DayTruck& truck : request.byDay) {
+        if (seen.contains(truck.car))
+            return QString("일당 차량이 두 번 지정되었습니다: %1").arg(truck.car);
+        seen << truck.car;
+        // A mistyped truck would leave the real one paid per load.
+        if (!loaded.contains(truck.car))
+            return QString("기간 중 운반이 없는 차량입니다: %1").arg(truck.car);
+        if (truck.rate && *truck.rate < 0)
+            return QString("일당 금액이 범위를 벗어났습니다: %1 %2").arg(truck.car).arg(*truck.rate);
+        if (truck.rate && !money::inRange(*truck.rate))
+            return money::rangeRefusal(truck.car, QString::number(*truck.rate));
+    }
+    return {};
+}
+
 ClosingResult TransportCosts::close(const ClosingRequest& request) {
     ClosingResult result;
-    for (const DayTruck& d : request.byDay)
-        if (d.rate && !money::inRange(*d.rate)) {
-            result.status = ClosingResult::Refused;
-            result.message = money::rangeRefusal(d.car, QString::number(*d.rate));
-            return result;
-        }
-    // The tickets, orders and prices are read as one moment; two closings run in turn.
-    Transaction tx = Transaction::snapshot(db_, "closing carprice");
+    // The tickets, orders and prices are read as one moment; a second clerk closing the same
+    // period waits for the lock, then finds it closed.
+    Transaction tx = Transaction::snapshot(db_, kCarpriceLock);
+    if (const QString why = refusal(request); !why.isEmpty()) {
+        result.status = ClosingResult::Refused;
+        result.message = why;
+        return result;
+    }
     if (periodClosed(request.from, request.to)) {
         if (!request.replace) {
             result.status = ClosingResult::NeedsReplace;
@@ -346,6 +367,7 @@ QString TransportCosts::save(CarryRow r, bool insert) {
                            {"code", r.code},
                            {"code_name", r.code_name}};
     Transaction tx(db_);
+    db_.lockNumbers(kCarpriceLock);
     if (insert) {
         // The number is taken inside the write, so two clerks never take the same one.
         r.seq = nextSeq(r.ilja);

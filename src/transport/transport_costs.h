@@ -97,6 +97,8 @@ public:
 
     // The whole closing in one transaction: the period's rows are replaced by one row per ticket
     // shipped in it. Without `replace`, a period with rows gives NeedsReplace and changes nothing.
+    // A day truck given twice, without loads in the period or with a rate out of range refuses
+    // the closing (Refused), nothing written.
     ClosingResult close(const ClosingRequest& request);
 
     // carprice rows of the period (one vehicle when given) with subtotals per vehicle and the
@@ -115,6 +117,9 @@ public:
     void remove(const QString& ilja, const QString& seq);
 
 private:
+    // Why the request cannot be closed; empty when it can.
+    QString refusal(const ClosingRequest& request);
+
     Database& db_;
 };
 

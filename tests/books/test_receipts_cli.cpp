@@ -35,6 +35,28 @@ private slots:
     }
     void cleanup() { tdb.reset(); }
 
+    // Two clerks change one receipt at the same moment, one the cash, the other the deposit:
+    // the row ends with both changes.
+    void twoClerksChangeOneRow() {
+        QCOMPARE(cli(add("sales", {"--cash", "1000"})).exitCode, 0);
+        const QStringList change{"receipts", "change", "--book", "sales",    "--date",
+                                 kDay,       "--jun",  "01",     "--reason", "정정"};
+        for (int round = 0; round < 6; ++round) {
+            const int cash = 2000 + round, deposit = 5000 + round;
+            const auto rs =
+                test::runCliTogether(tdb->url(),
+                                     {change + QStringList{"--cash", QString::number(cash)},
+                                      change + QStringList{"--deposit", QString::number(deposit)}},
+                                     "super\n");
+            for (const test::CliResult& r : rs) QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+            Query q = db().query("select hyun, gi, hap_kum from r_ipkum where jun = '01'");
+            QVERIFY(q.next());
+            QCOMPARE(q.number(0), double(cash));
+            QCOMPARE(q.number(1), double(deposit));
+            QCOMPARE(q.number(2), double(cash + deposit));
+        }
+    }
+
     void addListChangeAndDelete() {
         test::CliResult r =
             cli(add("sales", {"--cash", "1000000", "--bill", "2000000", "--bill-number", "가1234",

@@ -93,6 +93,22 @@ private slots:
                  QString("1000000"));
         QCOMPARE(f.stored("select why from rd_ipkum where book_kind = 1"), QString("금액 정정"));
         QCOMPARE(f.get<QTableView>("gridhord1")->model()->rowCount(), 1);
+
+        // Another clerk's deposit booked after the row was shown is not overwritten.
+        f.selectRow("gridhord", 0);
+        f.click("edtbtn");
+        f.keys("edt_job", "현금 정정");
+        f.enter("edt_job");
+        f.keys("pass_edit", "super");
+        f.enter("pass_edit");
+        QCOMPARE(f.screen->mode(), int(ModeEdit));
+        f.db().exec("update tax_ipkum set gi = 5000, hap_kum = 905000");
+        f.type("hyun", "800000");
+        f.enter("hyun");
+        f.click("savbtn");
+        QVERIFY2(f.prompter.shown.contains(ReceiptsBook::kChangedMeanwhile),
+                 qPrintable(f.prompter.shown.join('|')));
+        QCOMPARE(f.stored("select cast(hyun + gi as integer) from tax_ipkum"), QString("905000"));
     }
 
     // A correction booked as a negative receipt (as the command line books it) is changed and

@@ -167,7 +167,9 @@ private slots:
         const int before = count("select count(*) from " + table);
         ReceiptOutcome o;
         if (action == "add") o = this->book(k).add(draft(1, k));
-        if (action == "change") o = this->book(k).change(kDay, jun, draft(1, k), "정정");
+        if (action == "change")
+            o = this->book(k).change(kDay, jun, draft(1, k), "정정",
+                                     *this->book(k).find(kDay, jun));
         if (action == "delete") o = this->book(k).remove(kDay, jun, "정정");
         QVERIFY(!o.ok);
         QCOMPARE(o.message, QString(ReceiptsBook::kApproved));
@@ -186,7 +188,7 @@ private slots:
         ReceiptRow changed = *book().find(kDay, jun);
         changed.hyun = 900000;
         changed.au = 0;
-        QVERIFY(book().change(kDay, jun, changed, "금액 정정").ok);
+        QVERIFY(book().change(kDay, jun, changed, "금액 정정", *book().find(kDay, jun)).ok);
         QVERIFY(book(BookKind::Tax).remove(kDay, "01", "이중 입력").ok);
 
         const std::vector<ReceiptHistoryRow> h = book().history(kDay);
@@ -204,6 +206,32 @@ private slots:
         QCOMPARE(t[0].status, QString("D"));
         QCOMPARE(t[0].row.hyun, 400000LL);
         QVERIFY(!book(BookKind::Tax).find(kDay, "01"));
+    }
+
+    // A receipt another clerk changed after it was shown is not overwritten, in either book.
+    void aRowChangedSinceShownIsRefused_data() {
+        QTest::addColumn<int>("book");
+        QTest::newRow("receipts book") << int(BookKind::Sales);
+        QTest::newRow("tax book") << int(BookKind::Tax);
+    }
+    void aRowChangedSinceShownIsRefused() {
+        QFETCH(int, book);
+        const BookKind k = BookKind(book);
+        const QString jun = addCash(10000, k);
+        const ReceiptRow shown = *this->book(k).find(kDay, jun);
+
+        std::unique_ptr<Database> other = tdb->openAnother();
+        ReceiptsBook second(*other, session, k);
+        ReceiptRow deposit = shown;
+        deposit.gi = 5000;
+        QVERIFY(second.change(kDay, jun, deposit, "입금", shown).ok);
+
+        ReceiptRow cash = shown;
+        cash.hyun = 12000;
+        const ReceiptOutcome r = this->book(k).change(kDay, jun, cash, "정정", shown);
+        QVERIFY(!r.ok);
+        QCOMPARE(r.message, QString(ReceiptsBook::kChangedMeanwhile));
+        QCOMPARE(this->book(k).find(kDay, jun)->hapKum(), 15000LL);
     }
 
     void aConfirmedOverwriteKeepsTheReplacedRow() {
@@ -271,9 +299,11 @@ private slots:
             for (int i = 0; i < 6; ++i)
                 if (column == ReceiptsBook::kAmountColumns[i]) *amounts[i] = value.toLongLong();
         }
-        const ReceiptOutcome o = action == "gone" ? this->book(k).change(kDay, "05", r, "정정")
-                                 : action == "change" ? this->book(k).change(kDay, "01", r, "정정")
-                                                      : this->book(k).add(r);
+        const std::optional<ReceiptRow> shown = this->book(k).find(kDay, "01");
+        const ReceiptOutcome o = action == "gone" ? this->book(k).change(kDay, "05", r, "정정", r)
+                                 : action == "change"
+                                     ? this->book(k).change(kDay, "01", r, "정정", *shown)
+                                     : this->book(k).add(r);
         QVERIFY(!o.ok);
         QCOMPARE(o.message, message);
         QCOMPARE(count("select count(*) from " + table), action == "change" ? 1 : 0);
@@ -296,7 +326,7 @@ private slots:
 
         ReceiptRow stored = day[1];
         stored.memo = "메모만";
-        const ReceiptOutcome kept = book().change(kDay, "02", stored, "정정");
+        const ReceiptOutcome kept = book().change(kDay, "02", stored, "정정", day[1]);
         QVERIFY(!kept.ok);
         QVERIFY2(kept.message.contains("현금 9223372036854775808"), qPrintable(kept.message));
 

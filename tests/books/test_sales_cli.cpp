@@ -83,6 +83,37 @@ private slots:
                  QString("D"));
     }
 
+    // Two clerks change one row at the same moment, one the quantity, the other the price,
+    // in both books that take changes from the command line: the row ends with both changes.
+    void twoClerksChangeOneRow_data() {
+        QTest::addColumn<QString>("book");
+        QTest::newRow("sales book") << "sales";
+        QTest::newRow("tax book") << "tax";
+    }
+    void twoClerksChangeOneRow() {
+        QFETCH(QString, book);
+        QStringList first = add({"--m3", "2", "--price", "60000"});
+        first[3] = book;
+        QCOMPARE(cli(first).exitCode, 0);
+        const QString table = book == "sales" ? "r_mast" : "tax_mast";
+        const QStringList change{"sales", "change", "--book", book,       "--date",
+                                 kDay,    "--seq",  "51",     "--reason", "정정"};
+        for (int round = 0; round < 6; ++round) {
+            const int m3 = 3 + round, price = 61000 + round;
+            const auto rs =
+                test::runCliTogether(tdb->url(),
+                                     {change + QStringList{"--m3", QString::number(m3)},
+                                      change + QStringList{"--price", QString::number(price)}},
+                                     "super\n");
+            for (const test::CliResult& r : rs) QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+            Query q = db().query("select m3, danga, kum from " + table + " where seq = '51'");
+            QVERIFY(q.next());
+            QCOMPARE(q.number(0), double(m3));
+            QCOMPARE(q.number(1), double(price));
+            QCOMPARE(q.number(2), double(qint64(m3) * price));
+        }
+    }
+
     void approvalRefusesLaterWritesUntilReopened() {
         QCOMPARE(cli(add({"--m3", "1"})).exitCode, 0);
         test::CliResult r = cli({"approve", "--date", kDay}, "super\n");

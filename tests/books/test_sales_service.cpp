@@ -335,7 +335,7 @@ private slots:
             changed.seq = "51";
             r = book().add(changed, true);
         } else if (action == "change") {
-            r = book().change(kDay, "51", changed, "수량 정정");
+            r = book().change(kDay, "51", changed, "수량 정정", *book().find(kDay, "51"));
         } else {
             r = book().remove(kDay, "51", "중복");
         }
@@ -346,11 +346,44 @@ private slots:
         QCOMPARE(count("rd_mast"), 0);
     }
 
+    // A row another clerk changed after it was shown is not overwritten: the change from the
+    // old view is refused and the other clerk's price stays; shown again, it goes through.
+    void aRowChangedSinceShownIsRefused_data() {
+        QTest::addColumn<int>("book");
+        QTest::newRow("sales book") << int(BookKind::Sales);
+        QTest::newRow("tax book") << int(BookKind::Tax);
+        QTest::newRow("union book") << int(BookKind::Union);
+    }
+    void aRowChangedSinceShownIsRefused() {
+        QFETCH(int, book);
+        const BookKind k = BookKind(book);
+        SalesBook mine = this->book(k);
+        QVERIFY(mine.add(draft("2", "60000", "V", k)).ok);
+        const SalesRow shown = mine.day(kDay)[0];
+
+        std::unique_ptr<Database> other = tdb->openAnother();
+        SalesBook second(*other, session, k);
+        SalesRow priced = draft("2", "65000", "V", k);
+        QVERIFY(second.change(kDay, shown.seq, priced, "단가", second.day(kDay)[0]).ok);
+
+        const SalesRow more = draft("3", "60000", "V", k);
+        const SalesOutcome r = mine.change(kDay, shown.seq, more, "수량", shown);
+        QVERIFY(!r.ok);
+        QCOMPARE(r.message, QString(SalesBook::kChangedMeanwhile));
+        const SalesRow now = mine.day(kDay)[0];
+        QCOMPARE(now.m3, Exact(2));
+        QCOMPARE(now.danga, Exact(65000));
+        QCOMPARE(now.hap, 143000LL);
+        QVERIFY(mine.change(kDay, shown.seq, more, "수량", now).ok);
+        QCOMPARE(mine.day(kDay)[0].hap, 198000LL);
+    }
+
     void changesAndDeletionsKeepTheStoredRowInHistory() {
         QVERIFY(book().add(draft("7.5", "68000", "V")).ok);
         SalesRow changed = draft("6", "74800", "N");
         changed.seq = "99";  // the key of the loaded row wins
-        const SalesOutcome r = book().change(kDay, "51", changed, "수량 정정");
+        const SalesOutcome r =
+            book().change(kDay, "51", changed, "수량 정정", *book().find(kDay, "51"));
         QVERIFY2(r.ok, qPrintable(r.message));
         const std::vector<SalesRow> rows = book().day(kDay);
         QCOMPARE(int(rows.size()), 1);
@@ -399,7 +432,9 @@ private slots:
         // A change typed without the rate keeps the stored one.
         SalesRow shown = book(BookKind::Tax).day(kDay)[0];
         shown.m3 = Exact(2);
-        QVERIFY(book(BookKind::Tax).change(kDay, shown.seq, shown, "수량").ok);
+        QVERIFY(book(BookKind::Tax)
+                    .change(kDay, shown.seq, shown, "수량", book(BookKind::Tax).day(kDay)[0])
+                    .ok);
         QCOMPARE(db().scalar("select yul from tax_mast").toDouble(), 71.0);
         QVERIFY(book(BookKind::Sales).add(draft("1", "50000", "V")).ok);
         QVERIFY(book(BookKind::Sales).day(kDay)[0].yul.has_value());

@@ -266,6 +266,12 @@ private slots:
         const auto r = test::runCli(t.url(), {"demo-data", "--seed", "7"});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         Database& db = t.db();
+        // A second run refuses the filled database as bad input and adds nothing.
+        const int sales = count(db, "select count(*) from r_mast");
+        const auto again = test::runCli(t.url(), {"demo-data", "--seed", "8"});
+        QCOMPARE(again.exitCode, 2);
+        QVERIFY2(again.err.contains("예제 자료를 만들 수 없습니다"), qPrintable(again.err));
+        QCOMPARE(count(db, "select count(*) from r_mast"), sales);
         QVERIFY(count(db, "select count(*) from customer") >= 30);
         QVERIFY(count(db, "select count(*) from r_size where gubun = '0'") >= 25);
         QVERIFY(count(db, "select count(*) from car_code") >= 15);

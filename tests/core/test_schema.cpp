@@ -163,6 +163,61 @@ private slots:
         QCOMPARE(db.scalar("select count(*) from cholha").toInt(), 1);
     }
 
+    // Invoice numbers stored without their zero are padded, with the marks of their rows; a
+    // year holding one number twice stops the upgrade with the invoices named, nothing
+    // changed. On PostgreSQL the transport-cost key carries its table's name.
+    void upgradePadsInvoiceNumbers() {
+        const auto atVersion7 = [](Database& db) {
+            for (int v = 1; v <= 7; ++v) {
+                for (const QString& s : schema::migrationStatements(v)) db.exec(s);
+                db.exec("insert into schema_version (version, applied) values (?, '')", {v});
+            }
+        };
+        const auto invoice = [](Database& db, const QString& ilja, const QString& kawn,
+                                const QString& ho) {
+            db.insert("tax", {{"ilja", ilja}, {"kawn", kawn}, {"ho", ho}, {"grcd", "A001"}});
+        };
+        {
+            test::TestDatabase t(false);
+            Database& db = t.db();
+            atVersion7(db);
+            invoice(db, "2026-03-31", "1", "3");
+            invoice(db, "2026-04-30", "01", "03");
+            invoice(db, "2025-04-30", "01", "03");
+            try {
+                schema::migrate(db);
+                QFAIL("the upgrade merged two invoices 01-03 of 2026");
+            } catch (const DbError& e) {
+                QVERIFY2(e.userMessage().contains("tax 2026년 01권 03호 2건"),
+                         qPrintable(e.userMessage()));
+            }
+            QCOMPARE(schema::installedVersion(db), 7);
+            QCOMPARE(db.scalar("select count(*) from tax where ho = '3'").toInt(), 1);
+        }
+        test::TestDatabase t(false);
+        Database& db = t.db();
+        atVersion7(db);
+        invoice(db, "2026-03-31", "1", "3");
+        db.insert("tax_mast", {{"ilja", "2026-03-02"},
+                               {"seq", "01"},
+                               {"tax_ilja", "2026-03-31"},
+                               {"tax_seq", "1-3"}});
+        db.insert("r_mast", {{"ilja", "2026-03-02"},
+                             {"seq", "01"},
+                             {"tax_ilja", "2026-03-31"},
+                             {"tax_seq", "01-3"}});
+        QCOMPARE(schema::migrate(db), schema::latestVersion());
+        QCOMPARE(db.scalar("select kawn || '-' || ho from tax").toString(), QString("01-03"));
+        for (const char* book : {"tax_mast", "r_mast"})
+            QCOMPARE(db.scalar(QString("select tax_seq from %1").arg(book)).toString(),
+                     QString("01-03"));
+        if (db.backend() == Backend::Postgres)
+            QCOMPARE(db.scalar("select conname from pg_constraint where conrelid = "
+                               "'carprice'::regclass and contype = 'p'")
+                         .toString(),
+                     QString("carprice_pkey"));
+    }
+
     void migrateIsIdempotent() {
         test::TestDatabase t;
         QCOMPARE(schema::installedVersion(t.db()), schema::latestVersion());

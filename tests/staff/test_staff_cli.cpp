@@ -52,6 +52,29 @@ private slots:
         QCOMPARE(lines[3], QString("2026-03,5.00,2.50,50.0,440000,220000,50.0,4000,1000,25.0"));
     }
 
+    // Two clerks set the same month's target at once: one saves it, the other replaces it;
+    // one row of the month, never a database error.
+    void twoClerksSetOneTarget() {
+        TestDatabase t;
+        seed(t.db());
+        for (int round = 0; round < 4; ++round) {
+            const QString month = QString("2026-0%1").arg(round + 1);
+            QStringList set = {"targets", "set", "--salesperson", "001",  "--month", month,
+                               "--m3",    "10",  "--collection",  "4000", "--amount"};
+            const auto rs =
+                runCliTogether(t.url(), {set + QStringList{"440000"}, set + QStringList{"550000"}});
+            QStringList outs;
+            for (const CliResult& r : rs) {
+                QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+                outs << r.out.trimmed().section(' ', -1);
+            }
+            outs.sort();
+            QCOMPARE(outs, (QStringList{"replaced", "saved"}));
+            QCOMPARE(t.db().scalar("select count(*) from damdang where ilja = ?", {month}).toInt(),
+                     1);
+        }
+    }
+
     void handOver() {
         TestDatabase t;
         seed(t.db());

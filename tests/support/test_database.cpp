@@ -12,8 +12,7 @@ namespace mixdesk::test {
 namespace {
 QAtomicInt counter;
 
-QString pgAdminUrl(const QString& dbname)
-{
+QString pgAdminUrl(const QString& dbname) {
     const auto env = QProcessEnvironment::systemEnvironment();
     QString host = env.value("PGHOST", "localhost");
     if (host.startsWith('/')) host = "localhost";
@@ -22,24 +21,24 @@ QString pgAdminUrl(const QString& dbname)
 }
 }  // namespace
 
-Backend backendUnderTest()
-{
+Backend backendUnderTest() {
     return qEnvironmentVariable("MIXDESK_TEST_DB", "sqlite") == "postgresql" ? Backend::Postgres
-                                                                              : Backend::Sqlite;
+                                                                             : Backend::Sqlite;
 }
 
-QString TestDatabase::password() const { return qEnvironmentVariable("PGPASSWORD"); }
+QString TestDatabase::password() const {
+    return qEnvironmentVariable("PGPASSWORD");
+}
 
-TestDatabase::TestDatabase(bool withSchema)
-{
+TestDatabase::TestDatabase(bool withSchema) {
     if (backendUnderTest() == Backend::Sqlite) {
         url_ = "sqlite:" + dir_.filePath("test.db");
     } else {
         pgName_ = QString("mixdesk_t_%1_%2")
                       .arg(QCoreApplication::applicationPid())
                       .arg(counter.fetchAndAddRelaxed(1));
-        auto admin = Database::open(pgAdminUrl(qEnvironmentVariable("PGDATABASE", "postgres")),
-                                    password());
+        auto admin =
+            Database::open(pgAdminUrl(qEnvironmentVariable("PGDATABASE", "postgres")), password());
         admin->exec("drop database if exists " + pgName_);
         admin->exec("create database " + pgName_);
         url_ = pgAdminUrl(pgName_);
@@ -48,13 +47,12 @@ TestDatabase::TestDatabase(bool withSchema)
     if (withSchema) schema::migrate(*db_);
 }
 
-TestDatabase::~TestDatabase()
-{
+TestDatabase::~TestDatabase() {
     db_.reset();
     if (!pgName_.isEmpty()) {
         try {
-            auto admin = Database::open(
-                pgAdminUrl(qEnvironmentVariable("PGDATABASE", "postgres")), password());
+            auto admin = Database::open(pgAdminUrl(qEnvironmentVariable("PGDATABASE", "postgres")),
+                                        password());
             admin->exec("drop database if exists " + pgName_ + " with (force)");
         } catch (const DbError&) {
             // A leftover test database is harmless in a throwaway cluster.
@@ -62,14 +60,13 @@ TestDatabase::~TestDatabase()
     }
 }
 
-std::unique_ptr<Database> TestDatabase::openAnother() const
-{
+std::unique_ptr<Database> TestDatabase::openAnother() const {
     return Database::open(url_, password());
 }
 
-CliResult runCli(const QString& dbUrl, const QStringList& args, const QString& input)
-{
-    QProcess p;
+namespace {
+
+void startCli(QProcess& p, const QString& dbUrl, const QStringList& args, const QString& input) {
     // The child reads the server password the way the program does, and no user settings.
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     if (env.contains("PGPASSWORD")) env.insert("MIXDESK_DB_PASSWORD", env.value("PGPASSWORD"));
@@ -81,9 +78,32 @@ CliResult runCli(const QString& dbUrl, const QStringList& args, const QString& i
     p.waitForStarted();
     if (!input.isNull()) p.write(input.toUtf8());
     p.closeWriteChannel();
+}
+
+CliResult finishCli(QProcess& p) {
     p.waitForFinished(600000);
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
             QString::fromUtf8(p.readAllStandardError())};
+}
+
+}  // namespace
+
+CliResult runCli(const QString& dbUrl, const QStringList& args, const QString& input) {
+    QProcess p;
+    startCli(p, dbUrl, args, input);
+    return finishCli(p);
+}
+
+std::vector<CliResult> runCliTogether(const QString& dbUrl, const std::vector<QStringList>& args,
+                                      const QString& input) {
+    std::vector<std::unique_ptr<QProcess>> running;
+    for (const QStringList& a : args) {
+        running.push_back(std::make_unique<QProcess>());
+        startCli(*running.back(), dbUrl, a, input);
+    }
+    std::vector<CliResult> out;
+    for (auto& p : running) out.push_back(finishCli(*p));
+    return out;
 }
 
 }  // namespace mixdesk::test

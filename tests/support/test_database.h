@@ -4,6 +4,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <memory>
+#include <vector>
 
 #include "core/database.h"
 
@@ -38,5 +39,8 @@ struct CliResult {
 
 // Runs the built mixdesk-cli against a database, with optional standard input.
 CliResult runCli(const QString& dbUrl, const QStringList& args, const QString& input = {});
+// Runs one mixdesk-cli per argument list at the same time (two clerks), each with `input`.
+std::vector<CliResult> runCliTogether(const QString& dbUrl, const std::vector<QStringList>& args,
+                                      const QString& input = {});
 
 }  // namespace mixdesk::test

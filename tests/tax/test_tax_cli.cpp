@@ -184,6 +184,45 @@ private slots:
         }
     }
 
+    // Two clerks move the same rows at once: one moves them, the other is told they are
+    // there already; never a database error.
+    void twoClerksMoveOnePeriod() {
+        for (int i = 1; i <= 20; ++i)
+            test::bookRow(db(), "r_mast", "2026-03-02", QString("%1").arg(i, 2, 10, QChar('0')),
+                          "A001", "001", "25-24-150", 2, 60000);
+        const QStringList move = {"tax-move",   "--book", "tax",        "--from",
+                                  "2026-03-01", "--to",   "2026-03-31", "--all"};
+        for (int round = 0; round < 3; ++round) {
+            db().exec("delete from tax_mast");
+            QStringList codes;
+            for (const test::CliResult& r : test::runCliTogether(tdb->url(), {move, move})) {
+                codes << QString::number(r.exitCode);
+                if (r.exitCode == 2)
+                    QVERIFY2(r.err.contains("자료가 이미 존재합니다."), qPrintable(r.err));
+            }
+            codes.sort();
+            QCOMPARE(codes, (QStringList{"0", "2"}));
+            QCOMPARE(db().scalar("select count(*) from tax_mast").toInt(), 20);
+        }
+    }
+
+    // A typed "1" and "2" find invoice 01-02, and only that one goes.
+    void deleteByTypedNumber() {
+        for (const auto& [ho, grcd] : {std::pair{"01", "B001"}, std::pair{"02", "A001"}})
+            db().insert("tax",
+                        {{"ilja", "2026-03-31"}, {"kawn", "01"}, {"ho", ho}, {"grcd", grcd}});
+        test::bookRow(db(), "tax_mast", "2026-03-02", "01", "A001", "001", "25-24-150", 2, 60000,
+                      "2026-03-31", "01-02");
+        test::CliResult r = cli({"invoice", "delete", "--book", "tax", "--date", "2026-03-31",
+                                 "--kawn", "1", "--ho", "2"});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QCOMPARE(r.out, QString("01,02\n"));
+        QCOMPARE(openRows("tax_mast"), QStringList{"01="});
+        r = cli({"invoice", "list", "--book", "tax", "--year", "2026"});
+        QCOMPARE(r.out, QString("ilja,kawn,ho,grcd,code,hap_kum,hap_vatkum,hap\n"
+                                "2026-03-31,01,01,B001,,0,0,0\n"));
+    }
+
     void badInput_data() {
         QTest::addColumn<QStringList>("args");
         QTest::newRow("sales book") << QStringList{"tax-move",   "--book", "sales",      "--from",
@@ -212,6 +251,8 @@ private slots:
         QTest::newRow("list by customer without one")
             << QStringList{"report",     "invoice-list", "--book",     "tax",  "--from",
                            "2026-03-01", "--to",         "2026-03-31", "--by", "customer"};
+        QTest::newRow("move backwards") << QStringList{
+            "tax-move", "--book", "tax", "--from", "2026-03-31", "--to", "2026-03-01", "--all"};
         QTest::newRow("no such invoice")
             << QStringList{"invoice",    "delete", "--book", "tax",  "--date",
                            "2026-03-31", "--kawn", "01",     "--ho", "01"};

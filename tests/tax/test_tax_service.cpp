@@ -6,6 +6,7 @@
 #include "support/test_database.h"
 #include "tax/invoice_service.h"
 #include "tax/tax_moves.h"
+#include "tax/tax_registers.h"
 #include "tax_fixture.h"
 
 using namespace mixdesk;
@@ -225,6 +226,10 @@ private slots:
         QTest::newRow("last year ignored") << QStringList{"2025-12-31 07 20"} << "01-01";
         QTest::newRow("this year's last")
             << QStringList{"2025-12-31 07 20", "2026-01-05 01 02", "2026-01-04 01 01"} << "01-03";
+        // Numbers an older writer stored without their zero count by value, not as text.
+        QTest::newRow("unpadded nine before ten")
+            << QStringList{"2026-01-05 1 9", "2026-01-06 01 10"} << "01-11";
+        QTest::newRow("book 50 full") << QStringList{"2026-12-01 50 50"} << "-";
     }
     void proposedNumber() {
         QFETCH(QStringList, stored);
@@ -236,6 +241,117 @@ private slots:
         InvoiceService invoices(db(), BookKind::Tax);
         const auto [kawn, ho] = invoices.proposedNumber(2026);
         QCOMPARE(kawn + "-" + ho, expected);
+    }
+
+    // A typed book and number are stored as two digits on a new and on an edited invoice;
+    // anything outside "01"-"50" is refused and nothing is written.
+    void typedNumbers_data() {
+        QTest::addColumn<bool>("fresh");
+        QTest::addColumn<QString>("kawn");
+        QTest::addColumn<QString>("ho");
+        QTest::addColumn<QString>("stored");  // empty: refused
+        for (bool fresh : {true, false}) {
+            const char* how = fresh ? "new " : "edited ";
+            QTest::newRow(qPrintable(how + QString("3"))) << fresh << "1"
+                                                          << "3"
+                                                          << "01-03";
+            QTest::newRow(qPrintable(how + QString("padded"))) << fresh << "02"
+                                                               << "50"
+                                                               << "02-50";
+            QTest::newRow(qPrintable(how + QString("number 51"))) << fresh << "01"
+                                                                  << "51"
+                                                                  << "";
+            QTest::newRow(qPrintable(how + QString("book 51"))) << fresh << "51"
+                                                                << "01"
+                                                                << "";
+            QTest::newRow(qPrintable(how + QString("zero"))) << fresh << "01"
+                                                             << "0"
+                                                             << "";
+            QTest::newRow(qPrintable(how + QString("letters"))) << fresh << "a"
+                                                                << "1"
+                                                                << "";
+        }
+    }
+    void typedNumbers() {
+        QFETCH(bool, fresh);
+        QFETCH(QString, kawn);
+        QFETCH(QString, ho);
+        QFETCH(QString, stored);
+        taxRow("01", "25-24-150", 2, 60000);
+        TaxMoves moves(db(), session, BookKind::Tax);
+        Invoice inv = moves.prefill(kMarch, false).invoice;
+        inv.ilja = "2026-03-31";
+        inv.kawn = kawn;
+        inv.ho = ho;
+        InvoiceService invoices(db(), BookKind::Tax);
+        const InvoiceOutcome o = fresh ? invoices.saveNew(inv) : invoices.save(inv, false);
+        if (stored.isEmpty()) {
+            QCOMPARE(o.status, InvoiceOutcome::Refused);
+            QCOMPARE(o.message, QString(InvoiceService::kBadNumber));
+            QCOMPARE(db().scalar("select count(*) from tax").toInt(), 0);
+            QCOMPARE(marked(db(), "tax_mast", ""), QStringList{"2026-03-02:01"});
+            return;
+        }
+        QCOMPARE(o.status, InvoiceOutcome::Saved);
+        QCOMPARE(o.kawn + "-" + o.ho, stored);
+        Query q = db().query("select kawn, ho from tax");
+        QVERIFY(q.next());
+        QCOMPARE(q.text(0) + "-" + q.text(1), stored);
+        QCOMPARE(marked(db(), "tax_mast", stored), QStringList{"2026-03-02:01"});
+        // Found again as typed.
+        QVERIFY(invoices.find(2026, kawn, ho).has_value());
+    }
+
+    // One year, book and number is one invoice per invoice table, whoever writes it.
+    void numberIsUnique() {
+        const auto add = [&](const QString& table, const QString& ilja) {
+            db().insert(table, {{"ilja", ilja}, {"kawn", "01"}, {"ho", "01"}, {"grcd", "A001"}});
+        };
+        add("tax", "2026-01-02");
+        add("tax", "2025-01-02");
+        add("jo_tax", "2026-01-02");
+        try {
+            add("tax", "2026-05-06");
+            QFAIL("a second 01-01 of 2026 was stored");
+        } catch (const DbError& e) {
+            QVERIFY2(e.isUniqueViolation(), qPrintable(e.userMessage()));
+        }
+        QCOMPARE(db().scalar("select count(*) from tax").toInt(), 2);
+    }
+
+    // Deleting a tax invoice clears its marks in the tax book and the marks the sales book
+    // took from it; a copy of the marks clears the sales marks whose tax marks were cleared.
+    void marksLeaveEveryBook() {
+        for (const char* seq : {"01", "02"}) {
+            taxRow(seq, "25-24-150", 2, 60000);
+            test::bookRow(db(), "r_mast", "2026-03-02", seq, "A001", "001", "25-24-150", 2, 60000);
+        }
+        // Another invoice's mark on a sales row of the same day stays.
+        test::bookRow(db(), "r_mast", "2026-03-02", "03", "A001", "001", "25-24-150", 1, 60000,
+                      "2026-02-28", "01-01");
+        TaxMoves moves(db(), session, BookKind::Tax);
+        Invoice inv = moves.prefill(kMarch, false).invoice;
+        inv.ilja = "2026-03-31";
+        InvoiceService invoices(db(), BookKind::Tax);
+        QCOMPARE(invoices.saveNew(inv).status, InvoiceOutcome::Saved);
+        QCOMPARE(copyInvoiceMarks(db(), "2026-03-01", "2026-03-31"), 2);
+        QCOMPARE(marked(db(), "r_mast", "01-01"),
+                 (QStringList{"2026-03-02:01", "2026-03-02:02", "2026-03-02:03"}));
+
+        QCOMPARE(invoices.remove(2026, "1", "1").status, InvoiceOutcome::Saved);
+        QCOMPARE(marked(db(), "tax_mast", ""), (QStringList{"2026-03-02:01", "2026-03-02:02"}));
+        QCOMPARE(marked(db(), "r_mast", ""), (QStringList{"2026-03-02:01", "2026-03-02:02"}));
+        QCOMPARE(db().scalar("select tax_ilja from r_mast where seq = '03'").toString(),
+                 QString("2026-02-28"));
+
+        // Marks cleared in the tax book alone (as an older program left them) are cleared in
+        // the sales book by the next copy.
+        QCOMPARE(invoices.saveNew(inv).status, InvoiceOutcome::Saved);
+        QCOMPARE(copyInvoiceMarks(db(), "2026-03-01", "2026-03-31"), 2);
+        db().exec("update tax_mast set tax_ilja = null, tax_seq = null where seq = '02'");
+        QCOMPARE(copyInvoiceMarks(db(), "2026-03-01", "2026-03-31"), 1);
+        QCOMPARE(marked(db(), "r_mast", ""), QStringList{"2026-03-02:02"});
+        QCOMPARE(copyInvoiceMarks(db(), "2026-03-01", "2026-03-31"), 0);
     }
 
     // An invoice marks exactly the rows it was built from; a replace re-marks; a delete
@@ -370,7 +486,7 @@ private slots:
                  QString("A001001"));
         QCOMPARE(moves.remove("2026-03-02", "02").message, QString(TaxMoves::kInvoicedDelete));
         SalesRow r = moves.targetRows({"2026-03-01", "2026-03-31", false, {}, {}}).back();
-        QCOMPARE(moves.change("2026-03-02", "02", r).message, QString(TaxMoves::kInvoicedSave));
+        QCOMPARE(moves.change("2026-03-02", "02", r, r).message, QString(TaxMoves::kInvoicedSave));
     }
 };
 

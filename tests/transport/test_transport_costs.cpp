@@ -282,6 +282,63 @@ private slots:
         QCOMPARE(int(costs.list(kDay, kNextDay, kTruckB).size()), 1);
     }
 
+    // A day truck given twice, one without loads in the period (a typing error) and a rate
+    // past the money bound refuse the closing; nothing is written.
+    void dayTrucksChecked_data() {
+        QTest::addColumn<QStringList>("dayTrucks");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("twice") << QStringList{kTruckB + "=100000", kTruckB + "=100000"}
+                               << "일당 차량이 두 번 지정되었습니다: " + kTruckB;
+        QTest::newRow("mistyped") << QStringList{"11-1003-7=100000"}
+                                  << "기간 중 운반이 없는 차량입니다: 11-1003-7";
+        QTest::newRow("rate past the bound")
+            << QStringList{kTruckB + "=9007199254740992"} << "금액이 너무 큽니다";
+    }
+    void dayTrucksChecked() {
+        QFETCH(QStringList, dayTrucks);
+        QFETCH(QString, named);
+        test::addOrder(db(), kDay, "01", 10);
+        test::addTicket(db(), "T1", kTruckA, kDay, "01", kDay, "08:00:00");
+        test::addTicket(db(), "T2", kTruckB, kDay, "01", kDay, "08:20:00");
+        QStringList args{"transport-close", "--from", kDay, "--to", kDay};
+        for (const QString& t : dayTrucks) args << "--day-truck" << t;
+        const test::CliResult r = test::runCli(tdb->url(), args);
+        QCOMPARE(r.exitCode, 2);
+        QVERIFY2(r.err.contains(named), qPrintable(r.err));
+        QCOMPARE(stored(), QStringList{});
+    }
+
+    // Two clerks close the same period at once: one closes it, the other is asked to replace
+    // it; with --replace both finish and the period holds one closing.
+    void twoClerksClose() {
+        test::addOrder(db(), kDay, "01", 10);
+        for (int i = 0; i < 30; ++i)
+            test::addTicket(db(), QString("T%1").arg(i), i % 2 ? kTruckA : kTruckB, kDay, "01",
+                            kDay, QString("08:%1:00").arg(10 + i));
+        const QStringList close{"transport-close", "--from",           kDay, "--to", kDay,
+                                "--day-truck",     kTruckB + "=150000"};
+        for (int round = 0; round < 3; ++round) {
+            db().exec("delete from carprice");
+            const auto rs = test::runCliTogether(tdb->url(), {close, close});
+            QStringList codes;
+            for (const test::CliResult& r : rs) {
+                codes << QString::number(r.exitCode);
+                if (r.exitCode == 2)
+                    QVERIFY2(r.err.contains("갱신하시겠습니까?"), qPrintable(r.err));
+            }
+            codes.sort();
+            QCOMPARE(codes, (QStringList{"0", "2"}));
+            QCOMPARE(stored().size(), 30);
+        }
+        for (const test::CliResult& r : test::runCliTogether(
+                 tdb->url(), {close + QStringList{"--replace"}, close + QStringList{"--replace"}}))
+            QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QCOMPARE(stored().size(), 30);
+        QCOMPARE(db().scalar("select sum(carry_kum) from carprice where car_num_1 = ?", {kTruckB})
+                     .toLongLong(),
+                 qint64(150000));
+    }
+
     void cliClosesAndReports() {
         test::addOrder(db(), kDay, "01", 10);
         test::addOrder(db(), kDay, "02", 0);

@@ -77,7 +77,12 @@ int demoData(Context& c) {
         c.err << step << "\n";
         c.err.flush();
     };
-    const demo::Summary s = demo::generate(db, o);
+    demo::Summary s;
+    try {
+        s = demo::generate(db, o);
+    } catch (const demo::AlreadyFilled& e) {
+        throw UsageError(e.dbMessage());
+    }
     c.out << s.describe() << "\n";
     return 0;
 }

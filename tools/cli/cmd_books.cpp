@@ -157,23 +157,30 @@ int salesChange(Context& c) {
     const Session session = supervisorSession(db);
     SalesBook sales(db, session, book);
     if (!sales.checkSupervisorPassword(password)) throw UsageError(SalesBook::kWrongPassword);
-    std::optional<SalesRow> row = sales.find(date, seq);
-    if (!row) throw UsageError(SalesBook::kGone);
-    if (m3) row->m3 = *m3;
-    if (!vat.isEmpty()) row->vat = vat;
-    if (price) {
-        row->danga = *price;
-        row->yul = sales.rateOf(row->grcd, row->remi_code, date, *price);
-    }
-    const std::optional<money::Vat> letter = money::parseVat(row->vat);
-    if (!letter) throw UsageError(SalesBook::kBadVat);
-    const money::Amounts a = money::amountRule(*letter, row->m3, row->danga);
-    row->kum = a.kum;
-    row->vatkum = a.vatkum;
-    row->hap = a.hap;
-    refuseUnless(sales.change(date, seq, *row, why));
-    c.out << seq << "," << row->danga.toString() << "," << rate(row->yul) << "," << a.kum << ","
-          << a.vatkum << "," << a.hap << "\n";
+    // Only the given fields change, on the row as it stands inside the change's transaction,
+    // so a second clerk's change of another field is kept.
+    SalesRow changed;
+    refuseUnless(sales.change(
+        date, seq,
+        [&](SalesRow& row) -> QString {
+            if (m3) row.m3 = *m3;
+            if (!vat.isEmpty()) row.vat = vat;
+            if (price) {
+                row.danga = *price;
+                row.yul = sales.rateOf(row.grcd, row.remi_code, date, *price);
+            }
+            const std::optional<money::Vat> letter = money::parseVat(row.vat);
+            if (!letter) return SalesBook::kBadVat;
+            const money::Amounts a = money::amountRule(*letter, row.m3, row.danga);
+            row.kum = a.kum;
+            row.vatkum = a.vatkum;
+            row.hap = a.hap;
+            changed = row;
+            return {};
+        },
+        why));
+    c.out << seq << "," << changed.danga.toString() << "," << rate(changed.yul) << ","
+          << changed.kum << "," << changed.vatkum << "," << changed.hap << "\n";
     return 0;
 }
 
@@ -354,11 +361,16 @@ int receiptsChange(Context& c) {
     const Session session = supervisorSession(db);
     ReceiptsBook receipts(db, session, book);
     if (!receipts.checkSupervisorPassword(password)) throw UsageError(ReceiptsBook::kWrongPassword);
-    std::optional<ReceiptRow> row = receipts.find(date, jun);
-    if (!row) throw UsageError(ReceiptsBook::kGone);
-    given.apply(*row);
-    refuseUnless(receipts.change(date, jun, *row, why));
-    c.out << jun << "," << row->hapKum() << "\n";
+    // Only the given amounts and texts change, on the row as it stands inside the change.
+    ReceiptRow changed;
+    refuseUnless(receipts.change(
+        date, jun,
+        [&](ReceiptRow& row) {
+            given.apply(row);
+            changed = row;
+        },
+        why));
+    c.out << jun << "," << changed.hapKum() << "\n";
     return 0;
 }
 

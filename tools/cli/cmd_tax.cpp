@@ -39,6 +39,7 @@ MoveFilter filterOf(Args& a) {
     MoveFilter f;
     f.from = dayOption(a, "--from");
     f.to = dayOption(a, "--to");
+    if (f.from > f.to) throw UsageError("--from is after --to");
     f.grcd = a.value("--customer");
     f.code = a.value("--site");
     if (f.grcd.isEmpty() != f.code.isEmpty()) throw UsageError("--customer and --site go together");

@@ -664,10 +664,12 @@ Summary Generator::run() {
 
 }  // namespace
 
+AlreadyFilled::AlreadyFilled()
+    : DbError({}, "이미 거래처 자료가 있는 데이터베이스에는 예제 자료를 만들 수 없습니다.") {}
+
 Summary generate(Database& db, const Options& options) {
-    if (db.exists("select 1 from customer"))
-        throw DbError({}, "이미 거래처 자료가 있는 데이터베이스에는 예제 자료를 만들 수 없습니다.");
     Transaction tx(db);
+    if (db.exists("select 1 from customer")) throw AlreadyFilled();
     Summary s = Generator(db, options).run();
     tx.commit();
     return s;

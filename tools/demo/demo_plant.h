@@ -3,9 +3,7 @@
 #include <QString>
 #include <functional>
 
-namespace mixdesk {
-class Database;
-}
+#include "core/database.h"
 
 namespace mixdesk::demo {
 
@@ -28,8 +26,14 @@ struct Summary {
     QString describe() const;
 };
 
+// The refusal of a database that already holds a plant: bad input, not a database failure.
+class AlreadyFilled : public DbError {
+public:
+    AlreadyFilled();
+};
+
 // Fills an empty database (schema in place) with a believable plant. Refuses a database that
-// already holds customers. The whole generation is one transaction.
+// already holds customers (AlreadyFilled). The whole generation is one transaction.
 Summary generate(Database& db, const Options& options);
 
 }  // namespace mixdesk::demo
