@@ -51,9 +51,9 @@ DailyReportScreen::DailyReportScreen(ScreenContext& context)
     // Added after the entry keys: Enter in pass_edit belongs to the panel.
     password_ = new PasswordPanel(context.db, context.prompter, this);
     root->addWidget(password_);
-    // OK closes the screen; the closing runs only from the password.
+    // OK produces the kind's report; the shipment closing runs only from the password.
     addDialogButtons(
-        this, root, [this]() { accept(); }, "canbtn", "&Cancel");
+        this, root, [this]() { produce(); }, "canbtn", "&Cancel");
 }
 
 void DailyReportScreen::keyPressEvent(QKeyEvent* event) {
