@@ -54,9 +54,9 @@ DailyReportScreen::DailyReportScreen(ScreenContext& context)
     root->addWidget(password_);
     // Installed after the panel's own filter, so it sees Enter first.
     password_->edit()->installEventFilter(this);
-    // OK closes the screen; the closing runs only from the password.
+    // OK produces the kind's report; the shipment closing runs only from the password.
     addDialogButtons(
-        this, root, [this]() { accept(); }, "canbtn", "&Cancel");
+        this, root, [this]() { produce(); }, "canbtn", "&Cancel");
 }
 
 void DailyReportScreen::keyPressEvent(QKeyEvent* event) {

@@ -74,7 +74,7 @@ DaySheet::DaySheet(Database& db, Prompter& prompter, QWidget* screen, Approval a
     approvalBox_->setObjectName("approval_box");
     auto* al = new QHBoxLayout(approvalBox_);
     al->setContentsMargins(0, 0, 0, 0);
-    okButton_ = new QPushButton(QString::fromUtf8(kOpenText), approvalBox_);
+    okButton_ = new QPushButton(QString::fromUtf8(kOpenText) + "(&G)", approvalBox_);
     okButton_->setObjectName("ok_btn");
     okButton_->setAutoDefault(false);
     okButton_->setMinimumSize(60, 40);
@@ -124,6 +124,19 @@ QTabWidget* DaySheet::pages(QWidget* dayGrid, QWidget* dayFooter, const QString&
     return tabs;
 }
 
+void DaySheet::fitDayList(QTableView* list, QWidget* detail, const QStringList& columns,
+                          const QStringList& shown, const QStringList& names) {
+    QHeaderView* header = list->horizontalHeader();
+    header->setStretchLastSection(false);
+    for (int c = 0; c < columns.size(); ++c) {
+        list->setColumnHidden(c, !shown.contains(columns[c]));
+        header->setSectionResizeMode(
+            c, names.contains(columns[c]) ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
+    }
+    detail->setMaximumWidth(380);
+    screen_->resize(1240, 860);
+}
+
 QString DaySheet::day() const {
     return date_->date().toString("yyyy-MM-dd");
 }
@@ -146,7 +159,8 @@ QString DaySheet::reason() const {
 void DaySheet::showApproval() {
     approved_ = approval_.approved && approval_.approved(day());
     const QString text = QString::fromUtf8(approved_ ? kApprovedText : kOpenText);
-    okButton_->setText(text);
+    // Alt+G opens the approval, whichever state the caption shows.
+    okButton_->setText(text + "(&G)");
     okChoice_->setCurrentText(text);
 }
 

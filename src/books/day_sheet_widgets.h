@@ -43,6 +43,12 @@ public:
     QTabWidget* pages(QWidget* dayGrid, QWidget* dayFooter, const QString& dayCaption,
                       const QString& historyCaption);
 
+    // The day list shows the columns a clerk checks (`shown`, by field, out of the list's
+    // `columns`), the names taking the room left, beside a detail panel kept narrow; the screen
+    // opens at a size that fits a 1280 x 1024 desktop without scrolling sideways.
+    void fitDayList(QTableView* list, QWidget* detail, const QStringList& columns,
+                    const QStringList& shown, const QStringList& names);
+
     QString day() const;
     void setDay(const QString& day);
     QDateEdit* dateEdit() const { return date_; }

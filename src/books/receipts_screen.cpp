@@ -80,6 +80,11 @@ ReceiptsScreen::ReceiptsScreen(ScreenContext& context)
         sheet_->pages(grid, sumRow_, QStringLiteral("입금데이타"), QStringLiteral("오류 데이타"));
     root->replaceWidget(holder, pages_);
     delete holder;
+    QStringList columns;
+    for (const EntryColumn& c : spec().columns) columns << c.column;
+    sheet_->fitDayList(grid, detailPanel(), columns,
+                       {"jun", "grcd_name", "code_name", "hyun", "au", "gi", "hal", "dea"},
+                       {"grcd_name", "code_name"});
 
     connect(sheet_, &DaySheet::dayChosen, this, [this](const QString& day) { loadDay(day); });
     connect(sheet_, &DaySheet::pageChanged, this, [this](int page) {
@@ -98,10 +103,10 @@ ReceiptsScreen::ReceiptsScreen(ScreenContext& context)
 
 ReceiptsScreen::~ReceiptsScreen() = default;
 
-EntrySpec ReceiptsScreen::makeSpec(ReceiptsScreen* self, ScreenContext& context) {
+EntrySpec ReceiptsScreen::makeSpec(ReceiptsScreen* self, ScreenContext&) {
     EntrySpec s;
     s.objectName = "Tipkum_f";
-    s.windowTitle = context.session.cur_saup_name;
+    s.windowTitle = "입금 관리";
     s.title = "입금 관리";
     s.buttons = {{"newbtn", "&1.등록"}, {"edtbtn", "&2.수정"}, {"delbtn", "&3.삭제"},
                  {"fndbtn", "&4.조회"}, {"savbtn", "&5.저장"}, {"canbtn", "&6.취소"},
@@ -110,11 +115,13 @@ EntrySpec ReceiptsScreen::makeSpec(ReceiptsScreen* self, ScreenContext& context)
     s.listName = "gridhord";
     s.emptyKeyMessage = ReceiptsBook::kMissing;
 
-    EntryField grcd = EntryField::text("grcd", "코드", "grcd", 4);
+    EntryField grcd = EntryField::text("grcd", "거래처", "grcd", 4);
     grcd.lookup = LookupField{lookup_kind::Customer, {}, {}};
     grcd.lookupName = "grcd_name";
-    EntryField code = EntryField::text("code", "코드", "code", 3);
-    code.lookup = LookupField{lookup_kind::Site,
+    EntryField code = EntryField::text("code", "현장", "code", 3);
+    // Receipts go on the sites that carry a receivable: a merged customer's "000" row and
+    // the sites kept on their own, never a site merged into "000".
+    code.lookup = LookupField{lookup_kind::ReceivableSite,
                               [self](LookupRequest& q) { q.customer = self->text("grcd"); },
                               [self](const LookupResult& r) { return self->siteChosen(r); }};
     code.lookupName = "code_name";

@@ -99,6 +99,11 @@ SalesScreen::SalesScreen(ScreenContext& context)
         sheet_->pages(grid, sumRow_, QStringLiteral("판매데이타"), QStringLiteral("오류 데이타"));
     root->replaceWidget(holder, pages_);
     delete holder;
+    QStringList columns;
+    for (const EntryColumn& c : spec().columns) columns << c.column;
+    sheet_->fitDayList(grid, detailPanel(), columns,
+                       {"seq", "grcd_name", "code_name", "standard", "m3", "kum", "hap"},
+                       {"grcd_name", "code_name"});
 
     connect(sheet_, &DaySheet::dayChosen, this, [this](const QString& day) { loadDay(day); });
     // The history page is for reading: no new row, change, deletion or search from it.
@@ -120,10 +125,10 @@ SalesScreen::SalesScreen(ScreenContext& context)
 
 SalesScreen::~SalesScreen() = default;
 
-EntrySpec SalesScreen::makeSpec(SalesScreen* self, ScreenContext& context) {
+EntrySpec SalesScreen::makeSpec(SalesScreen* self, ScreenContext&) {
     EntrySpec s;
     s.objectName = "Tmast_f";
-    s.windowTitle = context.session.cur_saup_name;
+    s.windowTitle = "판매 관리";
     s.title = "판매 관리";
     s.buttons = {{"newbtn", "&1.등록"}, {"edtbtn", "&2.수정"}, {"delbtn", "&3.삭제"},
                  {"fndbtn", "&4.조회"}, {"savbtn", "&5.저장"}, {"canbtn", "&6.취소"},
@@ -142,7 +147,7 @@ EntrySpec SalesScreen::makeSpec(SalesScreen* self, ScreenContext& context) {
                               [self](LookupRequest& q) { q.customer = self->text("grcd"); },
                               [self](const LookupResult& r) { return self->siteChosen(r); }};
     code.lookupName = "code_name";
-    EntryField remi = EntryField::text("remi_code", "규격", "remi_code", 4);
+    EntryField remi = EntryField::text("remi_code", "규격코드", "remi_code", 4);
     remi.lookup = LookupField{
         lookup_kind::Product, {}, [self](const LookupResult& r) { return self->productChosen(r); }};
     remi.lookupName = "kind";

@@ -215,9 +215,10 @@ void OrderScreen::build() {
     root->addWidget(status_);
 
     for (const char* name : kInfoFields) edit(name)->setReadOnly(true);
-    // Quantity, price and distance take numbers only: nothing typed is stored as 0 unseen.
-    order_widgets::acceptNumbers(edit("HY25"), 3);
-    order_widgets::acceptNumbers(edit("HY31"), 3);
+    // Quantity, price and distance take numbers only, with no more decimals than they show:
+    // nothing typed is stored as 0 or rounded unseen.
+    order_widgets::acceptNumbers(edit("HY25"), 0);
+    order_widgets::acceptNumbers(edit("HY31"), 2);
     order_widgets::acceptNumbers(edit("HY32"), 3);
     for (const char* name : {"HY25", "HY31", "HY32", "HY33", "HY34", "HY35", "hy14"})
         edit(name)->setAlignment(Qt::AlignRight);

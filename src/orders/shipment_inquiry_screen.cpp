@@ -102,7 +102,14 @@ void ShipmentInquiryScreen::build() {
     ordered_ = order_widgets::makeTotal("pan_order");
     shipped_ = order_widgets::makeTotal("pan_osell");
     remaining_ = order_widgets::makeTotal("pan_rsell");
-    for (QLabel* l : {ordered_, shipped_, remaining_}) bar->addWidget(l);
+    for (const auto& [caption, total] :
+         {std::pair{"수주량", ordered_}, std::pair{"출하량", shipped_},
+          std::pair{"잔량", remaining_}}) {
+        auto* label = new QLabel(QString::fromUtf8(caption));
+        label->setBuddy(total);
+        bar->addWidget(label);
+        bar->addWidget(total);
+    }
     mv->addLayout(bar);
     split->addWidget(middle);
     tickets_ = order_widgets::makeGrid("DGr_Sell", {"출하 일자", "시  간", "순  번", "수주코드",
@@ -112,12 +119,34 @@ void ShipmentInquiryScreen::build() {
 
     connect(all, &QPushButton::clicked, this, [this] { guarded([this] { showAll(); }); });
     connect(pages_, &QTabWidget::currentChanged, this, &ShipmentInquiryScreen::pageChosen);
+    // Every column fits the window: the names and the memo give way, the rest keep their width.
+    QHeaderView* header = orders_->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    for (int c : {2, 3, 11}) header->setSectionResizeMode(c, QHeaderView::Stretch);
+    tickets_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // The tickets follow the current order, whether a click, an arrow key or Enter chose it.
     connect(orders_, &QTableWidget::cellClicked, this,
             [this](int row, int) { guarded([&] { chooseOrder(row); }); });
+    connect(orders_, &QTableWidget::currentCellChanged, this,
+            [this](int row, int, int before, int) {
+                if (row != before) guarded([&] { chooseOrder(row); });
+            });
+    orders_->installEventFilter(this);
     timer_ = new QTimer(this);
     timer_->setInterval(60 * 1000);
     connect(timer_, &QTimer::timeout, this, [this] { guarded([this] { showAll(); }); });
-    resize(1000, 700);
+    resize(1200, 720);
+}
+
+bool ShipmentInquiryScreen::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == orders_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            guarded([this] { chooseOrder(orders_->currentRow()); });
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 bool ShipmentInquiryScreen::guarded(const std::function<void()>& action) {
@@ -172,7 +201,9 @@ void ShipmentInquiryScreen::showAll() {
     for (int r = 0; r < int(rows_.size()); ++r) {
         const OrderProgress& o = rows_[size_t(r)];
         if (o.ilja == chosen->first && o.seq == chosen->second) {
+            orders_->blockSignals(true);
             orders_->selectRow(r);
+            orders_->blockSignals(false);
             chooseOrder(r);
             return;
         }
@@ -196,6 +227,10 @@ void ShipmentInquiryScreen::search() {
 void ShipmentInquiryScreen::display(const ShipmentInquiry::OrderList& list) {
     rows_ = list.orders;
     information_->setText(list.information);
+    // A new list has no current order until one is chosen.
+    orders_->blockSignals(true);
+    orders_->setCurrentCell(-1, -1);
+    orders_->clearSelection();
     orders_->setRowCount(int(rows_.size()));
     for (int r = 0; r < int(rows_.size()); ++r) {
         const OrderProgress& o = rows_[size_t(r)];
@@ -214,6 +249,7 @@ void ShipmentInquiryScreen::display(const ShipmentInquiry::OrderList& list) {
     ordered_->setText(order_widgets::formatExact(list.totals.ordered, "#,##0.00"));
     shipped_->setText(order_widgets::formatExact(list.totals.shipped, "#,##0.00"));
     remaining_->setText(order_widgets::formatExact(list.totals.remaining, "#,##0.00"));
+    orders_->blockSignals(false);
     tickets_->setRowCount(0);
     selection_->clear();
     chosen_.reset();

@@ -30,11 +30,12 @@ public:
     void showAll();
     // The search of the current page with the text of its drop-down.
     void search();
-    // A click on an order row.
+    // The order of a row chosen by click, arrow keys or Enter: its tickets.
     void chooseOrder(int row);
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void build();

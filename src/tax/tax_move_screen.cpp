@@ -99,9 +99,9 @@ void TaxMoveScreen::build() {
         l->addWidget(b);
         return b;
     };
-    findbtn_ = button(bar, "findbtn", "조  회");
-    QPushButton* reset = button(bar, "BitBtn1", "취  소");
-    QPushButton* close = button(bar, "BitBtn2", "닫  기");
+    findbtn_ = button(bar, "findbtn", "조  회(&F)");
+    QPushButton* reset = button(bar, "BitBtn1", "취  소(&R)");
+    QPushButton* close = button(bar, "BitBtn2", "닫  기(&X)");
     root->addLayout(bar);
 
     cust_ = new QWidget(this);
@@ -137,16 +137,16 @@ void TaxMoveScreen::build() {
     root->addWidget(gridhord_, 1);
 
     auto* buttons = new QHBoxLayout;
-    QPushButton* movebtn = button(buttons, "movebtn", "선 택 이 동");
-    QPushButton* insbtn = button(buttons, "insbtn", "등  록");
-    QPushButton* edtbtn = button(buttons, "edtbtn", "수  정");
-    QPushButton* change = button(buttons, "BitBtn5", "변 경");
-    QPushButton* delbtn = button(buttons, "delbtn", "삭   제");
-    QPushButton* canbtn = button(buttons, "canbtn", "취  소");
-    savbtn_ = button(buttons, "savbtn", "저  장");
-    QPushButton* all = button(buttons, "BitBtn3", "모 두 이 동");
-    QPushButton* one = button(buttons, "sekumbtn", "계산서 이동");
-    QPushButton* four = button(buttons, "BitBtn7", "계산서 이동(4)");
+    QPushButton* movebtn = button(buttons, "movebtn", "선 택 이 동(&M)");
+    QPushButton* insbtn = button(buttons, "insbtn", "등  록(&I)");
+    QPushButton* edtbtn = button(buttons, "edtbtn", "수  정(&E)");
+    QPushButton* change = button(buttons, "BitBtn5", "변 경(&H)");
+    QPushButton* delbtn = button(buttons, "delbtn", "삭   제(&D)");
+    QPushButton* canbtn = button(buttons, "canbtn", "취  소(&C)");
+    savbtn_ = button(buttons, "savbtn", "저  장(&S)");
+    QPushButton* all = button(buttons, "BitBtn3", "모 두 이 동(&A)");
+    QPushButton* one = button(buttons, "sekumbtn", "계산서 이동(&T)");
+    QPushButton* four = button(buttons, "BitBtn7", "계산서 이동(&4)");
     root->addLayout(buttons);
 
     gridhord1_ = grid("gridhord1", memhord1_, ColumnCount);
@@ -169,8 +169,8 @@ void TaxMoveScreen::build() {
     for (QWidget* w : {static_cast<QWidget*>(cu01_1_), static_cast<QWidget*>(cu02_1_),
                        static_cast<QWidget*>(cu03_1_), static_cast<QWidget*>(cu04_1_)})
         c1->addWidget(w);
-    bitBtn4_ = button(c1, "BitBtn4", "확 인");
-    QPushButton* bitBtn6 = button(c1, "BitBtn6", "취 소");
+    bitBtn4_ = button(c1, "BitBtn4", "확 인(&K)");
+    QPushButton* bitBtn6 = button(c1, "BitBtn6", "취 소(&N)");
     root->addWidget(cust_1_);
     cust_1_->hide();
     cust_->hide();
@@ -201,6 +201,20 @@ void TaxMoveScreen::build() {
         cust_->show();
         cu01_->setFocus();
     });
+    // By keys: Enter or an arrow chooses; 일자 goes on to 조회, 거래처 to its panel.
+    setEnterAction(byDate_, [this] {
+        byDate_->click();
+        findbtn_->setFocus();
+        return EnterOutcome::Stay;
+    });
+    setEnterAction(byCustomer_, [this] {
+        byCustomer_->click();
+        return EnterOutcome::Stay;
+    });
+    for (QRadioButton* r : {byDate_, byCustomer_}) r->installEventFilter(this);
+    setTabOrder(byCustomer_, cu01_);
+    setTabOrder(cu01_, cu03_);
+    setTabOrder(cu03_, findbtn_);
     connect(findbtn_, &QPushButton::clicked, this, [this] { search(); });
     connect(reset, &QPushButton::clicked, this, [this] { resetScreen(); });
     connect(close, &QPushButton::clicked, this, [this] {
@@ -234,6 +248,23 @@ void TaxMoveScreen::keyPressEvent(QKeyEvent* event) {
 }
 
 bool TaxMoveScreen::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == byDate_ || watched == byCustomer_) && event->type() == QEvent::KeyPress) {
+        // The radio's own arrow handling would take the focus back from cu01.
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+            case Qt::Key_Left:
+            case Qt::Key_Up:
+                byDate_->setFocus();
+                byDate_->click();
+                return true;
+            case Qt::Key_Right:
+            case Qt::Key_Down:
+                byCustomer_->setFocus();
+                byCustomer_->click();
+                return true;
+            default:
+                break;
+        }
+    }
     if (watched == gridhord1_ && event->type() == QEvent::KeyPress && entryMode_ != 0) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

@@ -1,6 +1,7 @@
 #include "ui/entry_keys.h"
 
 #include <QDialog>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
 
@@ -42,7 +43,8 @@ public:
     }
     EnterAction action;
 
-    bool eventFilter(QObject*, QEvent* event) override {
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn) return focusIn(watched, event);
         if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
         auto* key = static_cast<QKeyEvent*>(event);
         const bool press = event->type() == QEvent::KeyPress;
@@ -65,6 +67,22 @@ public:
     }
 
 private:
+    // A line edit reached by the keyboard or by a field's action holds its whole text selected,
+    // so what is typed replaces it ("18.00" then "20" is 20, a masked time takes "0830" from
+    // its start). A click keeps the cursor where it went; a message box closing keeps the
+    // selection as it was.
+    bool focusIn(QObject* watched, QEvent* event) {
+        auto* edit = qobject_cast<QLineEdit*>(field_);
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (!edit || (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason &&
+                      reason != Qt::OtherFocusReason && reason != Qt::ShortcutFocusReason))
+            return false;
+        // The line edit's own focus handling first: it would move the cursor afterwards.
+        watched->event(event);
+        edit->selectAll();
+        return true;
+    }
+
     void enter() {
         QPointer<QWidget> field = field_;
         const EnterOutcome outcome = action ? action() : EnterOutcome::MoveOn;

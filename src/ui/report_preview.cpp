@@ -5,13 +5,24 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QRadioButton>
-#include <memory>
 
 #include "report/output.h"
+#include "ui/previewed_document.h"
 
 namespace mixdesk::ui {
 
 namespace {
+
+// The preview's own copy of its document, a child of the dialog.
+class PreviewDocument : public QObject {
+public:
+    PreviewDocument(const report::ReportDocument& doc, QObject* parent)
+        : QObject(parent), doc(doc) {
+        setObjectName("report_document");
+    }
+    const report::ReportDocument doc;
+};
+
 void paintOn(const report::ReportDocument& doc, QPrinter& printer) {
     // Positions are from the paper's corner, whatever the printer cannot reach.
     printer.setFullPage(true);
@@ -27,10 +38,17 @@ QPrintPreviewDialog* createReportPreview(const report::ReportDocument& doc, QPri
     auto* dialog = new QPrintPreviewDialog(&printer, parent);
     dialog->setWindowTitle(doc.title);
     // The preview keeps its own copy: the caller's document may go before the dialog does.
-    auto copy = std::make_shared<report::ReportDocument>(doc);
+    auto* copy = new PreviewDocument(doc, dialog);
     QObject::connect(dialog, &QPrintPreviewDialog::paintRequested, dialog,
-                     [copy](QPrinter* p) { paintOn(*copy, *p); });
+                     [copy](QPrinter* p) { paintOn(copy->doc, *p); });
     return dialog;
+}
+
+const report::ReportDocument* previewedDocument(const QWidget* preview) {
+    if (!preview) return nullptr;
+    const auto* copy = dynamic_cast<const PreviewDocument*>(
+        preview->findChild<QObject*>("report_document", Qt::FindDirectChildrenOnly));
+    return copy ? &copy->doc : nullptr;
 }
 
 QPrintPreviewDialog* createStandaloneReportPreview(const report::ReportDocument& doc,

@@ -12,10 +12,14 @@
 #include "books/receipts_screen.h"
 #include "books/receipts_search_dialog.h"
 #include "books/receipts_service.h"
+#include "day_sheet_look.h"
 #include "masters/screen_fixture.h"
+#include "report/output.h"
 #include "sales_fixture.h"
+#include "ui/code_lookup.h"
 #include "ui/entry_keys.h"
 #include "ui/password_panel.h"
+#include "ui/previewed_document.h"
 
 using namespace mixdesk;
 
@@ -33,6 +37,8 @@ private slots:
     void aReceiptIsTypedSavedAndChangedWithHistory() {
         test::ScreenFixture<ReceiptsScreen> f;
         test::seedSalesPlant(f.db());
+        // Receipts go on a site that keeps its own receivable.
+        f.db().exec("update r_hyunjang set misu = 'H' where grcd = 'A001'");
         f.session.book_kind = 1;
         // A receipt of the other book's history must not show on this book's page.
         f.db().insert("rd_ipkum",
@@ -207,6 +213,63 @@ private slots:
         QCOMPARE(seen, (QStringList{expected, expected}));
     }
 
+    // The day list as the screen opens: number, customer, site and the amounts, none cut
+    // off at the right on a 1280 x 1024 desktop; each detail label names one field; the day
+    // approval has its Alt shortcut.
+    void theDayListShowsWhatAClerkChecks() {
+        test::ScreenFixture<ReceiptsScreen> f;
+        test::seedSalesPlant(f.db());
+        f.open();
+        const test::DaySheetLook look = test::lookOf(f.screen.get());
+        QCOMPARE(look.columns, (QStringList{"거래처명", "현장명", "번호", "현금", "어음",
+                                            "은행입금", "할인", "대체"}));
+        QVERIFY(!look.cutOff);
+        QVERIFY2(look.width <= 1280, qPrintable(QString::number(look.width)));
+        QCOMPARE(look.repeatedLabels, QStringList());
+        QCOMPARE(look.title, QString("입금 관리"));
+        QCOMPARE(f.get<QPushButton>("ok_btn")->text(), QString("미결(&G)"));
+    }
+
+    // The site of a receipt is one that carries a receivable: a merged customer's "000" row
+    // is found, a site merged into it is not.
+    void receiptSiteIsAReceivableSite() {
+        test::ScreenFixture<ReceiptsScreen> f;
+        test::seedSalesPlant(f.db());
+        f.db().insert("r_hyunjang", {{"saup", "01"},
+                                     {"grcd", "A001"},
+                                     {"grcd_name", "한빛건설"},
+                                     {"code", "000"},
+                                     {"name", "현장통합"},
+                                     {"man_code", "101"},
+                                     {"man_name", "김영업"},
+                                     {"misu", "T"},
+                                     {"kawn_sa", "S"}});
+        f.open();
+        f.click("newbtn");
+        f.keys("grcd", "A001");
+        f.enter("grcd");
+        f.keys("code", "000");
+        f.enter("code");
+        QCOMPARE(f.get("code_name")->text(), QString("현장통합"));
+        QCOMPARE(f.focused(), QString("hyun"));
+        f.click("canbtn");
+        f.click("newbtn");
+        f.keys("grcd", "A001");
+        f.enter("grcd");
+        f.keys("code", "001");
+        QStringList offered;
+        QTimer::singleShot(0, [&offered]() {
+            auto* popup = qobject_cast<TP_Formf*>(QApplication::activeModalWidget());
+            if (!popup) return;
+            const QAbstractItemModel* m = popup->grid()->model();
+            for (int r = 0; r < m->rowCount(); ++r) offered << m->index(r, 0).data().toString();
+            popup->reject();
+        });
+        f.enter("code");
+        QCOMPARE(offered, QStringList{"000"});
+        QCOMPARE(f.get("code_name")->text(), QString());
+    }
+
     // 출하마감: the password panel on opening; the closing after the password, asking before
     // replacing; a wrong password closes nothing.
     void shipmentClosingScreen() {
@@ -266,6 +329,59 @@ private slots:
         f.enter("pass_edit");
         QCOMPARE(f.prompter.shown, QStringList{SalesBook::kApproved});
         QCOMPARE(f.stored("select count(*) from r_mast"), QString("0"));
+    }
+
+    // The printouts of the day: Enter from the date reaches OK, OK shows the chosen kind's
+    // report in the preview with the day's figures and closes the screen.
+    void dailyReportReachesThePreview_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("일일미수금") << 1 << "[일 계] 6.00 0 300,000 30,000 0 330,000";
+        QTest::newRow("판매 및 입금") << 3 << "[일 계] 6.00 300,000 30,000 330,000";
+        QTest::newRow("통합") << 4 << "레 미 콘 판 매 일 지";
+        QTest::newRow("차량운행현황") << 5 << "[차량운행현황]";
+        QTest::newRow("관급현황") << 6 << "매 출 채 권 현 황";
+    }
+    void dailyReportReachesThePreview() {
+        QFETCH(int, kind);
+        QFETCH(QString, expected);
+        test::ScreenFixture<DailyReportScreen> f;
+        test::seedSalesPlant(f.db());
+        f.session.login_level = Session::kLevelQ;
+        f.session.report_kind = kind;
+        f.db().insert("r_mast", {{"saup", "01"},
+                                 {"ilja", kToday},
+                                 {"ul", kToday.left(7)},
+                                 {"yun", kToday.left(4)},
+                                 {"seq", "01"},
+                                 {"grcd", "G001"},
+                                 {"grcd_name", "서울시청"},
+                                 {"code", "001"},
+                                 {"code_name", "시청 별관"},
+                                 {"remi_code", "0101"},
+                                 {"standard", "25-24-150"},
+                                 {"m3", 6.0},
+                                 {"danga", 50000.0},
+                                 {"vat", "V"},
+                                 {"kum", 300000.0},
+                                 {"vatkum", 30000.0},
+                                 {"hap", 330000.0},
+                                 {"misu", "H"},
+                                 {"kawn_sa", "K"}});
+        f.open();
+        QCOMPARE(f.focused(), QString("hy01"));
+        f.enter("hy01");
+        QCOMPARE(f.focused(), QString("okbtn"));
+        QString shown;
+        QTimer::singleShot(0, [&shown]() {
+            QWidget* preview = QApplication::activeModalWidget();
+            if (const report::ReportDocument* doc = ui::previewedDocument(preview))
+                shown = report::documentText(*doc).simplified();
+            if (preview) preview->close();
+        });
+        f.enter("okbtn");
+        QVERIFY2(shown.contains(expected), qPrintable(shown));
+        QCOMPARE(f.screen->result(), int(QDialog::Accepted));
     }
 };
 

@@ -8,6 +8,7 @@
 #include "books/sales_screen.h"
 #include "books/sales_search_dialog.h"
 #include "books/sales_service.h"
+#include "day_sheet_look.h"
 #include "masters/screen_fixture.h"
 #include "sales_fixture.h"
 #include "ui/entry_keys.h"
@@ -73,6 +74,31 @@ private slots:
         QVERIFY(f.get<QLabel>("sum_row")->text().contains("548,625"));
     }
 
+    // The day list as the screen opens: the columns a clerk checks, none cut off at the
+    // right on a 1280 x 1024 desktop; each detail label names one field; the caption is the
+    // screen's; the day approval has its Alt shortcut.
+    void theDayListShowsWhatAClerkChecks() {
+        test::ScreenFixture<SalesScreen> f;
+        test::seedSalesPlant(f.db());
+        f.db().exec("update r_hyunjang set name = '강남 오피스텔 신축공사 제2공구 지하주차장'");
+        Session s;
+        s.cur_saup = "01";
+        SalesBook book(f.db(), s, BookKind::Sales);
+        QVERIFY(
+            book.add(book.draft(kToday, "A001", "001", "0101", 1234, money::Exact(66500), "V", {})
+                         .row)
+                .ok);
+        f.open();
+        const test::DaySheetLook look = test::lookOf(f.screen.get());
+        QCOMPARE(look.columns,
+                 (QStringList{"순번", "거래처명", "현장명", "규격", "수량", "금액", "합계"}));
+        QVERIFY(!look.cutOff);
+        QVERIFY2(look.width <= 1280, qPrintable(QString::number(look.width)));
+        QCOMPARE(look.repeatedLabels, QStringList());
+        QCOMPARE(look.title, QString("판매 관리"));
+        QCOMPARE(f.get<QPushButton>("ok_btn")->text(), QString("미결(&G)"));
+    }
+
     void aChangeAsksReasonAndPasswordAndLeavesHistory() {
         test::ScreenFixture<SalesScreen> f;
         test::seedSalesPlant(f.db());
@@ -115,7 +141,7 @@ private slots:
         f.enter("pass1_edit");
         f.get<QComboBox>("com_okno")->setCurrentText("결재");
         f.click("btn_ok");
-        QCOMPARE(f.get<QPushButton>("ok_btn")->text(), QString("결재"));
+        QCOMPARE(f.get<QPushButton>("ok_btn")->text(), QString("결재(&G)"));
         f.selectRow("gridhord", 0);
         f.click("delbtn");
         f.keys("edt_job", "중복");

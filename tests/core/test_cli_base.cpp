@@ -299,6 +299,12 @@ private slots:
             // Each product has exactly one current row.
             "select count(*) from (select remi_code from r_size group by remi_code having sum(case "
             "when gubun = '0' then 1 else 0 end) <> 1) x",
+            // The latest contract line of a site and standard is open; the price rows in force
+            // start within the books, not after them.
+            "select count(*) from r_hyun_order o where coalesce(o.demand2, '') <> '9999-12-31' "
+            "and not exists (select 1 from r_hyun_order n where n.grcd = o.grcd and n.code = "
+            "o.code and n.standard = o.standard and n.demand1 > o.demand1)",
+            "select count(*) from r_size where ilja > (select max(ilja) from r_mast)",
             // Receipts of customers held as a whole are booked on site '000'.
             "select count(*) from r_ipkum i join customer c on c.grcd = i.grcd where c.misu = 'G' "
             "and i.code <> '000'",
@@ -306,6 +312,11 @@ private slots:
             "m.misu when 'G' then 'G' else 'H' end",
         };
         for (const QString& sql : orphans) QVERIFY2(count(db, sql) == 0, qPrintable(sql));
+        // Contract lines count the sales of their period as shipped.
+        QVERIFY(count(db,
+                      "select count(*) from r_hyun_order o where exists (select 1 from r_mast "
+                      "m where m.grcd = o.grcd and m.code = o.code and m.standard = "
+                      "o.standard and m.ilja >= o.demand1 and m.ilja <= o.demand2)") > 0);
         // Shipped quantity of each order equals its tickets.
         QCOMPARE(count(db,
                        "select count(*) from r_suju s where abs(s.v_outorder - coalesce((select "

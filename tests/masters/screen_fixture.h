@@ -69,8 +69,10 @@ struct ScreenFixture {
     }
     void selectRow(const char* grid, int row) {
         QTableView* list = get<QTableView>(grid);
+        int column = 0;
+        while (list->isColumnHidden(column)) ++column;
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          list->visualRect(list->model()->index(row, 0)).center());
+                          list->visualRect(list->model()->index(row, column)).center());
     }
     QStringList column(const char* grid, int col) {
         QTableView* list = get<QTableView>(grid);

@@ -264,6 +264,35 @@ private slots:
         QCOMPARE(f.stored("select v_outorder from r_suju"), QString("12"));
     }
 
+    // Changing an order by keys: each field reached by Enter takes what is typed in place of
+    // what it showed (the first-truck time from its start), and a third decimal of the
+    // quantity is refused rather than stored.
+    void changedFieldsTakeTheTypedValue() {
+        test::ScreenFixture<OrderScreen> f;
+        plant(f.db());
+        QVERIFY(OrderService(f.db(), f.session).insert(stored("V", 18)).ok);
+        f.open();
+        f.get<QDateEdit>("HY01")->setDate(kDay);
+        f.screen->chooseDayRow(0);
+        QCOMPARE(f.get("HY31")->text(), QString("18.00"));
+        f.click("edtbtn");
+        QCOMPARE(f.focused(), QString("HY03"));
+        for (int i = 0; i < 5 && f.focused() != "HY24"; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(f.focused(), QString("HY24"));
+        QTest::keyClicks(f.get("HY24"), "0930");
+        QCOMPARE(f.get("HY24")->text(), QString("09:30"));
+        for (int i = 0; i < 15 && f.focused() != "HY31"; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(f.focused(), QString("HY31"));
+        QTest::keyClicks(f.get("HY31"), "20.005");
+        QCOMPARE(f.get("HY31")->text(), QString("20.00"));
+        f.click("savbtn");
+        QCOMPARE(f.prompter.last(), QString(msg::AskReplace));
+        QCOMPARE(f.stored("select order_m3 from r_suju"), QString("20"));
+        QCOMPARE(f.stored("select time_ from r_suju"), QString("09:30"));
+    }
+
     void deletingAShippedOrderSaysWhy() {
         test::ScreenFixture<OrderScreen> f;
         plant(f.db());
@@ -517,6 +546,72 @@ private slots:
         QCOMPARE(tickets->rowCount(), 2);
         QCOMPARE(tickets->item(0, 0)->text(), today);
         QCOMPARE(tickets->item(0, 1)->text(), QString("09:30:00"));
+    }
+
+    // The inquiry by keys: the arrow keys carry the tickets along with the current order,
+    // Enter shows them again; every column fits the window and the totals are captioned.
+    void inquiryFollowsTheKeyboard() {
+        test::ScreenFixture<ShipmentInquiryScreen> f;
+        const QString today = QDate::currentDate().toString("yyyy-MM-dd");
+        for (const auto& [seq, customer, m3] :
+             {std::tuple{"01", "대한민국 제일 종합건설 주식회사", 10.0},
+              std::tuple{"02", "한빛건설", 6.5}}) {
+            f.db().insert("r_suju", {{"ilja", today},
+                                     {"seq", seq},
+                                     {"v_inout", customer},
+                                     {"v_station", "강남 오피스텔 신축공사 제2공구 현장"},
+                                     {"remi_code", "0101"},
+                                     {"v_rule", "25-24-150"},
+                                     {"kind", "레미콘"},
+                                     {"order_m3", m3},
+                                     {"v_outorder", 6.0},
+                                     {"v_reorder", m3 - 6.0},
+                                     {"time_", "08:30"},
+                                     {"memo", "펌프카 요청"}});
+            f.db().insert("cholha", {{"o_ccode", QString("T") + seq},
+                                     {"o_fdate", today},
+                                     {"o_scode", seq},
+                                     {"o_date", today},
+                                     {"o_otime", QString("08:0") + QString(seq).back() + ":00"},
+                                     {"o_outorder", 6.0},
+                                     {"o_carnum", QString("70-100") + QString(seq).back()}});
+        }
+        f.open();
+        QTableWidget* orders = f.get<QTableWidget>("DGr_Orders");
+        QTableWidget* tickets = f.get<QTableWidget>("DGr_Sell");
+        QCOMPARE(orders->rowCount(), 2);
+        QCOMPARE(tickets->rowCount(), 0);
+        orders->setFocus();
+        QStringList seen;
+        for (Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}) {
+            QTest::keyClick(orders, key);
+            seen << orders->item(orders->currentRow(), 1)->text() + ":" +
+                        (tickets->rowCount() ? tickets->item(0, 4)->text() : QString("-"));
+        }
+        QCOMPARE(seen, (QStringList{"01:70-1001", "02:70-1002", "01:70-1001"}));
+        f.click("But_AllView");
+        QCOMPARE(tickets->rowCount(), 1);
+        tickets->setRowCount(0);
+        QTest::keyClick(orders, Qt::Key_Return);
+        QCOMPARE(tickets->rowCount(), 1);
+        QCOMPARE(f.get<QLabel>("Pnl_Select")->text(),
+                 "수주코드 : 01     날짜 : " + today + "를 선택");
+
+        // Nothing hides past the right edge at the size the window opens with.
+        QVERIFY(f.screen->width() <= 1280);
+        QApplication::processEvents();
+        const int lastRight = orders->columnViewportPosition(11) + orders->columnWidth(11);
+        QVERIFY2(lastRight <= orders->viewport()->width(),
+                 qPrintable(QString("%1 > %2").arg(lastRight).arg(orders->viewport()->width())));
+        QVERIFY(orders->columnWidth(9) >= orders->fontMetrics().horizontalAdvance("잔   량"));
+        QStringList captions;
+        for (const char* total : {"pan_order", "pan_osell", "pan_rsell"}) {
+            QLabel* l = f.get<QLabel>(total);
+            for (QLabel* caption : f.screen->findChildren<QLabel*>())
+                if (caption->buddy() == l && caption->geometry().right() < l->geometry().left())
+                    captions << caption->text() + " " + l->text();
+        }
+        QCOMPARE(captions, (QStringList{"수주량 16.50", "출하량 12.00", "잔량 4.50"}));
     }
 
     void vehicleWithoutTripsShowsZeros() {

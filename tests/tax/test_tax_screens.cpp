@@ -73,6 +73,50 @@ private slots:
     }
     void cleanup() { tdb.reset(); }
 
+    // By keys alone: an arrow or Enter on 거래처 shows the customer panel with the focus in
+    // cu01, Tab from the choice reaches it, and every button shows its Alt shortcut.
+    void customerPanelByKeys() {
+        ScreenContext c = context();
+        TaxMoveScreen s(c);
+        s.show();
+        QVERIFY(QTest::qWaitForWindowActive(&s));
+        child<QLineEdit>(&s, "hy01")->setText("2026-03-01");
+        child<QLineEdit>(&s, "hy02")->setText("2026-03-31");
+        enter(child<QLineEdit>(&s, "hy01"));
+        enter(child<QLineEdit>(&s, "hy02"));
+        const QList<QRadioButton*> radios = s.findChildren<QRadioButton*>();
+        auto* cu01 = child<QLineEdit>(&s, "cu01");
+        QCOMPARE(s.focusWidget(), radios.at(0));
+        QTest::keyClick(radios.at(0), Qt::Key_Right);
+        QVERIFY(radios.at(1)->isChecked());
+        QVERIFY(child<QWidget>(&s, "cust")->isVisible());
+        QCOMPARE(s.focusWidget(), cu01);
+        radios.at(1)->setFocus(Qt::BacktabFocusReason);
+        QTest::keyClick(radios.at(1), Qt::Key_Tab);
+        QCOMPARE(s.focusWidget(), cu01);
+        QTest::keyClick(radios.at(1), Qt::Key_Left);
+        QVERIFY(!child<QWidget>(&s, "cust")->isVisible());
+        enter(radios.at(1));
+        QVERIFY(child<QWidget>(&s, "cust")->isVisible());
+        QCOMPARE(s.focusWidget(), cu01);
+        QTest::keyClicks(cu01, "A001");
+        enter(cu01);
+        QTest::keyClicks(s.focusWidget(), "000");
+        enter(s.focusWidget());
+        QCOMPARE(s.focusWidget(), child<QPushButton>(&s, "findbtn"));
+        QTest::keyClick(s.focusWidget(), Qt::Key_Return);
+        auto* upper = child<QTableView>(&s, "gridhord");
+        QCOMPARE(upper->model()->rowCount(), 2);
+        upper->selectAll();
+        child<QPushButton>(&s, "movebtn")->setFocus();
+        QTest::keyClick(s.focusWidget(), Qt::Key_Return);
+        QCOMPARE(child<QTableView>(&s, "gridhord1")->model()->rowCount(), 2);
+        QStringList captions;
+        for (QPushButton* b : s.findChildren<QPushButton*>())
+            if (!b->text().contains('&')) captions << b->objectName();
+        QCOMPARE(captions, QStringList());
+    }
+
     // Search by customer, move the selected rows, pre-fill a one-line invoice and save it:
     // the rows it was built from show its mark.
     void moveAndInvoice() {

@@ -109,6 +109,72 @@ private slots:
         QCOMPARE(focused(), f.last);
     }
 
+    // A field reached by Enter, by Page Down or by the previous field's own action holds its
+    // text selected, so typing replaces it; a masked time takes the digits from its start.
+    // A click keeps the cursor where it went.
+    void typingReplacesAFieldReachedByKeys_data() {
+        QTest::addColumn<QString>("mask");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("Enter") << ""
+                               << "18.00"
+                               << "enter"
+                               << "20";
+        QTest::newRow("named next field") << ""
+                                          << "18.00"
+                                          << "action"
+                                          << "20";
+        QTest::newRow("Page Down") << ""
+                                   << "18.00"
+                                   << "page"
+                                   << "20";
+        QTest::newRow("masked time") << "90:00;_"
+                                     << "00:00"
+                                     << "action"
+                                     << "08:30";
+        QTest::newRow("masked time by Enter") << "90:00;_"
+                                              << "12:00"
+                                              << "enter"
+                                              << "08:30";
+        QTest::newRow("click") << ""
+                               << "18.00"
+                               << "click"
+                               << "18.0020";
+    }
+    void typingReplacesAFieldReachedByKeys() {
+        QFETCH(QString, mask);
+        QFETCH(QString, shown);
+        QFETCH(QString, how);
+        QFETCH(QString, result);
+        QWidget w;
+        auto* before = new QLineEdit(&w);
+        auto* field = new QLineEdit(&w);
+        auto* l = new QVBoxLayout(&w);
+        l->addWidget(before);
+        l->addWidget(field);
+        if (!mask.isEmpty()) field->setInputMask(mask);
+        field->setText(shown);
+        installEntryKeys(&w);
+        if (how == "action")
+            setEnterAction(before, [field]() {
+                field->setFocus();
+                return EnterOutcome::Stay;
+            });
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        before->setFocus();
+        if (how == "page")
+            QTest::keyClick(before, Qt::Key_PageDown);
+        else if (how == "click")
+            QTest::mouseClick(field, Qt::LeftButton, {}, field->rect().center() + QPoint(40, 0));
+        else
+            QTest::keyClick(before, Qt::Key_Return);
+        QCOMPARE(focused(), field);
+        QTest::keyClicks(field, mask.isEmpty() ? "20" : "0830");
+        QCOMPARE(field->text(), result);
+    }
+
     void letterCodeField_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("enter");

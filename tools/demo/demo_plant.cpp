@@ -195,8 +195,11 @@ void Generator::products() {
         p.standard = QString("%1-%2-%3").arg(size).arg(strength).arg(slump);
         qint64 kwan = 52000 + strength * 60 + slump * 100 - size * 50;
         kwan -= kwan % 10;
-        // Three price versions; the last one is current.
-        const std::vector<QDate> from = {first_, first_.addMonths(14), last_.addMonths(-9)};
+        // Three price versions, the last one current, none after the books end: a short plant
+        // changes its price halfway through instead.
+        const QDate middle =
+            std::min(first_.addMonths(14), first_.addDays(first_.daysTo(last_) / 2));
+        const std::vector<QDate> from = {first_, middle, last_.addMonths(-9)};
         for (size_t v = 0; v < from.size(); ++v) {
             if (v > 0 && from[v] <= from[v - 1]) continue;
             const bool current = v + 1 == from.size() || from[v + 1] <= from[v];
@@ -369,12 +372,13 @@ void Generator::initialBalances() {
     ins.finish();
 }
 
-// Government sites supply under procurement contracts: two standards each. Deterministic, so
-// that the random plant stays what it was.
+// Government sites supply under procurement contracts: two standards each, one line each, so
+// every line is the latest and open. Deterministic, so that the random plant stays what it was.
 void Generator::contractLines() {
-    BulkInsert ins(
-        db_, "r_hyun_order",
-        {"saup", "grcd", "code", "standard", "order_num", "demand1", "amount", "cost", "delivery"});
+    const QString kOpenLine = "9999-12-31";
+    BulkInsert ins(db_, "r_hyun_order",
+                   {"saup", "grcd", "code", "standard", "order_num", "demand1", "demand2", "amount",
+                    "cost", "delivery"});
     int n = 0;
     for (const Site& st : sites_) {
         if (st.kawnSa != "K" || products_.size() < 2) continue;
@@ -382,8 +386,8 @@ void Generator::contractLines() {
             const Product& p = products_[(size_t(n) + k) % products_.size()];
             ins.add({"01", st.grcd, st.code, p.standard,
                      QString("조달-%1-%2").arg(first_.year()).arg(++n, 4, 10, QChar('0')),
-                     first_.toString("yyyy-MM-dd"), double(o_.large ? 3000 : 500), double(p.kwan),
-                     last_.addMonths(3).toString("yyyy-MM-dd")});
+                     first_.toString("yyyy-MM-dd"), kOpenLine, double(o_.large ? 3000 : 500),
+                     double(p.kwan), last_.addMonths(3).toString("yyyy-MM-dd")});
         }
     }
     ins.finish();
