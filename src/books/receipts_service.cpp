@@ -107,9 +107,10 @@ std::optional<ReceiptRow> ReceiptsBook::find(const QString& ilja, const QString&
 
 std::optional<ReceiptRow> ReceiptsBook::findRow(const QString& ilja, const QString& jun,
                                                 bool lock) {
-    Query q = db_.query(QString("select %1 from %2 where ilja = ? and jun = ?%3")
-                            .arg(kRowColumns, table(), lock ? day_rules::lockRowsClause(db_) : QString()),
-                        {ilja, jun});
+    Query q =
+        db_.query(QString("select %1 from %2 where ilja = ? and jun = ?%3")
+                      .arg(kRowColumns, table(), lock ? day_rules::lockRowsClause(db_) : QString()),
+                  {ilja, jun});
     if (!q.next()) return std::nullopt;
     return readRow(q);
 }

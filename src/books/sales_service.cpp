@@ -136,9 +136,10 @@ std::optional<SalesRow> SalesBook::find(const QString& ilja, const QString& seq)
 }
 
 std::optional<SalesRow> SalesBook::findRow(const QString& ilja, const QString& seq, bool lock) {
-    Query q = db_.query(QString("select %1 from %2 where ilja = ? and seq = ?%3")
-                            .arg(kRowColumns, table(), lock ? day_rules::lockRowsClause(db_) : QString()),
-                        {ilja, seq});
+    Query q =
+        db_.query(QString("select %1 from %2 where ilja = ? and seq = ?%3")
+                      .arg(kRowColumns, table(), lock ? day_rules::lockRowsClause(db_) : QString()),
+                  {ilja, seq});
     if (!q.next()) return std::nullopt;
     SalesRow r = readRow(q, true);
     r.tax_ilja = q.text(21);

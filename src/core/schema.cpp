@@ -467,7 +467,8 @@ QStringList migrationStatements(int version) {
                        "substr(tax_seq, 4) where length(tax_seq) = 4 and tax_seq like '__-_'")
                        .arg(b);
         for (const char* t : kInvoiceTables)
-            out << QString("create unique index %1_year_number on %1 (substr(ilja, 1, 4), kawn, ho)")
+            out << QString(
+                       "create unique index %1_year_number on %1 (substr(ilja, 1, 4), kawn, ho)")
                        .arg(t);
     }
     if (version == 1)

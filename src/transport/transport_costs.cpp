@@ -130,7 +130,9 @@ QString TransportCosts::refusal(const ClosingRequest& request) {
         if (!loaded.contains(truck.car))
             return QString("기간 중 운반이 없는 차량입니다: %1").arg(truck.car);
         if (truck.rate && *truck.rate < 0)
-            return QString("일당 금액이 범위를 벗어났습니다: %1 %2").arg(truck.car).arg(*truck.rate);
+            return QString("일당 금액이 범위를 벗어났습니다: %1 %2")
+                .arg(truck.car)
+                .arg(*truck.rate);
         if (truck.rate && !money::inRange(*truck.rate))
             return money::rangeRefusal(truck.car, QString::number(*truck.rate));
     }
