@@ -178,8 +178,8 @@ class MenuTest : public QObject {
 private slots:
     void initTestCase() { t_ = std::make_unique<test::TestDatabase>(); }
 
-    void itemsMatchTheDocumentedMenu_data() { menuRows(); }
-    void itemsMatchTheDocumentedMenu() {
+    void itemsMatchTheMenuTable_data() { menuRows(); }
+    void itemsMatchTheMenuTable() {
         QFETCH(QString, caption);
         QFETCH(QString, parent);
         QFETCH(bool, hidden);

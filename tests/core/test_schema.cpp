@@ -103,7 +103,7 @@ private slots:
         }
     }
 
-    void documentedKeysAndColumns_data() {
+    void tablesHaveTheirKeysAndColumns_data() {
         QTest::addColumn<QString>("table");
         QTest::addColumn<QStringList>("key");
         QTest::newRow("customer") << "customer" << QStringList{"grcd"};
@@ -118,7 +118,7 @@ private slots:
         QTest::newRow("contract lines")
             << "r_hyun_order" << QStringList{"grcd", "code", "standard", "demand1"};
     }
-    void documentedKeysAndColumns() {
+    void tablesHaveTheirKeysAndColumns() {
         QFETCH(QString, table);
         QFETCH(QStringList, key);
         test::TestDatabase t;

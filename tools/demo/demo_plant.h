@@ -7,7 +7,7 @@
 
 namespace mixdesk::demo {
 
-// Documented passwords of the demo plant.
+// The demo plant's passwords, as the README lists them.
 inline constexpr const char* kUserPassword = "1234";        // every salesperson
 inline constexpr const char* kSupervisorPassword = "6100";  // row '610'
 inline constexpr const char* kApprovalPassword = "1110";    // row '111'
