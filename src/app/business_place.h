@@ -7,12 +7,13 @@ namespace mixdesk {
 
 class Database;
 
-// The one row of enrol, columns in the order of the business place screen's fields.
+// The one row of enrol, columns in the order of the business place screen's fields. The last
+// three are the contact an electronic tax invoice names.
 struct BusinessPlace {
-    static constexpr std::array<const char*, 12> kColumns = {
-        "saup",   "name", "daepyo",  "uptae", "jongmok", "saupja",
-        "gaeyak", "post", "address", "tel",   "fax",     "japum"};
-    std::array<QString, 12> values;
+    static constexpr std::array<const char*, 15> kColumns = {
+        "saup",    "name", "daepyo", "uptae", "jongmok", "saupja", "gaeyak", "post",
+        "address", "tel",  "fax",    "japum", "dept",    "person", "email"};
+    std::array<QString, 15> values;
 
     QString& saup() { return values[0]; }
     QString& name() { return values[1]; }

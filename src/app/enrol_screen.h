@@ -20,7 +20,7 @@ private:
 
     Database& db_;
     Prompter& prompter_;
-    QLineEdit* fields_[12];
+    QLineEdit* fields_[15];
 };
 
 }  // namespace mixdesk

@@ -100,6 +100,11 @@ const char* const kInvoiceTables[] = {"tax", "jo_tax"};
 // rows are all open counts as reopened.
 constexpr int kApprovalFrontierVersion = 9;
 
+// Migration 10: electronic tax invoices. An invoice keeps when its document was written
+// (etax_sent, yyyyMMddHHmmss) and the approval number the e-tax service returned (etax_no);
+// the business place gets the contact the document names (department, person, e-mail).
+constexpr int kElectronicInvoiceVersion = 10;
+
 Table salesBook(const char* name) {
     const QString n = name;
     std::vector<Column> c = salesColumns(true);
@@ -152,6 +157,8 @@ Table invoiceBook(const char* name) {
     for (const Column& x :
          {N("hap_kum"), N("hap_vatkum"), N("hap"), T("youngsu"), T("jungsang"), T("bigo")})
         c.push_back(x);
+    c.push_back({"etax_sent", Type::Text, 14, kElectronicInvoiceVersion});
+    c.push_back({"etax_no", Type::Text, 24, kElectronicInvoiceVersion});
     return {n,
             c,
             {},
@@ -174,9 +181,21 @@ std::vector<Column> mixColumns() {
 std::vector<Table> buildTables() {
     std::vector<Table> t;
     t.push_back({"enrol",
-                 {T("saup", 2), T("name", 30), T("daepyo", 15), T("uptae", 30), T("jongmok", 30),
-                  T("saupja", 20), T("gaeyak", 20), T("post", 7), T("address", 50), T("tel", 14),
-                  T("fax", 14), T("japum", 20)},
+                 {T("saup", 2),
+                  T("name", 30),
+                  T("daepyo", 15),
+                  T("uptae", 30),
+                  T("jongmok", 30),
+                  T("saupja", 20),
+                  T("gaeyak", 20),
+                  T("post", 7),
+                  T("address", 50),
+                  T("tel", 14),
+                  T("fax", 14),
+                  T("japum", 20),
+                  {"dept", Type::Text, 30, kElectronicInvoiceVersion},
+                  {"person", Type::Text, 30, kElectronicInvoiceVersion},
+                  {"email", Type::Text, 60, kElectronicInvoiceVersion}},
                  {"saup"}});
     // pass holds an Argon2id hash, hence the width.
     t.push_back({"youngup",
@@ -404,7 +423,7 @@ int textWidth(const QString& table, const QString& column) {
 }
 
 int latestVersion() {
-    return kApprovalFrontierVersion;
+    return kElectronicInvoiceVersion;
 }
 
 QStringList migrationStatements(int version) {

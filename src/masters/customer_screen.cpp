@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include "core/codes.h"
 #include "core/database.h"
 #include "core/lookup.h"
 #include "core/session.h"
@@ -145,8 +146,9 @@ EntrySpec CustomerScreen::makeSpec(CustomerScreen* self) {
         self->modeChosen(true);
         return EnterOutcome::MoveOn;
     };
-    s.fields = {letter, number, name, textField("CU04", "대   표   자", "daepyo", 15),
-                textField("cu05", "사업주민번호", "saupja", 30),
+    EntryField saupja = textField("cu05", "사업주민번호", "saupja", 30);
+    saupja.onEnter = [self]() { return self->businessNumberEntered(); };
+    s.fields = {letter, number, name, textField("CU04", "대   표   자", "daepyo", 15), saupja,
                 textField("CU06", "업          태", "uptae", 30),
                 textField("CU07", "종          목", "jongmok", 30), post,
                 textField("CU08", "주          소", "address1", 50),
@@ -365,6 +367,13 @@ EnterOutcome CustomerScreen::nameEntered() {
             prompter().inform("이미 등록된 거래처 입니다.\r거래처 코드는 '" + same->grcd +
                               "'입니다.");
     }
+    return EnterOutcome::MoveOn;
+}
+
+EnterOutcome CustomerScreen::businessNumberEntered() {
+    const QString typed = text("cu05").trimmed();
+    if (!typed.isEmpty() && !codes::validBusinessNumber(typed))
+        prompter().inform(codes::kBadBusinessNumber);
     return EnterOutcome::MoveOn;
 }
 

@@ -34,6 +34,8 @@ private:
     WholeCustomerSite wholePanelValues() const;
     EnterOutcome letterTyped();
     EnterOutcome postEntered();
+    // A number failing the check digit is warned about, never refused: old records hold them.
+    EnterOutcome businessNumberEntered();
     EnterOutcome nameEntered();
     SaveResult saveRow(const Record& row, int mode);
     void openSites();

@@ -2,6 +2,7 @@
 
 #include "core/codes.h"
 #include "core/database.h"
+#include "core/invoice_lock.h"
 
 namespace mixdesk {
 
@@ -239,6 +240,8 @@ QString CustomerService::removalQuestion() {
 MasterOutcome CustomerService::remove(const QString& grcd) {
     Transaction tx(db_);
     if (!exists(grcd)) return MasterOutcome::refused(kRowGoneOnDelete);
+    if (invoice_lock::customerHasApproved(db_, grcd))
+        return MasterOutcome::refused(invoice_lock::kLocked);
     // Union invoices (jo_tax) and purchase rows (in_mast) are kept.
     for (const char* t : {"r_hyun_order", "r_mast", "tax_mast", "jo_mast", "r_ipkum", "tax_ipkum",
                           "tax", "r_misu", "r_suju", "r_hyunjang", "customer"})

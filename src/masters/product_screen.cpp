@@ -512,8 +512,13 @@ void ProductScreen::deleteProduct() {
         modeText(msg::ModeBrowse);
         return;
     }
-    guarded([&]() { service_.deleteProduct(code); });
+    QString refusal;
+    guarded([&]() { refusal = service_.deleteProduct(code).refusal; });
     modeText(msg::ModeBrowse);
+    if (!refusal.isEmpty()) {
+        prompter_.inform(refusal);
+        return;
+    }
     clearFields();
     loadUpper({});
     upper_->setEnabled(true);

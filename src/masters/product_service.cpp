@@ -4,6 +4,7 @@
 
 #include "core/codes.h"
 #include "core/database.h"
+#include "core/invoice_lock.h"
 #include "core/session.h"
 #include "masters/customer_service.h"
 
@@ -243,6 +244,10 @@ ProductDeletion ProductService::deleteProduct(const QString& code) {
     ProductDeletion d;
     if (code.isEmpty()) return d;
     Transaction tx(db_);
+    if (invoice_lock::coversRows(db_, "m.remi_code = ?", {code})) {
+        d.refusal = invoice_lock::kLocked;
+        return d;
+    }
     // The standard of the current row (the row the upper grid shows).
     const QString standard =
         db_.scalar("select standard from r_size where remi_code = ? order by gubun, ilja desc",

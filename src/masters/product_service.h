@@ -48,6 +48,7 @@ struct ProductOutcome {
 
 // What the product delete removed, per table.
 struct ProductDeletion {
+    QString refusal;  // nothing was deleted
     int sizes = 0;
     int sales = 0;
     int taxSales = 0;

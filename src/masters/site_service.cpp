@@ -5,6 +5,7 @@
 
 #include "core/codes.h"
 #include "core/database.h"
+#include "core/invoice_lock.h"
 
 namespace mixdesk {
 
@@ -215,6 +216,8 @@ MasterOutcome SiteService::remove(const QString& grcd, const QString& code,
     // Sales or receipts booked after the plain question were never offered for deletion.
     if (!hasRows && deletionImpact(grcd, code).total() > 0)
         return MasterOutcome::refused(kRowChanged);
+    if (invoice_lock::coversRows(db_, "m.grcd = ? and m.code = ?", {grcd, code}))
+        return MasterOutcome::refused(invoice_lock::kLocked);
     // Invoices (tax, jo_tax) stay: they are issued documents.
     for (const char* t : kSiteTables)
         db_.exec(QString("delete from %1 where grcd = ? and code = ?").arg(t), {grcd, code});

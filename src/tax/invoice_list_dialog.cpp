@@ -1,5 +1,6 @@
 #include "tax/invoice_list_dialog.h"
 
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -9,11 +10,14 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "core/database.h"
 #include "core/session.h"
 #include "core/settings.h"
 #include "report/formats.h"
+#include "tax/etax_invoices.h"
 #include "tax/invoice_list_report.h"
 #include "ui/entry_keys.h"
+#include "ui/prompter.h"
 #include "ui/report_preview.h"
 
 namespace mixdesk {
@@ -30,8 +34,9 @@ QString exact(const money::Exact& v, const char* mask) {
 
 }  // namespace
 
-InvoiceListDialog::InvoiceListDialog(ScreenContext& context, std::vector<Invoice> invoices)
-    : QDialog(context.parent), context_(context), invoices_(std::move(invoices)) {
+InvoiceListDialog::InvoiceListDialog(ScreenContext& context, std::vector<Invoice> invoices,
+                                     BookKind book)
+    : QDialog(context.parent), context_(context), invoices_(std::move(invoices)), book_(book) {
     setObjectName("Ttax_list_f");
     setWindowTitle("세금계산서 조회");
     resize(1024, 682);
@@ -47,6 +52,7 @@ InvoiceListDialog::InvoiceListDialog(ScreenContext& context, std::vector<Invoice
     QPushButton* ok = button("BitBtn1", "확 인");
     QPushButton* close = button("BitBtn2", "닫 기");
     QPushButton* print = button("BitBtn3", "출   력");
+    QPushButton* etax = button("xmlbtn", "전자발행");
     top->addStretch(1);
     root->addLayout(top);
 
@@ -59,8 +65,9 @@ InvoiceListDialog::InvoiceListDialog(ScreenContext& context, std::vector<Invoice
             << "합계 세액"
             << "영수(0)/청구(1)"
             << "정상(0)/회수(1)"
-            << "비고";
-    auto* model = new QStandardItemModel(0, int(headers.size()), this);
+            << "비고"
+            << "전자발행";
+    auto* model = model_ = new QStandardItemModel(0, int(headers.size()), this);
     model->setHorizontalHeaderLabels(headers);
     for (const Invoice& inv : invoices_) {
         QStringList cells = {inv.ilja, inv.kawn, inv.ho, inv.seq, inv.grcd_name, inv.code_name};
@@ -68,7 +75,7 @@ InvoiceListDialog::InvoiceListDialog(ScreenContext& context, std::vector<Invoice
             cells << l.ul << l.japum << exact(l.m3, "#,##0.00") << exact(l.danga, "#,##0")
                   << won(l.kum) << won(l.vatkum);
         cells << won(inv.hap) << won(inv.hap_kum) << won(inv.hap_vatkum) << (inv.claim ? "1" : "0")
-              << (inv.recalled ? "1" : "0") << inv.bigo;
+              << (inv.recalled ? "1" : "0") << inv.bigo << etaxStateText(inv);
         QList<QStandardItem*> row;
         for (const QString& c : cells) {
             auto* item = new QStandardItem(c);
@@ -93,7 +100,38 @@ InvoiceListDialog::InvoiceListDialog(ScreenContext& context, std::vector<Invoice
     };
     connect(ok, &QPushButton::clicked, this, [this] { confirm(); });
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    chooseFolder = [this] {
+        return QFileDialog::getExistingDirectory(this, "전자세금계산서 저장 폴더");
+    };
     connect(print, &QPushButton::clicked, this, [this] { showDocument(printout()); });
+    connect(etax, &QPushButton::clicked, this, [this] { exportDocuments(); });
+}
+
+void InvoiceListDialog::exportDocuments() {
+    const QString folder = chooseFolder();
+    if (folder.isEmpty()) return;
+    try {
+        const ETaxOutcome o = ETaxInvoices(context_.db, book_)
+                                  .exportAll(invoices_, folder, QDateTime::currentDateTime());
+        if (!o.ok) {
+            context_.prompter.inform(o.message);
+            return;
+        }
+        InvoiceService invoices(context_.db, book_);
+        const int column = model_->columnCount() - 1;
+        for (size_t i = 0; i < invoices_.size(); ++i) {
+            Invoice& inv = invoices_[i];
+            if (std::optional<Invoice> now = invoices.findOn(inv.ilja, inv.kawn, inv.ho)) {
+                inv.etax_sent = now->etax_sent;
+                inv.etax_no = now->etax_no;
+            }
+            model_->item(int(i), column)->setText(etaxStateText(inv));
+        }
+        context_.prompter.inform(
+            QString("전자세금계산서 %1건을 저장했습니다.").arg(o.files.size()));
+    } catch (const DbError& e) {
+        context_.prompter.error(e.userMessage());
+    }
 }
 
 void InvoiceListDialog::keyPressEvent(QKeyEvent* event) {

@@ -9,6 +9,7 @@
 #include "tax/invoice_service.h"
 #include "ui/screen_registry.h"
 
+class QStandardItemModel;
 class QTableView;
 
 namespace mixdesk {
@@ -19,7 +20,8 @@ namespace mixdesk {
 class InvoiceListDialog : public QDialog {
     Q_OBJECT
 public:
-    InvoiceListDialog(ScreenContext& context, std::vector<Invoice> invoices);
+    InvoiceListDialog(ScreenContext& context, std::vector<Invoice> invoices,
+                      BookKind book = BookKind::Tax);
 
     QTableView* grid() const { return grid_; }
     // The row confirmed with "확 인"; none when the list was closed or empty.
@@ -29,16 +31,22 @@ public:
 
     // Shows the printout; tests replace it to look at the document instead.
     std::function<void(const report::ReportDocument&)> showDocument;
+    // Asks for the folder of the electronic documents; empty when cancelled. Tests replace it.
+    std::function<QString()> chooseFolder;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void confirm();
+    // "전자발행": every listed invoice not yet approved into one folder.
+    void exportDocuments();
 
     ScreenContext context_;
     std::vector<Invoice> invoices_;
+    BookKind book_;
     QTableView* grid_;
+    QStandardItemModel* model_;
     std::optional<Invoice> chosen_;
 };
 

@@ -7,6 +7,7 @@
 #include "report/formats.h"
 #include "report/frame.h"
 #include "report/rows.h"
+#include "tax/etax_invoices.h"
 
 namespace mixdesk {
 
@@ -14,10 +15,10 @@ report::ReportDocument invoiceListReport(const std::vector<Invoice>& invoices,
                                          const QString& company, const QString& pictureFolder,
                                          const QDateTime& printedAt) {
     report::Rows rows(
-        {"kawn", "ho", "ilja", "grcd_name", "code_name", "hap_kum", "hap_vatkum", "hap"});
+        {"kawn", "ho", "ilja", "grcd_name", "code_name", "hap_kum", "hap_vatkum", "hap", "etax"});
     for (const Invoice& i : invoices)
         rows.append({i.kawn, i.ho, i.ilja, i.grcd_name, i.code_name, double(i.hap_kum),
-                     double(i.hap_vatkum), double(i.hap)});
+                     double(i.hap_vatkum), double(i.hap), etaxStateText(i)});
     report::Layout l;
     l.title = "세금계산서 합계표";
     l.setMargins(10, 10, 10, 10);
@@ -32,11 +33,12 @@ report::ReportDocument invoiceListReport(const std::vector<Invoice>& invoices,
     report::addColumnCaptions(h, w, 24, 0,
                               {{0, 16, "책번호"},
                                {17, 22, "일 자"},
-                               {40, 40, "거래처"},
-                               {81, 40, "현장"},
-                               {122, 24, "공급가액"},
-                               {147, 20, "세액"},
-                               {168, 22, "합계"}});
+                               {40, 30, "거래처"},
+                               {71, 26, "현장"},
+                               {98, 22, "공급가액"},
+                               {121, 18, "세액"},
+                               {140, 20, "합계"},
+                               {161, 29, "전자발행"}});
 
     report::Band& d = l.detail;
     d.height = 6;
@@ -44,16 +46,18 @@ report::ReportDocument invoiceListReport(const std::vector<Invoice>& invoices,
     d.text(7, 0.5, 2, 5, "-").bold().center();
     d.field(9, 0.5, 7, 5, "HO");
     d.field(17, 0.5, 22, 5, "ILJA").center();
-    d.field(40, 0.5, 40, 5, "GRCD_NAME");
-    d.field(81, 0.5, 40, 5, "CODE_NAME");
+    d.field(40, 0.5, 30, 5, "GRCD_NAME");
+    d.field(71, 0.5, 26, 5, "CODE_NAME");
+    // Small enough for "승인" and the 24 digits of the approval number.
+    d.field(161, 0.5, 29, 5, "ETAX").size(6);
     report::Band& s = l.summary;
     s.height = 8;
     s.line(0, 0.5, w, 0.5);
-    s.text(40, 2, 40, 5, "합  계").bold();
+    s.text(40, 2, 30, 5, "합  계").bold();
     const struct {
         const char* name;
         double x, width;
-    } sums[] = {{"HAP_KUM", 122, 24}, {"HAP_VATKUM", 147, 20}, {"HAP", 168, 22}};
+    } sums[] = {{"HAP_KUM", 98, 22}, {"HAP_VATKUM", 121, 18}, {"HAP", 140, 20}};
     for (const auto& x : sums) {
         const QString n = x.name;
         d.field(x.x, 0.5, x.width, 5, n, "#,##0").right();

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QDate>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -13,10 +14,12 @@
 
 #include "core/database.h"
 #include "core/dates.h"
+#include "core/invoice_lock.h"
 #include "core/lookup.h"
 #include "core/session.h"
 #include "core/settings.h"
 #include "report/formats.h"
+#include "tax/etax_invoices.h"
 #include "tax/invoice_report.h"
 #include "tax/invoice_search_dialog.h"
 #include "tax/tax_moves.h"
@@ -31,6 +34,8 @@ namespace mixdesk {
 using money::Exact;
 
 namespace {
+
+constexpr const char* kSaveFirst = "저장된 세금계산서를 불러온 뒤에 하십시오.";
 
 QString shown(const Exact& v, const char* mask) {
     return report::formatNumber(v.toDouble(), mask);
@@ -56,6 +61,9 @@ TaxInvoiceScreen::TaxInvoiceScreen(ScreenContext& context)
     showDocument = [this](const report::ReportDocument& doc) {
         std::unique_ptr<QPrintPreviewDialog> p(ui::createStandaloneReportPreview(doc, this));
         p->exec();
+    };
+    chooseFile = [this](const QString& suggested) {
+        return QFileDialog::getSaveFileName(this, "전자세금계산서 저장", suggested, "XML (*.xml)");
     };
     build();
     showBrowse();
@@ -149,6 +157,10 @@ void TaxInvoiceScreen::build() {
     hy41_ = edit("hy41");
     label("비  고", 14, 0);
     g->addWidget(hy41_, 14, 1, 1, 8);
+    etaxState_ = new QLabel(this);
+    etaxState_->setObjectName("etaxstate");
+    label("전자발행", 15, 0);
+    g->addWidget(etaxState_, 15, 1, 1, 8);
     root->addLayout(g);
 
     auto* bar = new QHBoxLayout;
@@ -167,6 +179,8 @@ void TaxInvoiceScreen::build() {
     clsbtn_ = button("clsbtn", "&6.닫기");
     prnbtn_ = button("prnbtn", "&7.세금계산서");
     stmtbtn_ = button("BitBtn1", "&8.명세서");
+    xmlbtn_ = button("xmlbtn", "&9.전자발행");
+    apvbtn_ = button("apvbtn", "&0.승인번호");
     root->addLayout(bar);
 
     installEntryKeys(this);
@@ -201,6 +215,10 @@ void TaxInvoiceScreen::build() {
     });
 
     connect(edtbtn_, &QPushButton::clicked, this, [this] {
+        if (approved_) {
+            context_.prompter.inform(invoice_lock::kLocked);
+            return;
+        }
         setFieldsEnabled(true);
         hy01_->setFocus();
     });
@@ -219,6 +237,8 @@ void TaxInvoiceScreen::build() {
     connect(clsbtn_, &QPushButton::clicked, this, &QDialog::accept);
     connect(prnbtn_, &QPushButton::clicked, this, [this] { printInvoice(); });
     connect(stmtbtn_, &QPushButton::clicked, this, [this] { printStatement(); });
+    connect(xmlbtn_, &QPushButton::clicked, this, [this] { exportDocument(); });
+    connect(apvbtn_, &QPushButton::clicked, this, [this] { recordApproval(); });
 }
 
 void TaxInvoiceScreen::keyPressEvent(QKeyEvent* event) {
@@ -246,6 +266,7 @@ void TaxInvoiceScreen::clearFields() {
     rows_.clear();
     fresh_ = false;
     loaded_.reset();
+    showState(std::nullopt);
 }
 
 void TaxInvoiceScreen::showBrowse() {
@@ -327,6 +348,7 @@ void TaxInvoiceScreen::loadByNumber() {
     fill(*inv);
     fillBuyer(inv->grcd);
     loaded_ = std::make_tuple(year, inv->kawn, inv->ho);
+    showState(inv);
 }
 
 InvoiceSearchDialog* TaxInvoiceScreen::searchDialog() {
@@ -347,6 +369,7 @@ void TaxInvoiceScreen::loadInvoice(const QString& ilja, const QString& kawn, con
         fill(*inv);
         fillBuyer(inv->grcd);
         loaded_ = std::make_tuple(ilja.left(4).toInt(), inv->kawn, inv->ho);
+        showState(inv);
     } catch (const DbError& e) {
         context_.prompter.error(e.userMessage());
     }
@@ -425,6 +448,8 @@ void TaxInvoiceScreen::save() {
         loaded_ = std::make_tuple(inv.ilja.left(4).toInt(), o.kawn, o.ho);
         fresh_ = false;
         setFieldsEnabled(false);
+        // A replaced invoice starts the electronic path again.
+        showState(service().find(inv.ilja.left(4).toInt(), o.kawn, o.ho));
     } catch (const DbError& e) {
         context_.prompter.error(e.userMessage());
     }
@@ -464,6 +489,58 @@ void TaxInvoiceScreen::printStatement() {
         showDocument(invoiceStatement(context_.db, context_.session, book_, inv,
                                       {hy07_->text(), hy05_->text(), hy08_->text(), hy09_->text(),
                                        hy10_->text(), hy11_->text()}));
+    } catch (const DbError& e) {
+        context_.prompter.error(e.userMessage());
+    }
+}
+
+void TaxInvoiceScreen::showState(const std::optional<Invoice>& inv) {
+    approved_ = inv && inv->approved();
+    etaxState_->setText(inv ? etaxStateText(*inv) : QString());
+}
+
+std::optional<Invoice> TaxInvoiceScreen::storedShown() {
+    std::optional<Invoice> inv;
+    if (loaded_) {
+        const auto& [year, kawn, ho] = *loaded_;
+        inv = service().find(year, kawn, ho);
+    }
+    if (!inv) context_.prompter.inform(kSaveFirst);
+    return inv;
+}
+
+void TaxInvoiceScreen::exportDocument() {
+    try {
+        const std::optional<Invoice> inv = storedShown();
+        if (!inv) return;
+        ETaxInvoices etax(context_.db, book_);
+        const QString path = chooseFile(etax.fileName(*inv));
+        if (path.isEmpty()) return;
+        const ETaxOutcome o = etax.exportTo(*inv, path, QDateTime::currentDateTime());
+        if (!o.ok) {
+            context_.prompter.inform(o.message);
+            return;
+        }
+        showState(service().find(inv->ilja.left(4).toInt(), inv->kawn, inv->ho));
+    } catch (const DbError& e) {
+        context_.prompter.error(e.userMessage());
+    }
+}
+
+void TaxInvoiceScreen::recordApproval() {
+    try {
+        const std::optional<Invoice> inv = storedShown();
+        if (!inv) return;
+        const std::optional<QString> number =
+            context_.prompter.input("승인번호", "국세청 승인번호 (숫자 24자리)", inv->etax_no);
+        if (!number) return;
+        const ETaxOutcome o =
+            ETaxInvoices(context_.db, book_).recordApproval(inv->ilja, inv->kawn, inv->ho, *number);
+        if (!o.ok) {
+            context_.prompter.inform(o.message);
+            return;
+        }
+        showState(service().find(inv->ilja.left(4).toInt(), inv->kawn, inv->ho));
     } catch (const DbError& e) {
         context_.prompter.error(e.userMessage());
     }

@@ -46,6 +46,9 @@ public:
 
     // Runs a preview; tests replace it to look at the document instead.
     std::function<void(const report::ReportDocument&)> showDocument;
+    // Asks where the electronic document goes (a save-file dialog); empty when cancelled.
+    // Tests replace it.
+    std::function<QString(const QString& suggested)> chooseFile;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -66,6 +69,12 @@ private:
     void remove();
     void printInvoice();
     void printStatement();
+    // The electronic path of the stored invoice shown: the document, the approval number.
+    void exportDocument();
+    void recordApproval();
+    // The stored invoice shown, read again; none (with a message) when there is none.
+    std::optional<Invoice> storedShown();
+    void showState(const std::optional<Invoice>& inv);
     InvoiceService service() const;
 
     ScreenContext& context_;
@@ -79,7 +88,10 @@ private:
         *hy11_, *hy36_, *hy39_, *hy40_, *hy41_;
     QComboBox *hy37_, *hy38_;
     std::array<Line, 4> lines_;
-    QPushButton *edtbtn_, *delbtn_, *fndbtn_, *savbtn_, *canbtn_, *clsbtn_, *prnbtn_, *stmtbtn_;
+    QPushButton *edtbtn_, *delbtn_, *fndbtn_, *savbtn_, *canbtn_, *clsbtn_, *prnbtn_, *stmtbtn_,
+        *xmlbtn_, *apvbtn_;
+    QLabel* etaxState_;
+    bool approved_ = false;  // the invoice shown has an approval number: it stays as it is
     std::vector<QWidget*> fields_;
     InvoiceSearchDialog* search_ = nullptr;
 };

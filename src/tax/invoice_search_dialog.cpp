@@ -140,7 +140,7 @@ void InvoiceSearchDialog::run() {
     try {
         ScreenContext c = context_;
         c.parent = this;
-        InvoiceListDialog list(c, InvoiceService(context_.db, book_).search(search()));
+        InvoiceListDialog list(c, InvoiceService(context_.db, book_).search(search()), book_);
         showList(list);
         chosen_ = list.chosen();
     } catch (const DbError& e) {

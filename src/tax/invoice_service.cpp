@@ -3,6 +3,7 @@
 #include "books/day_rules.h"
 #include "core/codes.h"
 #include "core/database.h"
+#include "core/invoice_lock.h"
 #include "core/session.h"
 
 namespace mixdesk {
@@ -37,7 +38,9 @@ QString columns() {
       << "hap"
       << "youngsu"
       << "jungsang"
-      << "bigo";
+      << "bigo"
+      << "etax_sent"
+      << "etax_no";
     return c.join(", ");
 }
 
@@ -110,6 +113,8 @@ Invoice InvoiceService::readInvoice(const Query& q) {
     inv.claim = q.text(35) != "0";
     inv.recalled = q.text(36) == "1";
     inv.bigo = q.text(37);
+    inv.etax_sent = q.text(38);
+    inv.etax_no = q.text(39);
     return inv;
 }
 
@@ -284,6 +289,7 @@ InvoiceOutcome InvoiceService::save(Invoice inv, bool replace) {
     Transaction t(db_);
     db_.lockNumbers(table() + " " + QString::number(year));
     if (std::optional<Invoice> stored = find(year, inv.kawn, inv.ho)) {
+        if (stored->approved()) return {InvoiceOutcome::Refused, {}, {}, invoice_lock::kLocked};
         if (!replace) return {InvoiceOutcome::Exists, inv.kawn, inv.ho, kExists};
         clearMarks(*stored);
         db_.exec("delete from " + table() + " where ilja = ? and kawn = ? and ho = ?",
@@ -298,8 +304,11 @@ InvoiceOutcome InvoiceService::save(Invoice inv, bool replace) {
 
 InvoiceOutcome InvoiceService::remove(int year, const QString& kawn, const QString& ho) {
     Transaction t(db_);
+    // An approval being recorded for this invoice finishes first, or waits for the delete.
+    db_.lockNumbers(table() + " " + QString::number(year));
     const std::optional<Invoice> stored = find(year, kawn, ho);
     if (!stored) return {InvoiceOutcome::Refused, {}, {}, kGone};
+    if (stored->approved()) return {InvoiceOutcome::Refused, {}, {}, invoice_lock::kLocked};
     clearMarks(*stored);
     db_.exec("delete from " + table() + " where ilja = ? and kawn = ? and ho = ?",
              {stored->ilja, stored->kawn, stored->ho});

@@ -36,7 +36,12 @@ struct Invoice {
     bool claim = true;      // youngsu '1' 청구, '0' 영수
     bool recalled = false;  // jungsang '1' 회수, '0' 정상
     QString bigo;
+    // The electronic path: when the document was written (yyyyMMddHHmmss) and the approval
+    // number the e-tax service returned; a new or replaced invoice has neither.
+    QString etax_sent, etax_no;
     std::vector<RowKey> rows;
+
+    bool approved() const { return !etax_no.isEmpty(); }
 
     // The mark the covered rows carry in tax_seq: "03-12".
     QString mark() const { return kawn + "-" + ho; }
@@ -71,7 +76,8 @@ struct InvoiceOutcome {
 // book and number, which a unique key keeps to one invoice. A typed "3" is "03"; a number out
 // of that range is refused. Every save, replace and delete runs with its marks in one
 // transaction; deleting or replacing an invoice clears its marks in every book that carries
-// them (for the tax book also the sales book's copies).
+// them (for the tax book also the sales book's copies). An invoice with an approval number is
+// neither replaced nor deleted.
 class InvoiceService {
 public:
     static constexpr const char* kNoNumber = "일자나 책번호가 입력되지 않았습니다.";

@@ -13,6 +13,7 @@
 #include "report/frame.h"
 #include "report/rows.h"
 #include "reports/report_filters.h"
+#include "tax/etax_invoices.h"
 
 namespace mixdesk {
 
@@ -209,6 +210,17 @@ report::ReportDocument issuedStatementsReport(Database& db, const Session& sessi
     g.header.field(21, 0.5, 25, 5, "TAX_ILJA").bold();
     g.header.text(50, 0.5, 15, 5, "권/호").bold();
     g.header.field(66, 0.5, 25, 5, "TAX_SEQ").bold();
+    // Where each invoice stands on the electronic path, by its date and book-number mark.
+    QHash<QString, QString> states;
+    InvoiceSearch period;
+    period.from = p.from;
+    period.to = p.to;
+    for (const Invoice& inv : InvoiceService(db, p.book).search(period))
+        states.insert(inv.ilja + "|" + inv.mark(), etaxStateText(inv));
+    g.header.text(100, 0.5, 20, 5, "전자발행").bold();
+    g.header.computed(121, 0.5, 80, 5, [states](const Context& c) -> QVariant {
+        return states.value(c.text("tax_ilja") + "|" + c.text("tax_seq"));
+    });
     const struct {
         const char* name;
         double x, width;

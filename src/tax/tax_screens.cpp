@@ -96,8 +96,10 @@ void registerTaxScreens(ScreenRegistry& registry) {
     registry.addTourStop("Ttax_prn_f", [](ScreenContext& c) -> QDialog* {
         return new InvoiceSearchDialog(c, BookKind::Tax);
     });
-    registry.addTourStop("Ttax_list_f",
-                         [](ScreenContext& c) -> QDialog* { return new InvoiceListDialog(c, {}); });
+    registry.addTourStop("Ttax_list_f", [](ScreenContext& c) -> QDialog* {
+        return new InvoiceListDialog(c, {},
+                                     c.session.book_kind == 2 ? BookKind::Union : BookKind::Tax);
+    });
     registry.addTourStop("Tqr_taxlist_f", [](ScreenContext& c) -> QDialog* {
         return ui::createStandaloneReportPreview(
             invoiceListReport({}, c.session.cur_saup_name, c.settings.pictureFolder()), c.parent);

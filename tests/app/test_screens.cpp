@@ -12,6 +12,7 @@
 #include "app/enrol_screen.h"
 #include "app/help_window.h"
 #include "app/iso_screen.h"
+#include "core/codes.h"
 #include "core/database.h"
 #include "core/iso.h"
 #include "core/session.h"
@@ -81,6 +82,31 @@ private slots:
         QCOMPARE(p.values[1], QString("새 회사"));
         QCOMPARE(p.values[9], QString("031-123-4567"));
         QCOMPARE(p.values[11], QString("레미콘"));
+    }
+
+    // The contact an electronic invoice names is kept with the rest; a registration number
+    // failing the check digit is warned about and saved all the same.
+    void businessPlaceKeepsContactAndWarnsOnNumber() {
+        Context c;
+        EnrolScreen s(c.ctx);
+        auto field = [&](int i) {
+            return s.findChild<QLineEdit*>(QString("hy%1").arg(i, 2, 10, QChar('0')));
+        };
+        auto* save = s.findChild<QPushButton*>("BitBtn1");
+        field(6)->setText("123-81-45672");
+        field(13)->setText("영업부");
+        field(14)->setText("박담당");
+        field(15)->setText("sales@hanbit.example");
+        QTest::mouseClick(save, Qt::LeftButton);
+        QVERIFY(c.prompter.shown.isEmpty());
+        const BusinessPlace p = loadBusinessPlace(c.db());
+        QCOMPARE(p.values[12], QString("영업부"));
+        QCOMPARE(p.values[13], QString("박담당"));
+        QCOMPARE(p.values[14], QString("sales@hanbit.example"));
+        field(6)->setText("123-81-45678");
+        QTest::mouseClick(save, Qt::LeftButton);
+        QCOMPARE(c.prompter.last(), QString(codes::kBadBusinessNumber));
+        QCOMPARE(loadBusinessPlace(c.db()).values[5], QString("123-81-45678"));
     }
 
     void businessPlaceFieldsFollowEnter() {
@@ -180,7 +206,8 @@ private slots:
         HelpWindow w;
         QTextBrowser* b = w.browser();
         QVERIFY(b->toPlainText().contains("Mixdesk 도움말"));
-        for (const char* page : {"daywork.html", "menus.html", "login.html", "settings.html"}) {
+        for (const char* page :
+             {"daywork.html", "menus.html", "login.html", "settings.html", "etax.html"}) {
             b->setSource(QUrl(QString("qrc:/help/") + page));
             QVERIFY2(b->toPlainText().size() > 100, page);
         }
@@ -188,6 +215,10 @@ private slots:
         for (const char* key : {"backup/folder", "backup/ask_on_exit", "menu/show_hidden",
                                 "database/url", "mixdesk-cli backup"})
             QVERIFY2(b->toPlainText().contains(key), key);
+        b->setSource(QUrl("qrc:/help/etax.html"));
+        for (const char* step : {"&9.전자발행", "&0.승인번호", "invoice export", "invoice approval",
+                                 "check business-numbers", "수정세금계산서"})
+            QVERIFY2(b->toPlainText().contains(step), step);
     }
 
     void shellScreensAreRegistered() {

@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "core/codes.h"
 #include "core/passwords.h"
 #include "core/schema.h"
 #include "demo/demo_plant.h"
@@ -273,6 +274,10 @@ private slots:
         QVERIFY2(again.err.contains("예제 자료를 만들 수 없습니다"), qPrintable(again.err));
         QCOMPARE(count(db, "select count(*) from r_mast"), sales);
         QVERIFY(count(db, "select count(*) from customer") >= 30);
+        // Every registration number passes the check an electronic invoice needs.
+        QCOMPARE(test::runCli(t.url(), {"check", "business-numbers"}).out,
+                 QString("grcd,name,saupja\n"));
+        QVERIFY(codes::validBusinessNumber(db.scalar("select saupja from enrol").toString()));
         QVERIFY(count(db, "select count(*) from r_size where gubun = '0'") >= 25);
         QVERIFY(count(db, "select count(*) from car_code") >= 15);
         QVERIFY(count(db, "select count(*) from zipcode") > 0);

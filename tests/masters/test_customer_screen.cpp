@@ -3,6 +3,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include "core/codes.h"
 #include "masters/customer_screen.h"
 #include "test_customer_screen_fixture.h"
 
@@ -56,6 +57,30 @@ private slots:
                  1);
         QCOMPARE(f.screen->mode(), int(ModeBrowse));
         QVERIFY(!f.get<QGroupBox>("DamPAN")->isVisible());
+    }
+
+    // A registration number failing the check digit is warned about on Enter and saved all
+    // the same: old records hold such numbers.
+    void businessNumberWarnsButSaves() {
+        Fixture f;
+        f.click("newbtn");
+        QTest::keyClick(f.get("CU01"), Qt::Key_C);
+        f.enter("CU02");
+        f.type("CU03", "세종건설");
+        f.enter("CU03");
+        const qsizetype shown = f.prompter.shown.size();
+        f.type("cu05", "104-81-37225");
+        f.enter("cu05");
+        QCOMPARE(f.prompter.shown.size(), shown);
+        QCOMPARE(f.focused(), QString("CU06"));
+        f.get("cu05")->clear();
+        f.type("cu05", "104-81-37226");
+        f.enter("cu05");
+        QCOMPARE(f.prompter.last(), QString(codes::kBadBusinessNumber));
+        QCOMPARE(f.focused(), QString("CU06"));
+        f.click("savbtn");
+        QCOMPARE(test::count(f.db(), "customer", "name = '세종건설' and saupja = '104-81-37226'"),
+                 1);
     }
 
     void storedCodeIsRefusedAtTheCode() {

@@ -1,3 +1,5 @@
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -5,6 +7,7 @@
 #include <memory>
 
 #include "core/database.h"
+#include "etax_fixture.h"
 #include "support/test_database.h"
 #include "tax_fixture.h"
 
@@ -158,6 +161,110 @@ private slots:
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(openRows("tax_mast"), (QStringList{"01=", "02=", "03=", "04="}));
         QCOMPARE(cli({"invoice", "list", "--book", "tax", "--year", "2026"}).out.count('\n'), 1);
+    }
+
+    // The electronic path by the real binary: the document of one invoice, the approval
+    // number, then the lock; the period's export passes approved invoices over and refuses a
+    // buyer whose number fails the check, naming the customer.
+    void electronicPath() {
+        test::validBusinessNumbers(db());
+        test::bookRow(db(), "r_mast", "2026-03-02", "01", "A001", "001", "25-24-150", 2, 60000);
+        test::bookRow(db(), "r_mast", "2026-03-02", "02", "B001", "001", "25-24-150", 1, 60000);
+        const QStringList period = {"--from", "2026-03-01", "--to", "2026-03-31"};
+        QCOMPARE(cli(QStringList{"tax-move", "--book", "tax", "--all"} + period).exitCode, 0);
+        QCOMPARE(cli(QStringList{"invoice", "save", "--book", "tax", "--date", "2026-03-31",
+                                 "--customer", "A001", "--site", "001"} +
+                     period)
+                     .out,
+                 QString("01,01,120000,12000,132000\n"));
+        const QStringList invoice = {"--book", "tax", "--date", "2026-03-31",
+                                     "--kawn", "01",  "--ho",   "01"};
+        QTemporaryDir out;
+        const QString file = out.filePath("a.xml");
+        test::CliResult r = cli(QStringList{"invoice", "export", "--xml", file} + invoice);
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, file + "\n");
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const test::ReadBack x =
+            test::readBack(f.readAll(),
+                           "urn:kr:or:kec:standard:Tax:"
+                           "ReusableAggregateBusinessInformationEntitySchemaModule:1:0");
+        QCOMPARE(x.text("TaxInvoice/TaxInvoiceTradeSettlement/InvoiceeParty/ID"),
+                 QString("1048137225"));
+        QCOMPARE(x.text("TaxInvoice/TaxInvoiceTradeSettlement/SpecifiedMonetarySummation/"
+                        "GrandTotalAmount"),
+                 QString("132000"));
+
+        for (const char* bad : {"1234", "20260331410000123456789X"}) {
+            r = cli(QStringList{"invoice", "approval", "--number", bad} + invoice);
+            QCOMPARE(r.exitCode, 2);
+            QCOMPARE(r.err.trimmed(), QString("승인번호는 숫자 24자리입니다."));
+        }
+        r = cli(QStringList{"invoice", "approval", "--number", "202603314100001234567890"} +
+                invoice);
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, QString("01,01,202603314100001234567890\n"));
+        r = cli(QStringList{"invoice", "delete"} + invoice);
+        QCOMPARE(r.exitCode, 2);
+        QVERIFY2(r.err.contains("승인번호를 받은 세금계산서") && !r.err.contains('\r'),
+                 qPrintable(r.err));
+        QCOMPARE(openRows("tax_mast"), (QStringList{"01=01-01", "02="}));
+        r = cli(QStringList{"report", "invoice-list", "--book", "tax", "--text"} + period);
+        QVERIFY2(r.out.contains("승인 202603314100001234567890"), qPrintable(r.out));
+
+        // Approved: nothing left to export.
+        QTemporaryDir folder;
+        r = cli(QStringList{"invoice", "export", "--book", "tax", "--folder", folder.path()} +
+                period);
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, QString());
+        QCOMPARE(cli(QStringList{"invoice", "save", "--book", "tax", "--date", "2026-03-31",
+                                 "--customer", "B001", "--site", "001"} +
+                     period)
+                     .exitCode,
+                 0);
+        r = cli(QStringList{"invoice", "export", "--book", "tax", "--folder", folder.path()} +
+                period);
+        QCOMPARE(r.exitCode, 2);
+        QVERIFY2(r.err.contains("B001 대한토건"), qPrintable(r.err));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList());
+
+        r = cli({"check", "business-numbers"});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, QString("grcd,name,saupja\nB001,대한토건,\n"));
+        r = cli(QStringList{"invoice", "export", "--xml", file, "--folder", folder.path()} +
+                invoice);
+        QCOMPARE(r.exitCode, 2);
+    }
+
+    // Two clerks at once: one deletes an invoice while the other records its approval. Either
+    // the approval comes first and the delete is refused, or the delete comes first and the
+    // approval finds no invoice; never both, never a database error.
+    void approvalAgainstDelete() {
+        test::validBusinessNumbers(db());
+        const QStringList invoice = {"--book", "tax", "--date", "2026-03-31",
+                                     "--kawn", "03",  "--ho",   "12"};
+        for (int round = 0; round < 3; ++round) {
+            db().exec("delete from tax");
+            db().exec("delete from tax_mast");
+            test::bookRow(db(), "tax_mast", "2026-03-02", "01", "A001", "001", "25-24-150", 2,
+                          60000);
+            QCOMPARE(InvoiceService(db(), BookKind::Tax)
+                         .save(test::oneLineInvoice("2026-03-31", {{"2026-03-02", "01"}}), false)
+                         .status,
+                     InvoiceOutcome::Saved);
+            const std::vector<test::CliResult> r = test::runCliTogether(
+                tdb->url(),
+                {QStringList{"invoice", "approval", "--number", "202603314100001234567890"} +
+                     invoice,
+                 QStringList{"invoice", "delete"} + invoice});
+            QVERIFY2(r[0].exitCode + r[1].exitCode == 2 && r[0].exitCode != 1,
+                     qPrintable(r[0].err + r[1].err));
+            const bool approved = r[0].exitCode == 0;
+            QCOMPARE(db().scalar("select count(*) from tax").toInt(), approved ? 1 : 0);
+            QCOMPARE(openRows("tax_mast"), QStringList{approved ? "01=03-12" : "01="});
+        }
     }
 
     // The marks go back into the sales book; the count is of the sales rows marked.

@@ -1,5 +1,6 @@
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -11,8 +12,10 @@
 #include <memory>
 
 #include "core/database.h"
+#include "core/invoice_lock.h"
 #include "core/session.h"
 #include "core/settings.h"
+#include "etax_fixture.h"
 #include "report/output.h"
 #include "support/scripted_prompter.h"
 #include "support/test_database.h"
@@ -292,6 +295,47 @@ private slots:
         prompter.answers = {true};
         child<QPushButton>(&s, "delbtn")->click();
         QCOMPARE(db().scalar("select count(*) from tax").toInt(), 0);
+    }
+
+    // The electronic path on the invoice screen by keys: Alt+9 writes the document of the
+    // invoice shown, Alt+0 records its approval number; after that Alt+1 (change) and Alt+2
+    // (delete) are refused and the invoice and its marks stay.
+    void approvedInvoiceByKeys() {
+        test::validBusinessNumbers(db());
+        test::bookRow(db(), "tax_mast", "2026-03-02", "01", "A001", "001", "25-24-150", 2, 60000);
+        QCOMPARE(InvoiceService(db(), BookKind::Tax)
+                     .save(test::oneLineInvoice("2026-03-31", {{"2026-03-02", "01"}}), false)
+                     .status,
+                 InvoiceOutcome::Saved);
+        ScreenContext c = context();
+        TaxInvoiceScreen s(c);
+        QString suggested;
+        s.chooseFile = [&](const QString& name) {
+            suggested = name;
+            return dir.filePath(name);
+        };
+        s.show();
+        QVERIFY(QTest::qWaitForWindowActive(&s));
+        s.loadInvoice("2026-03-31", "03", "12");
+        auto* state = child<QLabel>(&s, "etaxstate");
+        QCOMPARE(state->text(), QString("미작성"));
+        QTest::keyClick(&s, Qt::Key_9, Qt::AltModifier);
+        QCOMPARE(suggested, QString("2026-03-31_tax_03-12.xml"));
+        QVERIFY(QFile::exists(dir.filePath(suggested)));
+        QVERIFY2(state->text().startsWith("작성 "), qPrintable(state->text()));
+
+        prompter.inputs = {"20260331-41000012-34567890"};
+        QTest::keyClick(&s, Qt::Key_0, Qt::AltModifier);
+        QCOMPARE(state->text(), QString("승인 202603314100001234567890"));
+        QTest::keyClick(&s, Qt::Key_1, Qt::AltModifier);
+        QCOMPARE(prompter.last(), QString(invoice_lock::kLocked));
+        QVERIFY(!s.fieldsEnabled());
+        prompter.answers = {true};
+        QTest::keyClick(&s, Qt::Key_2, Qt::AltModifier);
+        QCOMPARE(prompter.last(), QString(invoice_lock::kLocked));
+        QCOMPARE(db().scalar("select count(*) from tax").toInt(), 1);
+        QCOMPARE(db().scalar("select tax_seq from tax_mast").toString(), QString("03-12"));
+        QCOMPARE(child<QLineEdit>(&s, "hy16")->text(), QString("240,000"));
     }
 
     // "&3.조회": the search lists the period's invoices by date, by book and number, or for one

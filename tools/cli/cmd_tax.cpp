@@ -1,12 +1,17 @@
 // `mixdesk-cli tax-move`: sales rows into the tax book, invoiced tax rows into the union book;
 // `invoice save|delete|list`: the invoices of those books, with their marks;
-// `copy-invoice-marks`: the tax book's invoice marks back onto the sales book.
+// `copy-invoice-marks`: the tax book's invoice marks back onto the sales book;
+// `invoice export|approval`: the electronic path; `check business-numbers`.
 #include <QDate>
+#include <QDir>
 
 #include "cli/cli.h"
+#include "core/codes.h"
 #include "core/dates.h"
 #include "core/session.h"
+#include "masters/customer_service.h"
 #include "report/registry.h"
+#include "tax/etax_invoices.h"
 #include "tax/invoice_list_report.h"
 #include "tax/invoice_report.h"
 #include "tax/invoice_service.h"
@@ -133,6 +138,61 @@ int invoiceList(Context& c) {
     return 0;
 }
 
+// The stored invoice of --date, --kawn and --ho.
+Invoice invoiceOn(Context& c, InvoiceService& invoices, const QString& date) {
+    const QString kawn = c.args.required("--kawn"), ho = c.args.required("--ho");
+    c.args.finish();
+    std::optional<Invoice> inv = invoices.findOn(date, kawn, ho);
+    if (!inv) throw UsageError(QString("no invoice %1-%2 on %3").arg(cite(kawn), cite(ho), date));
+    return *inv;
+}
+
+int invoiceExport(Context& c) {
+    const BookKind book = taxBook(c.args);
+    const QString how = c.args.oneOf({"--xml", "--folder"});
+    const QDateTime now = QDateTime::currentDateTime();
+    ETaxOutcome o;
+    if (how == "--xml") {
+        const QString date = dayOption(c.args, "--date");
+        const QString file = c.args.value("--xml");
+        InvoiceService invoices(c.db(), book);
+        const Invoice inv = invoiceOn(c, invoices, date);
+        o = ETaxInvoices(c.db(), book).exportTo(inv, file, now);
+    } else {
+        const QString from = dayOption(c.args, "--from"), to = dayOption(c.args, "--to");
+        if (from > to) throw UsageError("--from is after --to");
+        const QString folder = c.args.value("--folder");
+        c.args.finish();
+        if (!QDir(folder).exists()) throw UsageError("no folder " + cite(folder));
+        o = ETaxInvoices(c.db(), book).exportPeriod(from, to, folder, now);
+    }
+    if (!o.ok) throw UsageError(oneLine(o.message));
+    for (const QString& f : o.files) c.out << f << "\n";
+    return 0;
+}
+
+int invoiceApproval(Context& c) {
+    const BookKind book = taxBook(c.args);
+    const QString date = dayOption(c.args, "--date");
+    const QString number = c.args.required("--number");
+    InvoiceService invoices(c.db(), book);
+    const Invoice inv = invoiceOn(c, invoices, date);
+    const ETaxOutcome o =
+        ETaxInvoices(c.db(), book).recordApproval(inv.ilja, inv.kawn, inv.ho, number);
+    if (!o.ok) throw UsageError(oneLine(o.message));
+    c.out << inv.kawn << ',' << inv.ho << ',' << number << "\n";
+    return 0;
+}
+
+int checkBusinessNumbers(Context& c) {
+    c.args.finish();
+    c.out << "grcd,name,saupja\n";
+    for (const Customer& cu : CustomerService(c.db()).list())
+        if (!codes::validBusinessNumber(cu.saupja))
+            c.out << cu.grcd << ',' << cu.name << ',' << cu.saupja << "\n";
+    return 0;
+}
+
 int copyMarks(Context& c) {
     const QString from = dayOption(c.args, "--from"), to = dayOption(c.args, "--to");
     if (from > to) throw UsageError("--from is after --to");
@@ -161,6 +221,16 @@ const bool registered = registerCommands({
      invoiceSave},
     {"invoice delete", "invoice delete --book tax|union --date D --kawn K --ho H", invoiceDelete},
     {"invoice list", "invoice list --book tax|union --year Y", invoiceList},
+    {"invoice export",
+     "invoice export --book tax|union (--date D --kawn K --ho H --xml FILE | --from D --to D "
+     "--folder DIR) (prints the files written)",
+     invoiceExport},
+    {"invoice approval",
+     "invoice approval --book tax|union --date D --kawn K --ho H --number N (24 digits)",
+     invoiceApproval},
+    {"check business-numbers",
+     "check business-numbers (lists the customers whose registration number fails the check)",
+     checkBusinessNumbers},
     {"copy-invoice-marks", "copy-invoice-marks --from D --to D (prints the sales rows marked)",
      copyMarks},
 });

@@ -35,6 +35,13 @@ QString Summary::describe() const {
 
 namespace {
 
+// "nnn-nn-nnnnc" from nine digits, c their check digit, so the numbers pass the export's check.
+QString businessNumber(const QString& nine) {
+    return QString("%1-%2-%3%4")
+        .arg(nine.left(3), nine.mid(3, 2), nine.mid(5))
+        .arg(codes::businessCheckDigit(nine));
+}
+
 // Deterministic across platforms: only the raw engine output is used, never std distributions.
 class Rng {
 public:
@@ -142,7 +149,7 @@ void Generator::plant() {
                          {"daepyo", "한상철"},
                          {"uptae", "제조"},
                          {"jongmok", "레미콘"},
-                         {"saupja", "123-81-45678"},
+                         {"saupja", "123-81-45672"},
                          {"gaeyak", "2017-0123"},
                          {"post", "312-820"},
                          {"address", "충청남도 공주시 산업단지로 101"},
@@ -305,7 +312,7 @@ void Generator::customers() {
                   grcd,
                   name,
                   "대표" + QString::number(n % 50),
-                  QString("%1-%2-%3").arg(100 + n % 800).arg(81).arg(10000 + n),
+                  businessNumber(QString("%1%2%3").arg(100 + n % 800).arg(81).arg(1000 + n)),
                   "건설",
                   "토목건축",
                   "312-820",
