@@ -63,7 +63,7 @@ report::Layout agingLayout(Database& db, const Session& session, AgingKind kind,
     for (const auto& [x, t] : period) h.text(x, 17, x == 0 ? 22 : 10, 5, t);
     if (bySalesperson) {
         h.text(0, 23, 22, 5, "담  당  자 :");
-        h.field(22, 23, 60, 5, "salesperson");
+        h.field(22, 23, 60, 5, "salesperson").titled("담당자");
     }
     // Kind 2 prints the stamp again on the first page of every salesperson.
     report::addApprovalPicture(
@@ -102,7 +102,8 @@ report::Layout agingLayout(Database& db, const Session& session, AgingKind kind,
      }).right();
     d.field(kCustomer.x, 0.25, kCustomer.w, 5, "grcd_name");
     d.field(kSite.x, 0.25, kSite.w, 5, "code_name");
-    d.field(kMan.x, 0.25, kMan.w, 5, "man");
+    // The site's own salesperson; kind 2's sheet also carries the salesperson of the page.
+    d.field(kMan.x, 0.25, kMan.w, 5, "man").titled(bySalesperson ? "현장 담당자" : "담당자");
     d.field(kMisu.x, 0.25, kMisu.w, 5, "ul1", "#,##0.##").right();
     for (int i = 0; i < 5; ++i) {
         const Col col = monthCol(i);
@@ -148,18 +149,13 @@ report::ReportDefinition agingDefinition() {
             {},
             [](report::ReportRequest& r) {
                 AgingRequest a;
-                a.month = r.option("--month");
-                if (!dates::isMonth(a.month))
-                    throw report::ReportOptionError("--month takes a month YYYY-MM");
+                a.month = report::monthOption(r);
                 const QString by = r.option("--by", "customer");
                 if (by != "customer" && by != "salesperson")
                     throw report::ReportOptionError("--by is customer or salesperson");
                 a.kind = by == "customer" ? AgingKind::ByCustomer : AgingKind::BySalesperson;
-                a.level = r.option("--level", Session::kLevelQ);
-                if (a.level != Session::kLevelP && a.level != Session::kLevelQ &&
-                    a.level != Session::kLevelR)
-                    throw report::ReportOptionError("--level is P, Q or R");
-                r.session.login_level = a.level;
+                report::applyLevelOption(r);
+                a.level = r.session.login_level;
                 return buildAgingReport(r.db, r.session, a,
                                         report::approvalPicture(r.settings.pictureFolder()), {},
                                         r.wantSheet);

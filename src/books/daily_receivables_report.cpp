@@ -55,8 +55,7 @@ const QStringList kColumns = {"grcd",        "code",   "grcd_name", "code_name",
 }  // namespace
 
 QString dailyReportDate(report::ReportRequest& r) {
-    const QString date = r.option("--date");
-    if (!dates::isDay(date)) throw report::ReportOptionError("--date takes a day YYYY-MM-DD");
+    const QString date = report::dayOption(r);
     report::applyLevelOption(r);
     return date;
 }

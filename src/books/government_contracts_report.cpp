@@ -179,11 +179,11 @@ report::ReportDocument governmentContractsReport(Database& db, const Session& se
 
 report::ReportDefinition governmentContractsDefinition() {
     return {"government-contracts",
-            "--date YYYY-MM-DD [--level P|Q|R] (관급현황)",
-            {"--date", "--level"},
+            "--date YYYY-MM-DD (관급현황)",
+            {"--date"},
             {},
             [](report::ReportRequest& r) {
-                const QString date = dailyReportDate(r);
+                const QString date = report::dayOption(r);
                 return governmentContractsReport(r.db, r.session, date, {}, r.wantSheet);
             }};
 }

@@ -18,8 +18,7 @@ report::ReportDocument governmentContractsReport(Database& db, const Session& se
                                                  const QDateTime& printedAt = {},
                                                  bool sheet = false);
 
-// `report government-contracts --date D [--level P|Q|R]` (the level does not filter: the
-// contracts are the government's).
+// `report government-contracts --date D` (no data level: the contracts are the government's).
 report::ReportDefinition governmentContractsDefinition();
 
 }  // namespace mixdesk

@@ -343,16 +343,9 @@ std::vector<report::ReportDefinition> receiptsReportDefinitions() {
     };
     auto common = [](report::ReportRequest& rr) {
         Common c;
-        const QString book = rr.option("--book", "sales");
-        if (book != "sales" && book != "tax")
-            throw report::ReportOptionError("--book is sales or tax");
-        c.book = book == "tax" ? BookKind::Tax : BookKind::Sales;
-        c.level = rr.option("--level", Session::kLevelQ);
-        if (c.level != Session::kLevelP && c.level != Session::kLevelQ &&
-            c.level != Session::kLevelR)
-            throw report::ReportOptionError("--level is P, Q or R");
-        rr.session.login_level = c.level;
-        rr.session.book_kind = int(c.book);
+        c.book = BookKind(report::bookOption(rr, {"sales", "tax"}));
+        report::applyLevelOption(rr);
+        c.level = rr.session.login_level;
         return c;
     };
     auto period = [common](report::ReportRequest& rr, ReceiptListKind kind) {
@@ -361,10 +354,7 @@ std::vector<report::ReportDefinition> receiptsReportDefinitions() {
         r.kind = kind;
         r.book = c.book;
         r.level = c.level;
-        r.from = rr.option("--from");
-        r.to = rr.option("--to");
-        if (!dates::isDay(r.from) || !dates::isDay(r.to) || r.to < r.from)
-            throw report::ReportOptionError("--from and --to take days YYYY-MM-DD, in order");
+        std::tie(r.from, r.to) = report::periodOptions(rr);
         const QString first = rr.option("--first-site"), last = rr.option("--last-site");
         if (!first.isEmpty() || !last.isEmpty()) {
             if (first.size() != 7 || last.size() != 7)
@@ -387,9 +377,7 @@ std::vector<report::ReportDefinition> receiptsReportDefinitions() {
          {},
          [common](report::ReportRequest& rr) {
              const Common c = common(rr);
-             const QString date = rr.option("--date");
-             if (!dates::isDay(date))
-                 throw report::ReportOptionError("--date takes a day YYYY-MM-DD");
+             const QString date = report::dayOption(rr);
              return dailyReceiptsReport(rr.db, rr.session, c.book, date,
                                         report::approvalPicture(rr.settings.pictureFolder()), {},
                                         rr.wantSheet);

@@ -214,18 +214,10 @@ std::vector<report::ReportDefinition> salesListDefinitions() {
     auto request = [](report::ReportRequest& rr, SalesListKind kind) {
         SalesListRequest r;
         r.kind = kind;
-        const std::optional<BookKind> book = bookFromName(rr.option("--book", "sales"));
-        if (!book) throw report::ReportOptionError("--book is sales, tax, union or purchase");
-        r.book = *book;
-        r.from = rr.option("--from");
-        r.to = rr.option("--to");
-        if (!dates::isDay(r.from) || !dates::isDay(r.to) || r.to < r.from)
-            throw report::ReportOptionError("--from and --to take days YYYY-MM-DD, in order");
-        r.level = rr.option("--level", Session::kLevelQ);
-        if (r.level != Session::kLevelP && r.level != Session::kLevelQ &&
-            r.level != Session::kLevelR)
-            throw report::ReportOptionError("--level is P, Q or R");
-        rr.session.login_level = r.level;
+        r.book = BookKind(report::bookOption(rr, {"sales", "tax", "union", "purchase"}));
+        std::tie(r.from, r.to) = report::periodOptions(rr);
+        report::applyLevelOption(rr);
+        r.level = rr.session.login_level;
         return r;
     };
     const QString usage = "--from D --to D [--book sales|tax|union|purchase] [--level P|Q|R]";

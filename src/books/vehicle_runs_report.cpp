@@ -34,11 +34,11 @@ report::ReportDocument vehicleRunsReport(Database& db, const Session& session, c
 
 report::ReportDefinition vehicleRunsDefinition() {
     return {"vehicle-runs",
-            "--date YYYY-MM-DD [--level P|Q|R] (차량운행현황)",
-            {"--date", "--level"},
+            "--date YYYY-MM-DD (차량운행현황)",
+            {"--date"},
             {},
             [](report::ReportRequest& r) {
-                const QString date = dailyReportDate(r);
+                const QString date = report::dayOption(r);
                 return vehicleRunsReport(r.db, r.session, date, r.settings.pictureFolder(), {},
                                          r.wantSheet);
             }};

@@ -17,7 +17,7 @@ report::ReportDocument vehicleRunsReport(Database& db, const Session& session, c
                                          const QString& pictureFolder = {},
                                          const QDateTime& printedAt = {}, bool sheet = false);
 
-// `report vehicle-runs --date D [--level P|Q|R]`.
+// `report vehicle-runs --date D`.
 report::ReportDefinition vehicleRunsDefinition();
 
 }  // namespace mixdesk

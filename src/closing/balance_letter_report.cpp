@@ -113,9 +113,7 @@ report::ReportDefinition balanceConfirmationDefinition() {
             {"--date", "--customer", "--site"},
             {},
             [](report::ReportRequest& r) {
-                const QString date = r.option("--date");
-                if (!dates::isDay(date))
-                    throw report::ReportOptionError("--date takes a day YYYY-MM-DD");
+                const QString date = report::dayOption(r);
                 const QString grcd = r.option("--customer"), code = r.option("--site");
                 if (grcd.isEmpty() || code.isEmpty())
                     throw report::ReportOptionError("--customer and --site are required");

@@ -186,10 +186,7 @@ report::ReportDefinition costStatementDefinition() {
         {"--from", "--to", "--level"},
         {},
         [](report::ReportRequest& r) {
-            const QString from = r.option("--from"), to = r.option("--to");
-            if (!dates::isMonth(from) || !dates::isMonth(to) || from > to)
-                throw report::ReportOptionError(
-                    "--from and --to take months YYYY-MM, from not after to");
+            const auto [from, to] = report::monthPeriodOptions(r);
             report::applyLevelOption(r);
             return costStatementReport(
                 r.db, r.session,

@@ -111,10 +111,10 @@ report::Layout contractShipmentLayout(const Session& session, const QString& day
         return QVariant(x.text("grcd") + QChar(0x1f) + x.text("hyun_code"));
     });
     g.header.height = kLine;
-    g.header.field(kCustomer.x, 0.25, 10, 5, "grcd");
-    g.header.field(kCustomer.x + 10, 0.25, kCustomer.w - 10, 5, "gr_name");
-    g.header.field(kSite.x, 0.25, 8, 5, "hyun_code");
-    g.header.field(kSite.x + 8, 0.25, kSite.w - 8, 5, "hyun_name");
+    g.header.field(kCustomer.x, 0.25, 10, 5, "grcd").titled("거래처코드");
+    g.header.field(kCustomer.x + 10, 0.25, kCustomer.w - 10, 5, "gr_name").titled("거래처명");
+    g.header.field(kSite.x, 0.25, 8, 5, "hyun_code").titled("현장코드");
+    g.header.field(kSite.x + 8, 0.25, kSite.w - 8, 5, "hyun_name").titled("현장명");
     for (const Summed& s : kSums) {
         l.sum(QString("site_") + s.field, s.field, s.places, "site");
         l.sum(QString("all_") + s.field, s.field, s.places);
@@ -122,7 +122,7 @@ report::Layout contractShipmentLayout(const Session& session, const QString& day
 
     report::Band& d = l.detail;
     d.height = kLine;
-    d.field(kStandard.x, 0.25, 10, 5, "re_code");
+    d.field(kStandard.x, 0.25, 10, 5, "re_code").titled("규격코드");
     d.field(kStandard.x + 10, 0.25, kStandard.w - 10, 5, "standard");
     d.field(kAmount.x, 0.25, kAmount.w, 5, "amount", "#,##0.00").right();
     d.field(kDanga.x, 0.25, kDanga.w, 5, "danga", "#,##0").right();
@@ -168,13 +168,8 @@ report::ReportDefinition contractShipmentDefinition() {
                 ContractShipmentRequest q;
                 q.grcd = r.option("--customer");
                 if (q.grcd.isEmpty()) throw report::ReportOptionError("--customer is required");
-                q.day = r.option("--date");
-                if (!dates::isDay(q.day))
-                    throw report::ReportOptionError("--date takes a day YYYY-MM-DD");
-                const QString book = r.option("--book", "sales");
-                if (book != "sales" && book != "tax")
-                    throw report::ReportOptionError("--book is sales or tax");
-                q.book = book == "tax" ? ShipmentBook::Tax : ShipmentBook::Sales;
+                q.day = report::dayOption(r);
+                q.book = ShipmentBook(report::bookOption(r, {"sales", "tax"}));
                 q.fromSite = r.option("--from-site");
                 q.toSite = r.option("--to-site");
                 if (q.fromSite.isEmpty() != q.toSite.isEmpty())
@@ -182,7 +177,6 @@ report::ReportDefinition contractShipmentDefinition() {
                 q.siteRange = !q.fromSite.isEmpty();
                 if (!r.db.exists("select 1 from customer where grcd = ?", {q.grcd}))
                     throw report::ReportOptionError(QString("unknown customer '%1'").arg(q.grcd));
-                r.session.book_kind = int(q.book);
                 return contractShipmentReport(r.db, r.session, q,
                                               report::approvalPicture(r.settings.pictureFolder()),
                                               {}, r.wantSheet);

@@ -43,14 +43,18 @@ report::Layout siteListLayout(const Session& session) {
     }
     h.line(0, 26, w, 26);
 
-    // One heading per customer: a heading per site name would repeat it over every site.
+    // One heading per customer: a heading per site name would repeat it over every site. Its
+    // values are separate fields so that a spreadsheet gets them as columns.
     report::Group& g = l.addGroup("customer", "GRCD");
     g.header.height = 7;
-    g.header.field(0, 1, w, 5, "HEADING").bold();
+    g.header.text(0, 1, 17, 5, "거래처명 :").bold();
+    g.header.field(17, 1, 10, 5, "GRCD").bold().titled("거래처코드");
+    g.header.field(27, 1, 85, 5, "CUSTOMER_NAME").bold().titled("거래처명");
+    g.header.field(112, 1, 40, 5, "CUSTOMER_TEL").bold().titled("거래처전화");
 
     Band& d = l.detail;
     d.height = 10;
-    d.field(kCode + 1, 0.5, kName - kCode - 1, 4.5, "CODE");
+    d.field(kCode + 1, 0.5, kName - kCode - 1, 4.5, "CODE").titled("현장코드");
     d.field(kName, 0.5, kTel - kName - 1, 4.5, "NAME");
     d.field(kTel + 1, 0.5, kMan - kTel - 1, 4.5, "GROUND_TEL");
     d.field(kTel + 1, 5, kMan - kTel - 1, 4.5, "OFFICE_TEL");
@@ -66,10 +70,11 @@ report::Layout siteListLayout(const Session& session) {
     return l;
 }
 
-report::ReportDocument siteList(Database& db, const Session& session, const QString& grcd) {
+report::ReportDocument siteList(Database& db, const Session& session, const QString& grcd,
+                                bool sheet) {
     QString sql =
-        "select h.grcd, '거래처명 : ' || h.grcd || ' ' || coalesce(c.name, '') || ' ' || "
-        "coalesce(c.tel, '') as heading, h.code, h.name, h.office_tel, h.man_code, "
+        "select h.grcd, coalesce(c.name, '') as customer_name, coalesce(c.tel, '') as "
+        "customer_tel, h.code, h.name, h.office_tel, h.man_code, "
         "h.ground_tel, h.memo, h.order_nul, h.gover, h.gover_num, h.build, h.ilja, h.man_name "
         "from r_hyunjang h join customer c on c.grcd = h.grcd where h.code <> '000' ";
     QVariantList params;
@@ -78,7 +83,9 @@ report::ReportDocument siteList(Database& db, const Session& session, const QStr
         params << grcd;
     }
     sql += "order by h.kawn_sa, h.grcd_name, h.grcd, h.name, h.code";
-    return report::layOut(siteListLayout(session), report::Rows::fromQuery(db, sql, params));
+    report::Layout l = siteListLayout(session);
+    l.collectSheet = sheet;
+    return report::layOut(l, report::Rows::fromQuery(db, sql, params));
 }
 
 }  // namespace mixdesk

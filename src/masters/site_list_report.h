@@ -14,6 +14,7 @@ struct Session;
 // line per customer; government classes first, then by customer and site name. The
 // customer-level rows '000' are not sites and are never listed.
 report::Layout siteListLayout(const Session& session);
-report::ReportDocument siteList(Database& db, const Session& session, const QString& grcd = {});
+report::ReportDocument siteList(Database& db, const Session& session, const QString& grcd = {},
+                                bool sheet = false);
 
 }  // namespace mixdesk

@@ -96,18 +96,16 @@ std::vector<report::ReportDefinition> periodShipmentDefinitions() {
         {"shipments-by-truck", "차량별 출하현황", &shipmentsByTruckReport}};
     std::vector<report::ReportDefinition> out;
     for (const auto& [name, caption, build] : reports) {
-        out.push_back(
-            {name,
-             QString("--from YYYY-MM-DD --to YYYY-MM-DD [--level P|Q|R] (%1)").arg(caption),
-             {"--from", "--to", "--level"},
-             {},
-             [build](report::ReportRequest& r) {
-                 // The level is taken for the same command line as the other
-                 // period reports; shipments are not filtered by it.
-                 const auto [from, to] = report::periodOptions(r);
-                 return build(r.db, r.session,
-                              {from, to, r.settings.pictureFolder(), {}, r.wantSheet});
-             }});
+        out.push_back({name,
+                       QString("--from YYYY-MM-DD --to YYYY-MM-DD (%1)").arg(caption),
+                       {"--from", "--to"},
+                       {},
+                       [build](report::ReportRequest& r) {
+                           // Shipment tickets are not filtered by the data level.
+                           const auto [from, to] = report::periodOptions(r);
+                           return build(r.db, r.session,
+                                        {from, to, r.settings.pictureFolder(), {}, r.wantSheet});
+                       }});
     }
     return out;
 }

@@ -431,18 +431,23 @@ std::vector<report::ReportDefinition> periodReportDefinitions() {
         const char* name;
         const char* caption;
         const char* codeOption;  // the extra code row, or null
+        bool level;              // filtered by the data level
         Build build;
     };
     const Entry reports[] = {
-        {"material-usage", "원재료사용현황", nullptr, &materialUsageReport},
-        {"bills-received", "기간별 어음 입금", nullptr, &billsReceivedReport},
-        {"receipts-by-salesperson", "담당자별 입금현황", "--salesperson",
+        {"material-usage", "원재료사용현황", nullptr, true, &materialUsageReport},
+        {"bills-received", "기간별 어음 입금", nullptr, true, &billsReceivedReport},
+        {"receipts-by-salesperson", "담당자별 입금현황", "--salesperson", false,
          &receiptsBySalespersonReport},
-        {"sales-by-standard", "규격별 출력", "--product", &salesByStandardReport}};
+        {"sales-by-standard", "규격별 출력", "--product", true, &salesByStandardReport}};
     std::vector<report::ReportDefinition> out;
     for (const Entry& e : reports) {
-        QStringList options = {"--from", "--to", "--level"};
-        QString usage = "--from YYYY-MM-DD --to YYYY-MM-DD [--level P|Q|R]";
+        QStringList options = {"--from", "--to"};
+        QString usage = "--from YYYY-MM-DD --to YYYY-MM-DD";
+        if (e.level) {
+            options << "--level";
+            usage += " [--level P|Q|R]";
+        }
         if (e.codeOption) {
             options << e.codeOption;
             usage += QString(" [%1 CODE]").arg(e.codeOption);
@@ -452,8 +457,9 @@ std::vector<report::ReportDefinition> periodReportDefinitions() {
                        usage + QString(" (%1)").arg(e.caption),
                        options,
                        {},
-                       [build = e.build, codeOption](report::ReportRequest& r) {
+                       [build = e.build, codeOption, level = e.level](report::ReportRequest& r) {
                            const auto [from, to] = report::periodOptions(r);
+                           if (level) report::applyLevelOption(r);
                            return build(r.db, r.session,
                                         {from,
                                          to,

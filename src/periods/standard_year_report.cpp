@@ -161,11 +161,8 @@ report::ReportDefinition standardYearDefinition() {
                 static const QRegularExpression kYear("^[0-9]{4}$");
                 if (!kYear.match(year).hasMatch() || year.toInt() < 1)
                     throw report::ReportOptionError("--year takes a year YYYY");
-                const QString book = r.option("--book", "sales");
-                if (book != "sales" && book != "tax")
-                    throw report::ReportOptionError("--book is sales or tax");
+                report::bookOption(r, {"sales", "tax"});
                 report::applyLevelOption(r);
-                r.session.book_kind = book == "tax" ? 1 : 0;
                 if (!standardKnown(r.db, standard))
                     throw report::ReportOptionError("등록되지 않은 규격입니다: " + standard);
                 const StandardYear data = standardYear(r.db, standard, year.toInt(),

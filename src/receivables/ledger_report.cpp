@@ -65,15 +65,10 @@ report::ReportDefinition customerLedgerDefinition() {
         a.code = r.option("--site");
         if (a.grcd.isEmpty() || a.code.isEmpty())
             throw report::ReportOptionError("--customer and --site are required");
-        const QString book = r.option("--book", "sales");
-        if (book != "sales" && book != "tax")
-            throw report::ReportOptionError("--book is sales or tax");
-        a.bookKind = book == "tax" ? 1 : 0;
-        a.asOf = r.option("--as-of");
-        if (a.asOf.isEmpty())
-            a.asOf = ledgerAsOf(r.db, QDate::currentDate().toString("yyyy-MM-dd"));
-        else if (!dates::isDay(a.asOf))
-            throw report::ReportOptionError("--as-of takes a day YYYY-MM-DD");
+        a.bookKind = report::bookOption(r, {"sales", "tax"});
+        a.asOf = r.options.contains("--as-of")
+                     ? report::dayOption(r, "--as-of")
+                     : ledgerAsOf(r.db, QDate::currentDate().toString("yyyy-MM-dd"));
         if (r.wantSheet) return ledgerSheet(buildLedger(r.db, r.session, a));
         return ledgerPrintout(r.db, r.session, r.settings, a);
     };

@@ -245,8 +245,17 @@ private:
         if (breakPage && !last) newPage();
     }
 
+    // The sheet's columns: first the values printed above the rows (the page header's fields,
+    // the group headings), so that every row carries its customer, site or salesperson and a
+    // sheet can be sorted and filtered; then the detail's values.
     void prepareSheet() {
-        const Band& heads = l_.columnHeader.items.empty() ? l_.pageHeader : l_.columnHeader;
+        for (const Item& item : l_.pageHeader.items)
+            if (item.kind == Item::Kind::Field) addLeadingColumn(l_.pageHeader, item);
+        for (const Group& g : l_.groups)
+            for (const Item& item : g.header.items)
+                if (item.kind == Item::Kind::Field || item.kind == Item::Kind::Computed)
+                    addLeadingColumn(g.header, item);
+        const size_t leading = sheetItems_.size();
         for (const Item& item : l_.detail.items) {
             if (item.kind != Item::Kind::Field && item.kind != Item::Kind::Computed &&
                 item.kind != Item::Kind::Variable)
@@ -254,24 +263,103 @@ private:
             if (!l_.columnVisible(item.column)) continue;
             sheetItems_.push_back(&item);
         }
-        std::stable_sort(sheetItems_.begin(), sheetItems_.end(), [](const Item* a, const Item* b) {
-            return a->rect.top() + 0.5 < b->rect.top() ||
-                   (std::abs(a->rect.top() - b->rect.top()) <= 0.5 &&
-                    a->rect.left() < b->rect.left());
-        });
-        for (const Item* item : sheetItems_) {
-            QString heading = item->heading;
-            const double centre = item->rect.center().x();
-            for (const Item& h : heads.items) {
-                if (!heading.isEmpty()) break;
-                if (h.kind == Item::Kind::Text && h.rect.left() <= centre &&
-                    centre <= h.rect.right() && l_.columnVisible(h.column))
-                    heading = h.text.simplified();
-            }
-            if (heading.isEmpty()) heading = item->name;
-            doc_.sheet.headings << heading;
-            doc_.sheet.masks << item->format;
+        std::stable_sort(sheetItems_.begin() + long(leading), sheetItems_.end(),
+                         [](const Item* a, const Item* b) {
+                             return a->rect.top() + 0.5 < b->rect.top() ||
+                                    (sameLine(*a, *b) && a->rect.left() < b->rect.left());
+                         });
+        for (size_t i = leading; i < sheetItems_.size(); ++i) {
+            doc_.sheet.headings << detailHeading(*sheetItems_[i], leading);
+            doc_.sheet.masks << sheetItems_[i]->format;
         }
+    }
+
+    static bool sameLine(const Item& a, const Item& b) {
+        return std::abs(a.rect.top() - b.rect.top()) <= 0.5;
+    }
+
+    static bool over(const Item& heading, const Item& item) {
+        const double centre = item.rect.center().x();
+        return heading.rect.left() <= centre && centre <= heading.rect.right();
+    }
+
+    // Spaces that spread a short heading over its column on paper.
+    static QString compact(const QString& text) {
+        return QString(text).remove(' ').remove('[').remove(']').remove(':');
+    }
+
+    // The nearest static text that ends left of the item on its line.
+    static const Item* labelLeftOf(const Band& band, const Item& item) {
+        const Item* label = nullptr;
+        for (const Item& t : band.items)
+            if (t.kind == Item::Kind::Text && sameLine(t, item) &&
+                t.rect.right() <= item.rect.left() + 0.5 && !compact(t.text).isEmpty() &&
+                (!label || t.rect.right() > label->rect.right()))
+                label = &t;
+        return label;
+    }
+
+    void addLeadingColumn(const Band& band, const Item& item) {
+        if (!l_.columnVisible(item.column)) return;
+        for (const Item* taken : sheetItems_)
+            if (taken->kind == Item::Kind::Field && taken->name == item.name) return;
+        QString heading = item.heading;
+        // Else the label printed just left of the value: "[담당자]", "규 격:".
+        if (const Item* label = labelLeftOf(band, item); heading.isEmpty() && label)
+            heading = compact(label->text);
+        if (heading.isEmpty()) heading = item.name;
+        sheetItems_.push_back(&item);
+        doc_.sheet.headings << heading;
+        doc_.sheet.masks << item.format;
+    }
+
+    // A detail value's heading: the texts of the column header above it. A text that also
+    // stands over another value of the same line titles a block of columns and leads the
+    // heading ("판 매" + "수량"); the column's own text follows, the n-th of stacked texts for
+    // the n-th line of a detail printed on several lines. A detail of several lines that
+    // labels its lines ("관수1") puts the label first.
+    QString detailHeading(const Item& item, size_t firstDetail) const {
+        if (!item.heading.isEmpty()) return item.heading;
+        const Band& heads = l_.columnHeader.items.empty() ? l_.pageHeader : l_.columnHeader;
+        const std::vector<const Item*> detail(sheetItems_.begin() + long(firstDetail),
+                                              sheetItems_.end());
+        std::vector<const Item*> blocks, own;
+        for (const Item& h : heads.items) {
+            if (h.kind != Item::Kind::Text || !l_.columnVisible(h.column) || !over(h, item) ||
+                h.text.simplified().isEmpty())
+                continue;
+            // A text over every value is the report's title, not a column's.
+            if (detail.size() > 2 && std::all_of(detail.begin(), detail.end(),
+                                                 [&](const Item* o) { return over(h, *o); }))
+                continue;
+            const bool block = std::any_of(detail.begin(), detail.end(), [&](const Item* o) {
+                return std::abs(o->rect.center().x() - item.rect.center().x()) > 1 && over(h, *o);
+            });
+            (block ? blocks : own).push_back(&h);
+        }
+        const auto byTop = [](const Item* a, const Item* b) {
+            return a->rect.top() < b->rect.top();
+        };
+        std::stable_sort(blocks.begin(), blocks.end(), byTop);
+        std::stable_sort(own.begin(), own.end(), byTop);
+        QStringList parts;
+        if (const Item* label = labelLeftOf(l_.detail, item); label && isMultiLine(detail))
+            parts << compact(label->text);
+        for (const Item* b : blocks) parts << b->text.simplified();
+        if (!own.empty()) {
+            std::vector<const Item*> stack;
+            for (const Item* o : detail)
+                if (over(*own.front(), *o)) stack.push_back(o);
+            const auto at = std::find(stack.begin(), stack.end(), &item) - stack.begin();
+            const Item* mine = stack.size() == own.size() ? own[size_t(at)] : own.front();
+            parts << (parts.isEmpty() ? mine->text.simplified() : compact(mine->text));
+        }
+        return parts.isEmpty() ? item.name : parts.join(' ');
+    }
+
+    static bool isMultiLine(const std::vector<const Item*>& items) {
+        return std::any_of(items.begin(), items.end(),
+                           [&](const Item* i) { return !sameLine(*i, *items.front()); });
     }
 
     void collectRow() {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <stdexcept>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -32,9 +34,15 @@ struct ReportRequest {
     Session session;                 // loaded from the database; the caller may set the level
     QMap<QString, QString> options;  // "--date" -> "2026-12-12"; flags map to "1"
     bool wantSheet = false;          // the caller will export the rows
+    mutable QSet<QString> read;      // the options the report asked for
 
     QString option(const QString& name, const QString& fallback = {}) const {
+        read.insert(name);
         return options.value(name, fallback);
+    }
+    bool flag(const QString& name) const {
+        read.insert(name);
+        return options.contains(name);
     }
 };
 
@@ -48,11 +56,26 @@ struct ReportDefinition {
     std::function<ReportDocument(ReportRequest&)> build;
 };
 
-// `--level P|Q|R` (Q when absent) into the request's session. Throws ReportOptionError.
+// The options every report reads the same way, so that one fault gets one message. Each
+// throws ReportOptionError.
+
+// `--level P|Q|R` (Q when absent) into the request's session.
 void applyLevelOption(ReportRequest& r);
-// `--from` and `--to` as days 'yyyy-mm-dd', the first not after the second, and `--level`.
-// Throws ReportOptionError.
+// A day 'yyyy-mm-dd', required.
+QString dayOption(ReportRequest& r, const QString& name = "--date");
+// A month 'yyyy-mm', required.
+QString monthOption(ReportRequest& r, const QString& name = "--month");
+// `--from` and `--to` as days, the first not after the second.
 std::pair<QString, QString> periodOptions(ReportRequest& r);
+// `--from` and `--to` as months, the first not after the second.
+std::pair<QString, QString> monthPeriodOptions(ReportRequest& r);
+// `--book`, one of `books` (of "sales", "tax", "union", "purchase"); `fallback` when absent,
+// required when the fallback is empty. Returns the book number (0 sales ... 3 purchase) and
+// sets it as the session's book.
+int bookOption(ReportRequest& r, const QStringList& books, const QString& fallback = "sales");
+// The option among --book and --level that was given but that the report never read, or
+// empty: a report that ignores one must not accept it.
+QString ignoredOption(const ReportRequest& r);
 
 bool registerReport(ReportDefinition definition);
 const std::vector<ReportDefinition>& registeredReports();

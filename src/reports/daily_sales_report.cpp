@@ -209,15 +209,9 @@ report::ReportDefinition dailySalesDefinition() {
             {"--date", "--book", "--level"},
             {},
             [](report::ReportRequest& r) {
-                const QString date = r.option("--date");
-                if (!dates::isDay(date))
-                    throw report::ReportOptionError("--date takes a day YYYY-MM-DD");
-                const QStringList books = {"sales", "tax", "union", "purchase"};
-                const int book = int(books.indexOf(r.option("--book", "sales")));
-                if (book < 0)
-                    throw report::ReportOptionError("--book is sales, tax, union or purchase");
+                const QString date = report::dayOption(r);
+                report::bookOption(r, {"sales", "tax", "union", "purchase"});
                 report::applyLevelOption(r);
-                r.session.book_kind = book;
                 const DailySalesReport report(r.db, r.session);
                 report::Layout l = report.layout(
                     date, report.totals(date), report::approvalPicture(r.settings.pictureFolder()));

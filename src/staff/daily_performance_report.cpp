@@ -187,22 +187,16 @@ report::ReportDocument DailyPerformanceReport::build(const QString& date, const 
 }
 
 report::ReportDefinition dailyPerformanceDefinition() {
-    return {
-        "daily-performance",
-        "--date YYYY-MM-DD [--level P|Q|R]",
-        {"--date", "--level"},
-        {},
-        [](report::ReportRequest& r) {
-            const QString date = r.option("--date");
-            if (!dates::isDay(date))
-                throw report::ReportOptionError("--date takes a day YYYY-MM-DD");
-            const QString level = r.option("--level", Session::kLevelQ);
-            if (level != Session::kLevelP && level != Session::kLevelQ && level != Session::kLevelR)
-                throw report::ReportOptionError("--level is P, Q or R");
-            r.session.login_level = level;
-            return DailyPerformanceReport(r.db, r.session)
-                .build(date, report::approvalPicture(r.settings.pictureFolder()));
-        }};
+    return {"daily-performance",
+            "--date YYYY-MM-DD [--level P|Q|R]",
+            {"--date", "--level"},
+            {},
+            [](report::ReportRequest& r) {
+                const QString date = report::dayOption(r);
+                report::applyLevelOption(r);
+                return DailyPerformanceReport(r.db, r.session)
+                    .build(date, report::approvalPicture(r.settings.pictureFolder()));
+            }};
 }
 
 }  // namespace mixdesk::reports

@@ -112,26 +112,20 @@ report::ReportDocument SalespersonMonthReport::build(const QString& month, const
 }
 
 report::ReportDefinition salespersonMonthDefinition() {
-    return {
-        "salesperson-month",
-        "--month YYYY-MM [--level P|Q|R]",
-        {"--month", "--level"},
-        {},
-        [](report::ReportRequest& r) {
-            const QString month = r.option("--month");
-            if (!dates::isMonth(month))
-                throw report::ReportOptionError("--month takes a month YYYY-MM");
-            const QString level = r.option("--level", Session::kLevelQ);
-            if (level != Session::kLevelP && level != Session::kLevelQ && level != Session::kLevelR)
-                throw report::ReportOptionError("--level is P, Q or R");
-            r.session.login_level = level;
-            const SalespersonMonthReport report(r.db, r.session);
-            const std::vector<TargetLine> lines = TargetService(r.db, r.session).month(month);
-            report::Layout l =
-                report.layout(month, lines, report::approvalPicture(r.settings.pictureFolder()));
-            l.collectSheet = r.wantSheet;
-            return report::layOut(l, SalespersonMonthReport::rows(lines));
-        }};
+    return {"salesperson-month",
+            "--month YYYY-MM [--level P|Q|R]",
+            {"--month", "--level"},
+            {},
+            [](report::ReportRequest& r) {
+                const QString month = report::monthOption(r);
+                report::applyLevelOption(r);
+                const SalespersonMonthReport report(r.db, r.session);
+                const std::vector<TargetLine> lines = TargetService(r.db, r.session).month(month);
+                report::Layout l = report.layout(
+                    month, lines, report::approvalPicture(r.settings.pictureFolder()));
+                l.collectSheet = r.wantSheet;
+                return report::layOut(l, SalespersonMonthReport::rows(lines));
+            }};
 }
 
 }  // namespace mixdesk::reports

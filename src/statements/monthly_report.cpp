@@ -115,7 +115,8 @@ Built sitesReport(Database& db, const Session& session, const MonthlyRequest& r,
     d.field(kAu.x, 0.25, kAu.w, 5, "au", "#,##0").right();
     d.field(kTot.x, 0.25, kTot.w, 5, "tot", "#,##0").right();
     d.field(kNow.x, 0.25, kNow.w, 5, "dsmisu", "#,##0").right();
-    d.field(kMan.x, 0.25, kMan.w, 5, "man_1").center();
+    // Report 2 names the salesperson above the rows (a sheet column) and leaves this one blank.
+    if (!bySalesperson) d.field(kMan.x, 0.25, kMan.w, 5, "man_1").center();
     d.field(kLast.x, 0.25, kLast.w, 5, "last_ilja").center();
     l.rowRule.every = 3;  // the header sets the counter to 1; each line raises it first
 
@@ -345,14 +346,9 @@ Built priceReport(Database& db, const MonthlyRequest& r) {
 MonthlyRequest requestOf(report::ReportRequest& r, MonthlyKind kind) {
     MonthlyRequest m;
     m.kind = kind;
-    m.from = r.option("--from");
-    m.to = r.option("--to");
-    if (!dates::isMonth(m.from) || !dates::isMonth(m.to) || m.from > m.to)
-        throw report::ReportOptionError("--from and --to take months YYYY-MM, from not after to");
-    const QString book = r.option("--book", "sales");
-    if (book != "sales" && book != "tax") throw report::ReportOptionError("--book is sales or tax");
-    m.bookKind = book == "tax" ? 1 : 0;
-    m.skipZero = r.options.contains("--skip-zero");
+    std::tie(m.from, m.to) = report::monthPeriodOptions(r);
+    m.bookKind = report::bookOption(r, {"sales", "tax"});
+    m.skipZero = r.flag("--skip-zero");
     if (r.options.contains("--range-from") || r.options.contains("--range-to")) {
         m.range = true;
         m.rangeFrom = r.option("--range-from");
@@ -360,10 +356,7 @@ MonthlyRequest requestOf(report::ReportRequest& r, MonthlyKind kind) {
         if (m.rangeFrom.isEmpty() || m.rangeTo.isEmpty())
             throw report::ReportOptionError("--range-from and --range-to go together");
     }
-    const QString level = r.option("--level", Session::kLevelQ);
-    if (level != Session::kLevelP && level != Session::kLevelQ && level != Session::kLevelR)
-        throw report::ReportOptionError("--level is P, Q or R");
-    r.session.login_level = level;
+    report::applyLevelOption(r);
     return m;
 }
 

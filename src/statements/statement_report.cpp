@@ -373,27 +373,13 @@ StatementRequest requestOf(report::ReportRequest& r, bool unionBook) {
     StatementRequest q;
     q.grcd = r.option("--customer");
     q.code = r.option("--site");
-    q.from = r.option("--from");
-    q.to = r.option("--to");
     if (q.grcd.isEmpty() || q.code.isEmpty())
         throw report::ReportOptionError("--customer and --site are required");
-    if (!dates::isDay(q.from) || !dates::isDay(q.to) || q.from > q.to)
-        throw report::ReportOptionError("--from and --to take days YYYY-MM-DD, from not after to");
-    const QString book = r.option("--book", "sales");
-    if (book == "sales")
-        q.bookKind = 0;
-    else if (book == "tax")
-        q.bookKind = 1;
-    else if (book == "union" && unionBook)
-        q.bookKind = 2;
-    else
-        throw report::ReportOptionError(unionBook ? "--book is sales, tax or union"
-                                                  : "--book is sales or tax");
-    q.siteColumn = r.options.contains("--site-column");
-    const QString level = r.option("--level", Session::kLevelQ);
-    if (level != Session::kLevelP && level != Session::kLevelQ && level != Session::kLevelR)
-        throw report::ReportOptionError("--level is P, Q or R");
-    r.session.login_level = level;
+    std::tie(q.from, q.to) = report::periodOptions(r);
+    q.bookKind = report::bookOption(
+        r, unionBook ? QStringList{"sales", "tax", "union"} : QStringList{"sales", "tax"});
+    q.siteColumn = r.flag("--site-column");
+    report::applyLevelOption(r);
     return q;
 }
 
@@ -440,7 +426,7 @@ report::ReportDocument ledgerReport(Database& db, const Session& session, const 
 std::vector<report::ReportDefinition> statementDefinitions() {
     const QString usage =
         "--customer G --site C --from YYYY-MM-DD --to YYYY-MM-DD [--book sales|tax] "
-        "[--site-column] [--level P|Q|R]";
+        "[--level P|Q|R]";
     const QStringList options{"--customer", "--site", "--from", "--to", "--book", "--level"};
     auto make = [&](const QString& name, StatementKind kind, const QString& extraUsage,
                     QStringList flags) {
@@ -448,16 +434,16 @@ std::vector<report::ReportDefinition> statementDefinitions() {
             name, usage + extraUsage, options, flags, [kind](report::ReportRequest& r) {
                 const StatementRequest q = requestOf(r, kind == StatementKind::SalesOnly);
                 const CustomerStatement st = buildStatement(r.db, r.session, kind, q);
-                const bool form = r.options.contains("--form");
+                const bool form = r.flag("--form");
                 return statementReport(
                     r.db, r.session, r.settings, st, form ? Paper::Form : Paper::Blank,
                     QDate::currentDate().toString("yyyy-MM-dd"), {}, r.wantSheet);
             }};
     };
     return {
-        make("statement", StatementKind::WithBalance, {}, {"--site-column"}),
+        make("statement", StatementKind::WithBalance, " [--site-column]", {"--site-column"}),
         make("sales-statement", StatementKind::SalesOnly, " [--book union] [--form]", {"--form"}),
-        make("ledger-statement", StatementKind::Ledger, {}, {"--site-column"})};
+        make("ledger-statement", StatementKind::Ledger, " [--site-column]", {"--site-column"})};
 }
 
 }  // namespace mixdesk::statements

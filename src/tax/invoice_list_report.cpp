@@ -77,15 +77,9 @@ report::ReportDefinition invoiceListDefinition() {
             {"--book", "--from", "--to", "--by", "--customer", "--site"},
             {},
             [](report::ReportRequest& r) {
-                const QString book = r.option("--book");
-                if (book != "tax" && book != "union")
-                    throw report::ReportOptionError("--book is tax or union");
+                const auto book = BookKind(report::bookOption(r, {"tax", "union"}, {}));
                 InvoiceSearch s;
-                s.from = r.option("--from");
-                s.to = r.option("--to");
-                if (!dates::isDay(s.from) || !dates::isDay(s.to))
-                    throw report::ReportOptionError("--from and --to take days YYYY-MM-DD");
-                if (s.from > s.to) throw report::ReportOptionError("--from is after --to");
+                std::tie(s.from, s.to) = report::periodOptions(r);
                 const QString by = r.option("--by", "number");
                 const QStringList kinds = {"date", "number", "customer"};
                 if (!kinds.contains(by))
@@ -97,7 +91,7 @@ report::ReportDefinition invoiceListDefinition() {
                     throw report::ReportOptionError("--customer and --site need --by customer");
                 if (s.by == InvoiceSearch::Customer && s.grcd.isEmpty())
                     throw report::ReportOptionError("--by customer needs --customer");
-                InvoiceService invoices(r.db, book == "union" ? BookKind::Union : BookKind::Tax);
+                InvoiceService invoices(r.db, book);
                 return invoiceListReport(invoices.search(s), r.session.cur_saup_name,
                                          r.settings.pictureFolder());
             }};

@@ -130,16 +130,10 @@ QString enrolText(Database& db, const QString& column) {
     return db.scalar("select " + column + " from enrol order by saup").toString();
 }
 
-BookKind bookOf(const report::ReportRequest& r) {
-    const QString b = r.option("--book");
-    if (b != "tax" && b != "union") throw report::ReportOptionError("--book is tax or union");
-    return b == "tax" ? BookKind::Tax : BookKind::Union;
-}
-
-std::optional<Invoice> invoiceOf(Database& db, const report::ReportRequest& r) {
-    const QString date = r.option("--date");
-    if (!dates::isDay(date)) throw report::ReportOptionError("--date takes a day YYYY-MM-DD");
-    InvoiceService s(db, bookOf(r));
+std::optional<Invoice> invoiceOf(Database& db, report::ReportRequest& r) {
+    const auto book = BookKind(report::bookOption(r, {"tax", "union"}, {}));
+    const QString date = report::dayOption(r);
+    InvoiceService s(db, book);
     std::optional<Invoice> inv = s.find(date.left(4).toInt(), r.option("--kawn"), r.option("--ho"));
     if (!inv || inv->ilja != date)
         throw report::ReportOptionError(
@@ -322,7 +316,7 @@ std::vector<report::ReportDefinition> invoiceReportDefinitions() {
              Invoice inv = *invoiceOf(r.db, r);
              const Buyer b = InvoiceService(r.db, BookKind::Tax).buyer(inv.grcd);
              return invoiceStatement(
-                 r.db, r.session, bookOf(r), inv,
+                 r.db, r.session, BookKind(r.session.book_kind), inv,
                  {b.saupja, inv.grcd_name, b.daepyo, b.address, b.uptae, b.jongmok});
          }},
     };

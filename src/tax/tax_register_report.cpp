@@ -443,58 +443,57 @@ report::ReportDocument salesBookRegisterReport(Database& db, const Session&,
 
 std::vector<report::ReportDefinition> taxRegisterDefinitions() {
     enum Kind { Summary, Statements, ByStandard, Register, Issued, Unissued };
+    // The registers of invoice marks read the sales book whatever the menu's book, and only
+    // the per-invoice lists are filtered by the data level.
     const struct {
         const char* name;
         const char* caption;
         Kind kind;
-    } reports[] = {{"tax-summary", "세금계산서 합계표", Summary},
-                   {"tax-statements", "명세서 발행 내역", Statements},
-                   {"tax-by-standard", "규격별 집계표", ByStandard},
-                   {"sales-register", "매출장", Register},
-                   {"issued-register", "세금계산서 발행 대장", Issued},
-                   {"unissued-register", "세금계산서 미발행 대장", Unissued}};
+        bool book;
+        bool level;
+    } reports[] = {{"tax-summary", "세금계산서 합계표", Summary, true, true},
+                   {"tax-statements", "명세서 발행 내역", Statements, true, true},
+                   {"tax-by-standard", "규격별 집계표", ByStandard, true, false},
+                   {"sales-register", "매출장", Register, true, false},
+                   {"issued-register", "세금계산서 발행 대장", Issued, false, false},
+                   {"unissued-register", "세금계산서 미발행 대장", Unissued, false, false}};
     std::vector<report::ReportDefinition> out;
-    for (const auto& [name, caption, kind] : reports) {
-        out.push_back(
-            {name,
-             QString("--book tax|union --from YYYY-MM-DD --to YYYY-MM-DD [--level P|Q|R] (%1)")
-                 .arg(caption),
-             {"--book", "--from", "--to", "--level"},
-             {},
-             [kind](report::ReportRequest& r) {
-                 TaxRegisterPeriod p{r.option("--from"),
-                                     r.option("--to"),
-                                     BookKind::Tax,
-                                     r.settings.pictureFolder(),
-                                     {},
-                                     r.wantSheet};
-                 const QString book = r.option("--book");
-                 if (book != "tax" && book != "union")
-                     throw report::ReportOptionError("--book is tax or union");
-                 p.book = book == "union" ? BookKind::Union : BookKind::Tax;
-                 if (!dates::isDay(p.from) || !dates::isDay(p.to))
-                     throw report::ReportOptionError("--from and --to take days YYYY-MM-DD");
-                 if (p.from > p.to) throw report::ReportOptionError("--from is after --to");
-                 const QString level = r.option("--level", Session::kLevelQ);
-                 if (level != Session::kLevelP && level != Session::kLevelQ &&
-                     level != Session::kLevelR)
-                     throw report::ReportOptionError("--level is P, Q or R");
-                 r.session.login_level = level;
-                 switch (kind) {
-                     case Summary:
-                         return invoiceSummaryReport(r.db, r.session, p);
-                     case Statements:
-                         return issuedStatementsReport(r.db, r.session, p);
-                     case ByStandard:
-                         return standardSummaryReport(r.db, r.session, p);
-                     case Register:
-                         return salesRegisterReport(r.db, r.session, p);
-                     case Issued:
-                     case Unissued:
-                         break;
-                 }
-                 return salesBookRegisterReport(r.db, r.session, p, kind == Issued);
-             }});
+    for (const auto& [name, caption, kind, book, level] : reports) {
+        QStringList options{"--from", "--to"};
+        QString usage = "--from YYYY-MM-DD --to YYYY-MM-DD";
+        if (book) {
+            options.prepend("--book");
+            usage.prepend("--book tax|union ");
+        }
+        if (level) {
+            options << "--level";
+            usage += " [--level P|Q|R]";
+        }
+        out.push_back({name,
+                       QString("%1 (%2)").arg(usage, caption),
+                       options,
+                       {},
+                       [kind, book, level](report::ReportRequest& r) {
+                           TaxRegisterPeriod p{
+                               {}, {}, BookKind::Tax, r.settings.pictureFolder(), {}, r.wantSheet};
+                           if (book) p.book = BookKind(report::bookOption(r, {"tax", "union"}, {}));
+                           std::tie(p.from, p.to) = report::periodOptions(r);
+                           if (level) report::applyLevelOption(r);
+                           switch (kind) {
+                               case Summary:
+                                   return invoiceSummaryReport(r.db, r.session, p);
+                               case Statements:
+                                   return issuedStatementsReport(r.db, r.session, p);
+                               case ByStandard:
+                                   return standardSummaryReport(r.db, r.session, p);
+                               case Register:
+                                   return salesRegisterReport(r.db, r.session, p);
+                               case Issued:
+                               case Unissued:
+                                   break;
+                           }
+                           return salesBookRegisterReport(r.db, r.session, p, kind == Issued);
+                       }});
     }
     return out;
 }

@@ -102,10 +102,7 @@ report::ReportDefinition transportCostsDefinition() {
             {"--from", "--to", "--vehicle"},
             {},
             [](report::ReportRequest& r) {
-                const QString from = r.option("--from"), to = r.option("--to");
-                if (!dates::isDay(from) || !dates::isDay(to))
-                    throw report::ReportOptionError("--from and --to take days YYYY-MM-DD");
-                if (to < from) throw report::ReportOptionError("--to is before --from");
+                const auto [from, to] = report::periodOptions(r);
                 transport::TransportCosts costs(r.db);
                 return carryListReport(
                     r.db, r.session, from, to, costs.list(from, to, r.option("--vehicle")),

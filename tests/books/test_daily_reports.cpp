@@ -227,29 +227,33 @@ private slots:
         QVERIFY2(all.contains("미수금 2,200,000 300 10 20 30 270 10 1,100,000"), qPrintable(all));
     }
 
-    // The command line: each report by name, a bad date refused with exit 2.
+    // The command line: each report by name, a bad date refused with exit 2; the data level
+    // taken by the reports it filters, refused by the one it does not.
     void commandLine_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("level");
         QTest::newRow("kind 1") << "daily-receivables"
-                                << "[일일 미수금 현황]";
+                                << "[일일 미수금 현황]" << true;
         QTest::newRow("kind 3") << "daily-sales-receipts"
-                                << "판매 및 입금 일보";
+                                << "판매 및 입금 일보" << true;
         QTest::newRow("kind 4") << "daily-journal"
-                                << "레 미 콘 판 매 일 지";
+                                << "레 미 콘 판 매 일 지" << true;
         QTest::newRow("kind 6") << "government-contracts"
-                                << "매 출 채 권 현 황";
+                                << "매 출 채 권 현 황" << false;
     }
     void commandLine() {
         QFETCH(QString, name);
         QFETCH(QString, title);
+        QFETCH(bool, level);
         sale(db(), kDay, "G001", "001", "H", "K", 1, 100000);
-        test::CliResult r =
-            test::runCli(tdb->url(), {"report", name, "--date", kDay, "--level", "P", "--text"});
+        test::CliResult r = test::runCli(tdb->url(), {"report", name, "--date", kDay, "--text"});
         QCOMPARE(r.exitCode, 0);
         QVERIFY2(r.out.simplified().contains(title), qPrintable(r.out));
         r = test::runCli(tdb->url(), {"report", name, "--date", "2026-13-01", "--text"});
         QCOMPARE(r.exitCode, 2);
+        r = test::runCli(tdb->url(), {"report", name, "--date", kDay, "--level", "P", "--text"});
+        QCOMPARE(r.exitCode, level ? 0 : 2);
         r = test::runCli(tdb->url(), {"report", name, "--date", kDay, "--level", "X", "--text"});
         QCOMPARE(r.exitCode, 2);
     }

@@ -373,6 +373,38 @@ private slots:
         const QString sheet = runTool("unzip", {"-p", file, "xl/worksheets/sheet1.xml"});
         QVERIFY2(sheet.contains("<v>4.5</v>"), qPrintable(sheet));
     }
+
+    // A sheet keeps what the printed page tells by position: the block over two columns joined
+    // with each column's text, stacked texts for the lines of a two-line detail, the label of
+    // a detail line, and the value of a group heading on every row; never the title.
+    void sheetHeadingsFromThePage() {
+        Layout l = smallLayout();
+        l.collectSheet = true;
+        l.pageHeader.text(0, 0, 80, 5, "[제 목]");
+        l.columnHeader.height = 10;
+        l.columnHeader.text(20, 0, 40, 5, "판      매").center();
+        l.columnHeader.text(20, 5, 20, 5, "수  량").center();
+        l.columnHeader.text(40, 5, 20, 5, "합 계").center();
+        l.columnHeader.text(60, 0, 20, 5, "현장전화");
+        l.columnHeader.text(60, 5, 20, 5, "사무실전화");
+        Group& g = l.addGroup("grp", "grp");
+        g.header.height = 5;
+        g.header.text(0, 0, 15, 5, "[담당자]");
+        g.header.field(15, 0, 20, 5, "grp");
+        l.detail.height = 10;
+        l.detail.field(20, 0, 20, 5, "amount", "#,##0.0");
+        l.detail.field(40, 0, 20, 5, "amount");
+        l.detail.field(60, 0, 20, 5, "name");
+        l.detail.text(0, 5, 20, 5, "관수1");
+        l.detail.field(20, 5, 20, 5, "amount");
+        l.detail.field(60, 5, 20, 5, "name");
+        const ReportDocument doc = layOut(l, namedRows(4, "2"));
+        QCOMPARE(doc.sheet.headings, QStringList({"담당자", "name", "판 매 수량", "판 매 합계",
+                                                  "현장전화", "관수1 수량", "사무실전화"}));
+        QCOMPARE(int(doc.sheet.rows.size()), 4);
+        QCOMPARE(doc.sheet.rows[0].value(0), QVariant("A"));
+        QCOMPARE(doc.sheet.rows[3].value(0), QVariant("B"));
+    }
 };
 
 QTEST_MAIN(ReportEngineTest)

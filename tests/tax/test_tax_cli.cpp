@@ -283,7 +283,7 @@ private slots:
         for (const auto& [name, listed, left] :
              {std::tuple{"issued-register", "25-24-150", "25-21-120"},
               std::tuple{"unissued-register", "25-21-120", "25-24-150"}}) {
-            const test::CliResult reg = cli(QStringList{"report", name, "--book", "tax"} + period);
+            const test::CliResult reg = cli(QStringList{"report", name} + period);
             QCOMPARE(reg.exitCode, 0);
             QVERIFY2(reg.out.contains(QString("03-02 한빛건설 강남 오피스텔 ") + listed) &&
                          !reg.out.contains(left),

@@ -20,7 +20,9 @@ const bool siteListRegistered = report::registerReport(
      "[--customer GRCD]: the sites of every customer or of one (현 장 코 드 집)",
      {"--customer"},
      {},
-     [](report::ReportRequest& r) { return siteList(r.db, r.session, r.option("--customer")); }});
+     [](report::ReportRequest& r) {
+         return siteList(r.db, r.session, r.option("--customer"), r.wantSheet);
+     }});
 
 }  // namespace
 

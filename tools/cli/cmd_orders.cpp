@@ -1,7 +1,5 @@
 // `mixdesk-cli report order-schedule --date D (--pdf FILE | --text)`: the day's shipment schedule;
 // and the shipment printouts of a period of order dates.
-#include <QDate>
-
 #include "core/settings.h"
 #include "orders/order_schedule_report.h"
 #include "orders/period_shipments_report.h"
@@ -14,13 +12,13 @@ namespace {
 const bool registered = [] {
     report::registerReport(
         {"order-schedule",
-         "--date D (the orders of a delivery date, [레미콘 출하 예정표])",
-         {"--date"},
+         "--date D [--level P|Q|R] (the orders of a delivery date, [레미콘 출하 예정표])",
+         {"--date", "--level"},
          {},
          [](report::ReportRequest& r) {
-             const QString date = r.option("--date");
-             if (date.size() != 10 || !QDate::fromString(date, "yyyy-MM-dd").isValid())
-                 throw report::ReportOptionError("--date needs a day yyyy-mm-dd");
+             const QString date = report::dayOption(r);
+             // The private-order total leaves out what the data level hides.
+             report::applyLevelOption(r);
              return orderSchedule(r.db, r.session, date, r.settings.pictureFolder());
          }});
     for (report::ReportDefinition& d : periodShipmentDefinitions())

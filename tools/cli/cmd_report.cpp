@@ -54,11 +54,17 @@ int runReport(Context& c) {
     } catch (const report::ReportOptionError& e) {
         throw UsageError(QString::fromStdString(e.what()));
     }
+    // An option the report never read would be silently ignored.
+    if (const QString ignored = report::ignoredOption(request); !ignored.isEmpty())
+        throw UsageError("unknown option " + ignored);
     QString error;
     if (output == "--text") {
         c.out << report::documentText(doc) << "\n";
     } else if (output == "--pdf") {
         if (!report::writePdf(doc, file, &error)) throw UsageError(file + ": " + error);
+    } else if (doc.sheet.headings.isEmpty()) {
+        // A workbook without columns would look like a report with no data.
+        throw UsageError(name + " has no spreadsheet export; use --pdf or --text");
     } else if (!report::writeXlsxFrom(doc, file, report::xlsxHeadingRow(name), &error)) {
         throw UsageError(file + ": " + error);
     }
