@@ -154,5 +154,6 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     if (withoutIndexes)
         for (const QString& s : newIndexStatements()) plant.db->exec(s);
+    plant.db.reset();  // the connection closes before the application object goes
     return 0;
 }

@@ -103,6 +103,11 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     openPlant();
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    bench::TimingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatio("report1", "report1_by_customer", "report1_floor", {""});
+    reporter.printRatio("report3", "report3_by_customer_kind", "report3_floor", {""});
+    benchmark::Shutdown();
+    db.reset();  // the connection closes before the application object goes
     return 0;
 }

@@ -4,7 +4,7 @@
 //   bench_transport [--benchmark_filter=...]
 //   MIXDESK_BENCH_TRANSPORT=/path/plant.db  file of the SQLite plant (default beside the program)
 
-#include <benchmark/benchmark.h>
+#include "bench_plant.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -60,9 +60,40 @@ void monthClosing(benchmark::State& state) {
     state.counters["loads"] = written;
 }
 
+// The month's rows replaced by one row per ticket, with the order, truck class and contract
+// price each load is priced from, in the closing's order.
+void monthClosingFloor(benchmark::State& state) {
+    for (auto _ : state) {
+        Transaction t(*db);
+        db->exec("delete from carprice where ilja >= ? and ilja <= ?", {from, to});
+        db->exec(
+            "insert into carprice (ilja, seq, car_num, car_num_1, grcd, grcd_name, code, "
+            "code_name, ton, cont_dist, cont_danga, carry_kum) "
+            "select c.o_date, cast(row_number() over (order by c.o_carnum, c.o_date, c.o_otime, "
+            "c.o_ccode) as varchar(6)), c.o_carnum, c.o_carnum, s.grcd, s.v_inout, s.code, "
+            "s.v_station, c.o_outorder, k.gubun, cc.danga, cc.danga from cholha c "
+            "left join r_suju s on s.ilja = c.o_fdate and s.seq = c.o_scode "
+            "left join car_code k on k.code = c.o_carnum "
+            "left join cont_carry cc on cc.ilja = c.o_fdate and cc.seq = c.o_scode "
+            "and cc.gubun = k.gubun where c.o_date >= ? and c.o_date <= ?",
+            {from, to});
+        t.commit();
+    }
+}
+
 void monthList(benchmark::State& state) {
     transport::TransportCosts costs(*db);
     for (auto _ : state) benchmark::DoNotOptimize(costs.list(from, to).size());
+}
+
+void monthListFloor(benchmark::State& state) {
+    for (auto _ : state)
+        bench::readRows(*db,
+                        "select ilja, seq, car_num, car_num_1, grcd, grcd_name, code, code_name, "
+                        "ton, ton_dist, ton_danga, cont, cont_dist, cont_danga, ildang, il_danga, "
+                        "add_kum, carry_kum from carprice where ilja >= ? and ilja <= ? "
+                        "order by car_num, car_num_1, ilja, length(seq), seq",
+                        {from, to}, 18);
 }
 
 }  // namespace
@@ -96,8 +127,16 @@ int main(int argc, char** argv) {
     }
     benchmark::RegisterBenchmark("transport_month_closing", monthClosing)
         ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("transport_month_closing_floor", monthClosingFloor)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("transport_month_list", monthList)->Unit(benchmark::kMillisecond);
-    benchmark::RunSpecifiedBenchmarks();
+    benchmark::RegisterBenchmark("transport_month_list_floor", monthListFloor)
+        ->Unit(benchmark::kMillisecond);
+    bench::TimingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatio("closing", "transport_month_closing", "transport_month_closing_floor",
+                        {""});
+    reporter.printRatio("list", "transport_month_list", "transport_month_list_floor", {""});
     benchmark::Shutdown();
     db.reset();  // closed while the application object still lives
     return 0;

@@ -1,4 +1,5 @@
 // The shipment closing: the day's orders with their shipped quantities into the sales book.
+#include <QHash>
 #include <QSet>
 
 #include "books/sales_service.h"
@@ -54,6 +55,9 @@ SalesBook::ShipmentClosing SalesBook::closeShipments(
         orders.push_back(std::move(o));
     }
 
+    // A day's orders share a few sites and products: each is read once.
+    QHash<QString, SalesSite> sites;
+    QHash<QString, Prices> productPrices;
     R out;
     const int total = int(orders.size());
     for (int i = 0; i < total; ++i) {
@@ -72,7 +76,9 @@ SalesBook::ShipmentClosing SalesBook::closeShipments(
                     QString("수주 %1의 번호를 직접 입력한 판매 %2이(가) 쓰고 있어 출하마감을 할 수 "
                             "없습니다.")
                         .arg(o.seq, o.seq)};
-        SalesSite s = site(o.grcd, o.code);
+        const QString siteKey = o.grcd + ' ' + o.code;
+        if (!sites.contains(siteKey)) sites.insert(siteKey, site(o.grcd, o.code));
+        const SalesSite& s = sites[siteKey];
         SalesRow r;
         r.ilja = ilja;
         r.seq = o.seq;
@@ -96,7 +102,9 @@ SalesBook::ShipmentClosing SalesBook::closeShipments(
         // there is none.
         const money::CustomerClass cls =
             money::parseClass(s.kawn_sa).value_or(money::CustomerClass::S);
-        const Prices p = prices(o.remi_code, ilja);
+        if (!productPrices.contains(o.remi_code))
+            productPrices.insert(o.remi_code, prices(o.remi_code, ilja));
+        const Prices& p = productPrices[o.remi_code];
         r.yul = Exact(
             money::rateFromPrice(cls, r.danga, p.found ? std::optional<Exact>(p.sa) : std::nullopt)
                 .value_or(0));

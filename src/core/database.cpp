@@ -3,12 +3,14 @@
 #include <QAtomicInt>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QUrl>
 
 #include "core/schema.h"
+#include "core/statement_observer.h"
 
 namespace mixdesk {
 
@@ -19,6 +21,13 @@ QAtomicInt connectionCounter;
 // plant (two years of transport costs take about 20 s), so a clerk saving meanwhile waits for
 // it instead of failing.
 constexpr int kBusyWaitMs = 120000;
+
+// Few connections are ever observed (checks of query plans); kept out of the class so that
+// observing costs the connections that are not one lookup in an empty table.
+QHash<const Database*, StatementObserver>& observers() {
+    static QHash<const Database*, StatementObserver> all;
+    return all;
+}
 
 QString errorText(const QSqlError& e) {
     QString t = e.databaseText().trimmed();
@@ -180,7 +189,15 @@ std::unique_ptr<Database> Database::open(const QString& url, const QString& pass
     }
 }
 
+void observeStatements(Database& db, StatementObserver observer) {
+    if (observer)
+        observers().insert(&db, std::move(observer));
+    else
+        observers().remove(&db);
+}
+
 Database::~Database() {
+    observers().remove(this);
     {
         QSqlDatabase db = QSqlDatabase::database(connection_, false);
         if (db.isOpen()) {
@@ -196,6 +213,9 @@ QSqlDatabase Database::handle() const {
 }
 
 QSqlQuery Database::run(const QString& sql, const QVariantList& params, bool forwardOnly) {
+    if (!observers().isEmpty())
+        if (const auto o = observers().constFind(this); o != observers().constEnd())
+            (*o)(sql, params);
     QSqlQuery q(handle());
     q.setForwardOnly(forwardOnly);
     bool ok;

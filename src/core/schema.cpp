@@ -105,6 +105,11 @@ constexpr int kApprovalFrontierVersion = 9;
 // the business place gets the contact the document names (department, person, e-mail).
 constexpr int kElectronicInvoiceVersion = 10;
 
+// Migration 11: the month figures of the sales book and its receipts (targets, plan) filter
+// on `ul` by class and salesperson; these indexes carry what they sum, so a month or a year
+// reads its own rows only. The bills still running at a date are found by their maturity.
+constexpr int kMonthIndexVersion = 11;
+
 Table salesBook(const char* name) {
     const QString n = name;
     std::vector<Column> c = salesColumns(true);
@@ -118,6 +123,9 @@ Table salesBook(const char* name) {
              {n + "_period", {"yun", "grcd", "code", "misu", "ilja", "ul", "hap"}},
              // A product's edit or delete rewrites its rows in every book.
              {n + "_product", {"remi_code"}, 2}}};
+    if (n == "r_mast")
+        t.indexes.push_back(
+            {n + "_month", {"ul", "kawn_sa", "man_code", "m3", "hap"}, kMonthIndexVersion});
     if (n == "tax_mast" || n == "jo_mast")
         t.indexes.push_back({n + "_invoice", {"tax_ilja", "tax_seq"}, kInvoiceDateIndexVersion});
     return t;
@@ -125,12 +133,19 @@ Table salesBook(const char* name) {
 
 Table receiptBook(const char* name) {
     const QString n = name;
-    return {
+    Table t{
         n,
         receiptColumns(true),
         {"ilja", "jun"},
         {{n + "_site", {"grcd", "code", "yun"}},
          {n + "_period", {"yun", "grcd", "code", "ilja", "ul", "hyun", "au", "gi", "hal", "dea"}}}};
+    if (n == "r_ipkum") {
+        t.indexes.push_back({n + "_month",
+                             {"ul", "kawn_sa", "man_code", "hyun", "au", "gi", "hal", "dea"},
+                             kMonthIndexVersion});
+        t.indexes.push_back({n + "_maturity", {"last_date"}, kMonthIndexVersion});
+    }
+    return t;
 }
 
 Table closingBook(const char* name) {
@@ -423,7 +438,7 @@ int textWidth(const QString& table, const QString& column) {
 }
 
 int latestVersion() {
-    return kElectronicInvoiceVersion;
+    return kMonthIndexVersion;
 }
 
 QStringList migrationStatements(int version) {

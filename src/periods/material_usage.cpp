@@ -15,6 +15,15 @@ struct Mix {
     std::array<money::Exact, kUsageMaterials.size()> perM3{};
 };
 
+// A mix quantity read from a double carries its binary tail (2.2 is 2.2000000000000002);
+// times the quantity and summed over a year that tail outgrows any exact sum. Each line is
+// rounded to the places it is printed with, so the sums are those of the printed lines.
+money::Exact toPrintedPlaces(const money::Exact& kg) {
+    qint64 scale = 1;
+    for (int i = 0; i < kMaterialUsagePlaces; ++i) scale *= 10;
+    return *money::Exact((kg * scale).roundHalfEven()).dividedBy(scale);
+}
+
 }  // namespace
 
 std::vector<MaterialUsageLine> materialUsage(Database& db, const QString& from, const QString& to,
@@ -54,7 +63,7 @@ std::vector<MaterialUsageLine> materialUsage(Database& db, const QString& from, 
             line.hasMix = true;
             line.kind = mix->kind;
             for (size_t i = 0; i < kUsageMaterials.size(); ++i)
-                line.materials[i] = line.m3 * mix->perM3[i];
+                line.materials[i] = toPrintedPlaces(line.m3 * mix->perM3[i]);
         }
         out.push_back(std::move(line));
     }

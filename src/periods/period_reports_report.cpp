@@ -87,7 +87,6 @@ QString className(const QString& kawnSa) {
 constexpr Col kUDay{0, 12, "일자"}, kUCode{12, 12, "코드"}, kUStandard{24, 26, "규격"},
     kUM3{50, 16, "수량"};
 constexpr double kUFirst = 66, kUWidth = 15;  // fourteen material columns
-constexpr int kMaterialPlaces = 4;
 
 }  // namespace
 
@@ -106,7 +105,7 @@ report::ReportDocument materialUsageReport(Database& db, const Session& session,
     report::Rows rows(columns);
     rows.reserve(int(lines.size()));
     const int n = int(values.size());
-    std::vector<Decimal> day(size_t(n), Decimal{0, kMaterialPlaces}), all = day;
+    std::vector<Decimal> day(size_t(n), Decimal{0, kMaterialUsagePlaces}), all = day;
     for (size_t i = 0; i < lines.size(); ++i) {
         const MaterialUsageLine& line = lines[i];
         QVariantList v = {line.ilja, line.remiCode, line.standard, line.kind, line.hasMix};
@@ -120,7 +119,7 @@ report::ReportDocument materialUsageReport(Database& db, const Session& session,
                 v << QVariant();
                 continue;
             }
-            const Decimal m = Decimal::fromExact(line.materials[k], kMaterialPlaces);
+            const Decimal m = Decimal::fromExact(line.materials[k], kMaterialUsagePlaces);
             v << QVariant::fromValue(m);
             day[k + 1] += m;
         }
@@ -128,7 +127,7 @@ report::ReportDocument materialUsageReport(Database& db, const Session& session,
             for (const Decimal& d : day) v << QVariant::fromValue(d);
             for (int k = 0; k < n; ++k) {
                 all[size_t(k)] += day[size_t(k)];
-                day[size_t(k)] = Decimal{0, kMaterialPlaces};
+                day[size_t(k)] = Decimal{0, kMaterialUsagePlaces};
             }
             for (const Decimal& d : all) v << QVariant::fromValue(d);
         }

@@ -32,17 +32,8 @@ struct SalesSums {
 };
 
 struct ReceiptSums {
-    QString last;
     Exact year, billsNotDue;
 };
-
-void addSales(SalesSums& to, const QString& first, const QString& last, const Exact& year,
-              const Exact& days365) {
-    if (!first.isEmpty() && (to.first.isEmpty() || first < to.first)) to.first = first;
-    if (last > to.last) to.last = last;
-    to.year = to.year + year;
-    to.lastYear365 = to.lastYear365 + days365;
-}
 
 qint64 daysBetween(const QString& from, const QDate& to) {
     const QDate d = QDate::fromString(from, kDay);
@@ -98,37 +89,68 @@ std::vector<SiteStatistics> computeStatistics(Database& db, const QString& first
     const auto through = b.allSites({Span::ThroughDay, day}, Book::Sales);
     const auto carried = b.allSites({Span::CarriedIn, year}, Book::Sales);
 
+    // The year and the 365 days up to D, read as one window of rows: at most two years.
+    const QString dayBeforeYear = QString("%1-12-31").arg(year.toInt() - 1, 4, 10, QChar('0'));
+    const QString windowAfter = std::min(yearAgo, dayBeforeYear);
+    QHash<QString, QString> lastReceipt;
     QHash<QString, SalesSums> sales;
     {
-        // Every line up to D, each counted for its own site and, when marked G, for '000' too.
+        // Each line counted for its own site and, when marked G, for '000' too.
         Query q = db.query(
-            "select grcd, code, misu, min(ilja), max(ilja), "
-            "sum(case when yun = ? then hap end), sum(case when ilja > ? then hap end) "
-            "from r_mast where ilja <= ? group by grcd, code, misu",
-            {year, yearAgo, day});
+            "select grcd, code, misu, sum(case when yun = ? then hap end), "
+            "sum(case when ilja > ? then hap end) "
+            "from r_mast where ilja > ? and ilja <= ? group by grcd, code, misu",
+            {year, yearAgo, windowAfter, day});
         while (q.next()) {
-            const QString first = q.text(3), last = q.text(4);
-            const Exact y = number(q.value(5)), d = number(q.value(6));
-            if (!q.value(1).isNull() && q.text(1) != kWholeCustomer)
-                addSales(sales[key(q.text(0), q.text(1))], first, last, y, d);
-            if (q.text(2) == "G")
-                addSales(sales[key(q.text(0), kWholeCustomer)], first, last, y, d);
+            const Exact y = number(q.value(3)), d = number(q.value(4));
+            auto add = [&](const QString& k) {
+                SalesSums& to = sales[k];
+                to.year = to.year + y;
+                to.lastYear365 = to.lastYear365 + d;
+            };
+            if (!q.value(1).isNull() && q.text(1) != kWholeCustomer) add(key(q.text(0), q.text(1)));
+            if (q.text(2) == "G") add(key(q.text(0), kWholeCustomer));
+        }
+    }
+    {
+        // The first and last sale and the last receipt through D, a few steps down each site's
+        // index rather than every row of the history; '000' holds its customer's lines marked G.
+        const QString site = "m.grcd = h.grcd and m.code = h.code";
+        const QString merged = "m.grcd = h.grcd and m.misu = 'G'";
+        auto saleOf = [](const QString& which, const char* order) {
+            return "(select m.ilja from r_mast m where " + which +
+                   " and m.yun <= ? and m.ilja <= ? order by m.yun " + order + ", m.ilja " + order +
+                   " limit 1)";
+        };
+        Query q = db.query(
+            "select h.grcd, h.code, case when h.code = '000' then " + saleOf(merged, "asc") +
+                " else " + saleOf(site, "asc") + " end, case when h.code = '000' then " +
+                saleOf(merged, "desc") + " else " + saleOf(site, "desc") +
+                " end, (select r.ilja from r_ipkum r where r.grcd = h.grcd and r.code = h.code "
+                "and r.yun <= ? and r.ilja <= ? order by r.yun desc, r.ilja desc limit 1) "
+                "from r_hyunjang h",
+            {year, day, year, day, year, day, year, day, year, day});
+        while (q.next()) {
+            SalesSums& sl = sales[key(q.text(0), q.text(1))];
+            sl.first = q.text(2);
+            sl.last = q.text(3);
+            lastReceipt.insert(key(q.text(0), q.text(1)), q.text(4));
         }
     }
     QHash<QString, ReceiptSums> receipts;
     {
         Query q = db.query(
-            "select grcd, code, max(ilja), sum(case when yun = ? then coalesce(hyun, 0) + "
-            "coalesce(au, 0) + coalesce(gi, 0) + coalesce(hal, 0) + coalesce(dea, 0) end), "
-            "sum(case when last_date > ? and ilja >= ? then au end) "
-            "from r_ipkum where ilja <= ? group by grcd, code",
-            {year, day, booksBegin, day});
-        while (q.next()) {
-            ReceiptSums& r = receipts[key(q.text(0), q.text(1))];
-            r.last = q.text(2);
-            r.year = number(q.value(3));
-            r.billsNotDue = number(q.value(4));
-        }
+            "select grcd, code, sum(coalesce(hyun, 0) + coalesce(au, 0) + coalesce(gi, 0) + "
+            "coalesce(hal, 0) + coalesce(dea, 0)) "
+            "from r_ipkum where yun = ? and ilja <= ? group by grcd, code",
+            {year, day});
+        while (q.next()) receipts[key(q.text(0), q.text(1))].year = number(q.value(2));
+        // Bills still running at D: found by their maturity, whatever their age.
+        Query b = db.query(
+            "select grcd, code, sum(au) from r_ipkum "
+            "where last_date > ? and ilja >= ? and ilja <= ? group by grcd, code",
+            {day, booksBegin, day});
+        while (b.next()) receipts[key(b.text(0), b.text(1))].billsNotDue = number(b.value(2));
     }
 
     for (SiteStatistics& s : sites) {
@@ -142,14 +164,14 @@ std::vector<SiteStatistics> computeStatistics(Database& db, const QString& first
         s.sil_misukum = s.misu_kum + s.mido_au;
         s.first_sale_date = sl.first;
         s.last_sale_date = sl.last;
-        s.last_sukum_date = rc.last;
+        s.last_sukum_date = lastReceipt.value(k);
         s.year_maechul = sl.year.roundHalfEven();
         s.year_sukum = rc.year.roundHalfEven();
         const qint64 sales365 = sl.lastYear365.roundHalfEven();
         s.oemae_receive = turnoverDays(s.misu_kum, sales365);
         s.sil_receive = turnoverDays(s.sil_misukum, sales365);
         s.pan_bu = daysBetween(sl.last, date);
-        s.sukum_bu = daysBetween(rc.last, date);
+        s.sukum_bu = daysBetween(s.last_sukum_date, date);
     }
     return sites;
 }

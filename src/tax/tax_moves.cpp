@@ -1,5 +1,9 @@
 #include "tax/tax_moves.h"
 
+#include <QRegularExpression>
+#include <QSet>
+
+#include "core/bulk_insert.h"
 #include "core/database.h"
 #include "core/session.h"
 
@@ -109,61 +113,63 @@ std::vector<SalesRow> TaxMoves::targetRows(const MoveFilter& f) {
 
 MoveOutcome TaxMoves::move(const std::vector<RowKey>& keys, bool allStyle) {
     if (keys.empty()) return {false, 0, kNoneSelected};
-    std::vector<RowKey> unique;
-    for (const RowKey& k : keys)
-        if (std::find(unique.begin(), unique.end(), k) == unique.end()) unique.push_back(k);
     const QString from = bookTable(source()), to = bookTable(target_);
     Transaction t(db_);
     // A second clerk moving the same rows waits here, then finds them in the target book.
     db_.lockNumbers("move " + to);
-    int n = 0;
-    for (const RowKey& k : unique) {
-        Query there = db_.query(
-            "select grcd, grcd_name, code, code_name from " + to + " where ilja = ? and seq = ?",
-            {k.ilja, k.seq});
-        if (there.next()) {
-            const QString g = there.text(0), gn = there.text(1), c = there.text(2),
-                          cn = there.text(3);
-            const QString text =
-                allStyle
-                    ? QString("   '%1' : '%2' \r '%3' : '%4' \r%5").arg(g, gn, c, cn, kExistsTail)
-                    : QString("%1 : %2 \r%3 : %4 \r%5").arg(g, gn, c, cn, kExistsTail);
-            return {false, 0, text};
+    // The keys are staged once, so that the checks and the copy are a few statements over
+    // them whatever the number of rows; `pos` keeps the caller's order for the refusal.
+    db_.exec("create temporary table move_keys (pos integer, ilja varchar(10), seq varchar(2))");
+    {
+        BulkInsert staged(db_, "move_keys", {"pos", "ilja", "seq"});
+        QSet<QString> seen;
+        int pos = 0;
+        for (const RowKey& k : keys) {
+            const QString key = k.ilja + ' ' + k.seq;
+            if (seen.contains(key)) continue;
+            seen.insert(key);
+            staged.add({++pos, k.ilja, k.seq});
         }
-        Query q =
-            db_.query(QString("select %1 from %2 where ilja = ? and seq = ?").arg(kColumns, from),
-                      {k.ilja, k.seq});
-        if (!q.next()) return {false, 0, QString("%1 %2 %3 : %4").arg(kNoRow, k.ilja, k.seq, from)};
-        const SalesRow r = readRow(q);
-        if (target_ == BookKind::Union && r.tax_ilja.isEmpty())
-            return {false, 0, QString("%1 %2 %3 : %4").arg(kNoRow, k.ilja, k.seq, from)};
-        db_.insert(to, {{"saup", session_.cur_saup},
-                        {"ilja", r.ilja},
-                        {"ul", r.ilja.left(7)},
-                        {"yun", r.ilja.left(4)},
-                        {"grcd", r.grcd},
-                        {"grcd_name", r.grcd_name},
-                        {"code", r.code},
-                        {"code_name", r.code_name},
-                        {"seq", r.seq},
-                        {"remi_code", r.remi_code},
-                        {"kind", r.kind},
-                        {"standard", r.standard},
-                        {"m3", r.m3.toDouble()},
-                        {"danga", r.danga.toDouble()},
-                        {"vat", r.vat},
-                        {"kum", double(r.kum)},
-                        {"vatkum", double(r.vatkum)},
-                        {"hap", double(r.hap)},
-                        {"man_code", r.man_code},
-                        {"man_name", r.man_name},
-                        {"misu", r.misu},
-                        {"kawn_sa", r.kawn_sa},
-                        {"memo", r.memo}});
-        ++n;
+        staged.finish();
     }
-    t.commit();
-    return {true, n, {}};
+    MoveOutcome out;
+    // The first key, in the caller's order, that is already in the target book or has no row
+    // to move; a key failing both is named as already there.
+    Query there = db_.query(
+        "select k.pos, t.grcd, t.grcd_name, t.code, t.code_name "
+        "from move_keys k join " +
+        to + " t on t.ilja = k.ilja and t.seq = k.seq order by k.pos limit 1");
+    const bool exists = there.next();
+    Query missing = db_.query(
+        "select k.pos, k.ilja, k.seq from move_keys k left join " + from +
+        " s on s.ilja = k.ilja and s.seq = k.seq where s.ilja is null" +
+        (target_ == BookKind::Union ? QString(" or coalesce(s.tax_ilja, '') = ''") : QString()) +
+        " order by k.pos limit 1");
+    const bool lacking = missing.next();
+    if (exists && (!lacking || there.integer(0) <= missing.integer(0))) {
+        const QString g = there.text(1), gn = there.text(2), c = there.text(3), cn = there.text(4);
+        out = {false, 0,
+               allStyle
+                   ? QString("   '%1' : '%2' \r '%3' : '%4' \r%5").arg(g, gn, c, cn, kExistsTail)
+                   : QString("%1 : %2 \r%3 : %4 \r%5").arg(g, gn, c, cn, kExistsTail)};
+    } else if (lacking) {
+        out = {false, 0,
+               QString("%1 %2 %3 : %4").arg(kNoRow, missing.text(1), missing.text(2), from)};
+    } else {
+        const QString copied =
+            "grcd, grcd_name, code, code_name, seq, remi_code, kind, standard, m3, danga, vat, "
+            "kum, vatkum, hap, man_code, man_name, misu, kawn_sa, memo";
+        QString selected = copied;
+        selected.replace(QRegularExpression("(\\w+)"), "s.\\1");
+        out.count = db_.exec(
+            "insert into " + to + " (saup, ilja, ul, yun, " + copied +
+                ") select ?, s.ilja, substr(s.ilja, 1, 7), substr(s.ilja, 1, 4), " + selected +
+                " from move_keys k join " + from + " s on s.ilja = k.ilja and s.seq = k.seq",
+            {session_.cur_saup});
+    }
+    db_.exec("drop table move_keys");
+    if (out.ok) t.commit();
+    return out;
 }
 
 MoveOutcome TaxMoves::moveAll(const MoveFilter& f) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <map>
 
+#include "core/bulk_insert.h"
 #include "core/database.h"
 
 namespace mixdesk::transport {
@@ -200,10 +201,11 @@ ClosingResult TransportCosts::close(const ClosingRequest& request) {
         }
     }
 
-    Statement insert = db_.prepare(
-        "insert into carprice (ilja, seq, car_num, car_num_1, grcd, grcd_name, code, code_name, "
-        "ton, ton_dist, ton_danga, cont, cont_dist, cont_danga, ildang, il_danga, add_kum, "
-        "carry_kum) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    // A month of a busy plant is thousands of loads: written in bulk, not a statement each.
+    BulkInsert insert(db_, "carprice",
+                      {"ilja", "seq", "car_num", "car_num_1", "grcd", "grcd_name", "code",
+                       "code_name", "ton", "ton_dist", "ton_danga", "cont", "cont_dist",
+                       "cont_danga", "ildang", "il_danga", "add_kum", "carry_kum"});
     // The run's counter goes over every load of the run, from the per-load trucks into the
     // day trucks.
     int counter = 0;
@@ -229,10 +231,10 @@ ClosingResult TransportCosts::close(const ClosingRequest& request) {
         r.code_name = t.code_name;
         r.ton = t.ton;
         r.cont_dist = t.gubun;
-        insert.exec({r.ilja, r.seq, r.car_num, r.car_num_1, r.grcd, r.grcd_name, r.code,
-                     r.code_name, r.ton.toDouble(), r.ton_dist, double(r.ton_danga), r.cont,
-                     r.cont_dist, double(r.cont_danga), r.ildang, double(r.il_danga),
-                     double(r.add_kum), double(r.carry_kum)});
+        insert.add({r.ilja, r.seq, r.car_num, r.car_num_1, r.grcd, r.grcd_name, r.code, r.code_name,
+                    r.ton.toDouble(), r.ton_dist, double(r.ton_danga), r.cont, r.cont_dist,
+                    double(r.cont_danga), r.ildang, double(r.il_danga), double(r.add_kum),
+                    double(r.carry_kum)});
         rows.push_back(std::move(r));
         ++result.written;
         if (request.progress) request.progress(++done, total);
@@ -274,6 +276,7 @@ ClosingResult TransportCosts::close(const ClosingRequest& request) {
             if (!write(truck.car, tickets[i], std::move(r))) return result;
         }
     }
+    insert.finish();
     tx.commit();
     result.list = withSubtotals(rows, true);
     return result;

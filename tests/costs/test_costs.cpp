@@ -268,6 +268,22 @@ private slots:
         QVERIFY(text.contains("배합없음"));
     }
 
+    // A mix quantity stored as a double sum (1.8 + 3 x 0.2 is 2.4000000000000004) keeps its
+    // binary tail; month sums of such lines once ran out of range. Each day's quantity is
+    // taken to the 0.0001 kg it is printed with: 100.007 x 2.4 = 240.0168, 50.003 x 2.4 =
+    // 120.0072, together 360.024 kg x 1.75 = 630.042 -> 630.
+    void mixWithBinaryTail() {
+        TestDatabase t;
+        costMix(t.db(), "0001", "25-21-120", 300, 0, 0, 1.8 + 3 * 0.2);
+        costSale(t.db(), "2026-11-02", "0001", "25-21-120", 100.007);
+        costSale(t.db(), "2026-11-03", "0001", "25-21-120", 50.003);
+        costRow(t.db(), "2026-11", 0, 0, 0, 1.75, 0, 0);
+        const CostStatement s = costStatement(t.db(), "2026-11", "2026-11", Session::kLevelQ);
+        QCOMPARE(s.total.quantities[kAd1], *Exact::parse("360.024"));
+        QCOMPARE(s.total.amounts[kAd1], qint64(630));
+        QCOMPARE(s.total.quantities[kCement1], Exact(45003));
+    }
+
     void printedStatement() {
         TestDatabase t;
         seedMarch(t.db());
