@@ -29,15 +29,11 @@ Exact number(const QVariant& v) {
     return v.isNull() ? Exact() : Exact::fromDouble(v.toDouble());
 }
 
-// Puts a bucket's opening value: a debt into misuul, ul and dsp, a credit into sunsuul and ul.
-void open(AgingRow& row, size_t i, qint64 d) {
-    row.ul[i] = d;
-    if (d >= 0) {
-        row.misuul[i] = d;
-        row.dsp[i] = d;
-    } else {
-        row.sunsuul[i] = d;
-    }
+void put(AgingRow& row, size_t i, const Bucket& b) {
+    row.ul[i] = b.ul;
+    row.misuul[i] = b.misuul;
+    row.sunsuul[i] = b.sunsuul;
+    row.dsp[i] = b.dsp;
 }
 
 // Month sums of every site over M4 ... M1, keyed by site and then by month index (0 = M1).
@@ -187,26 +183,44 @@ std::array<QString, 5> agingMonths(const QString& month) {
     return m;
 }
 
+Bucket openingBucket(qint64 d) {
+    Bucket b;
+    b.ul = d;
+    if (d >= 0) {
+        b.misuul = d;
+        b.dsp = d;
+    } else {
+        b.sunsuul = d;
+    }
+    return b;
+}
+
+Bucket nextBucket(const Bucket& older, qint64 sales) {
+    const qint64 credit = std::abs(older.sunsuul.value_or(0));
+    const qint64 t = older.misuul.value_or(0) + sales - credit;
+    Bucket b;
+    b.ul = t;
+    if (t > 0) {
+        b.misuul = t;
+        b.dsp = sales - credit;
+    } else {
+        b.sunsuul = t;
+    }
+    return b;
+}
+
 void age(AgingRow& row, const std::array<QString, 5>& months, const QString& firstMisuDate,
          const SiteMovements& m) {
     const QString& f = firstMisuDate;
-    if (!(f > months[4])) open(row, 4, m.balanceM5 - m.receipts);
+    if (!(f > months[4])) put(row, 4, openingBucket(m.balanceM5 - m.receipts));
     for (size_t i = 4; i-- > 0;) {
         if (f > months[i]) continue;
         if (f == months[i]) {
-            open(row, i, m.balanceF - m.receiptsAfterF);
+            put(row, i, openingBucket(m.balanceF - m.receiptsAfterF));
             continue;
         }
-        const qint64 a = m.sales[i];
-        const qint64 credit = std::abs(row.sunsuul[i + 1].value_or(0));
-        const qint64 t = row.misuul[i + 1].value_or(0) + a - credit;
-        row.ul[i] = t;
-        if (t > 0) {
-            row.misuul[i] = t;
-            row.dsp[i] = a - credit;
-        } else {
-            row.sunsuul[i] = t;
-        }
+        const Bucket older{row.ul[i + 1], row.misuul[i + 1], row.sunsuul[i + 1], row.dsp[i + 1]};
+        put(row, i, nextBucket(older, m.sales[i]));
     }
 }
 

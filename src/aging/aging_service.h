@@ -60,6 +60,18 @@ struct SiteMovements {
     std::array<qint64, 4> sales{};  // sales of M1 ... M4
 };
 
+// One bucket of the aging: the running balance at its end (ul), split into what is unpaid
+// (misuul) or credit carried to newer buckets (sunsuul), and the unpaid part of its own sales.
+struct Bucket {
+    Amount ul, misuul, sunsuul, dsp;
+};
+// The oldest bucket, from the balance at its end less every later receipt: a debt is unpaid, a
+// credit pays the newer buckets.
+Bucket openingBucket(qint64 balanceLessReceipts);
+// The bucket after `older`, whose own sales are `sales`: what is left of the credit first pays
+// these sales, first in, first out.
+Bucket nextBucket(const Bucket& older, qint64 sales);
+
 // The buckets of one site, oldest first: the receipts of the last four months pay the balance
 // open at the end of M5, then the sales of M4, M3, M2 and M1. `firstMisuDate` F is the month of
 // the initial balances: buckets before it stay empty, and the bucket of F itself starts from the

@@ -110,6 +110,12 @@ constexpr int kElectronicInvoiceVersion = 10;
 // reads its own rows only. The bills still running at a date are found by their maturity.
 constexpr int kMonthIndexVersion = 11;
 
+// Migration 12: credit control at order entry. A customer and a site may carry a credit limit
+// (won) and a maximum age of unpaid receivable (days), NULL for none; an order held by the check
+// keeps why in hold_reason, and each supervisor's release of a held order is kept in
+// credit_release. r_suju_account bounds the open orders of a customer from a date on.
+constexpr int kCreditControlVersion = 12;
+
 Table salesBook(const char* name) {
     const QString n = name;
     std::vector<Column> c = salesColumns(true);
@@ -221,14 +227,33 @@ std::vector<Table> buildTables() {
                  {T("post", 7), T("dong"), T("juso"), T("ddd")},
                  {},
                  {{"zipcode_post", {"post"}}}});
-    t.push_back(
-        {"customer",
-         {T("saup", 2),      T("cust_set", 1),  T("cust_seq", 3), T("grcd", 4),     T("name", 30),
-          T("daepyo", 15),   T("saupja", 30),   T("uptae", 30),   T("jongmok", 30), T("post", 7),
-          T("address1", 50), T("address2", 20), T("tel"),         T("fax"),         T("kawn_sa", 1),
-          T("misu", 1),      T("vat", 1),       T("ilja", 10),    T("memo", 30),    T("post_yn", 1),
-          T("rank", 1),      T("enable", 1),    T("julsa")},
-         {"grcd"}});
+    t.push_back({"customer",
+                 {T("saup", 2),
+                  T("cust_set", 1),
+                  T("cust_seq", 3),
+                  T("grcd", 4),
+                  T("name", 30),
+                  T("daepyo", 15),
+                  T("saupja", 30),
+                  T("uptae", 30),
+                  T("jongmok", 30),
+                  T("post", 7),
+                  T("address1", 50),
+                  T("address2", 20),
+                  T("tel"),
+                  T("fax"),
+                  T("kawn_sa", 1),
+                  T("misu", 1),
+                  T("vat", 1),
+                  T("ilja", 10),
+                  T("memo", 30),
+                  T("post_yn", 1),
+                  T("rank", 1),
+                  T("enable", 1),
+                  T("julsa"),
+                  {"credit_limit", Type::Number, 0, kCreditControlVersion},
+                  {"credit_days", Type::Integer, 0, kCreditControlVersion}},
+                 {"grcd"}});
     t.push_back({"r_hyunjang",
                  {T("saup", 2),
                   T("grcd", 4),
@@ -262,7 +287,9 @@ std::vector<Table> buildTables() {
                   N("jun_year_misu"),
                   N("pan_bu"),
                   N("sukum_bu"),
-                  T("job_date", 10)},
+                  T("job_date", 10),
+                  {"credit_limit", Type::Number, 0, kCreditControlVersion},
+                  {"credit_days", Type::Integer, 0, kCreditControlVersion}},
                  {"grcd", "code"},
                  {{"r_hyunjang_man", {"man_code"}}}});
     t.push_back({"hyun_status",
@@ -317,15 +344,42 @@ std::vector<Table> buildTables() {
                  {"ilja", "seq", "gubun"}});
     t.push_back(
         {"r_suju",
-         {T("ilja", 10),  T("seq", 2),        T("saup", 2),      T("grcd", 4),    T("v_inout", 30),
-          T("code", 3),   T("v_station", 40), T("remi_code", 4), T("v_rule", 10), T("kind", 10),
-          N("order_m3"),  N("danga"),         T("vat", 1),       N("dist"),       I("ondo"),
-          T("time_", 10), T("ground", 50),    T("memo", 30),     T("v_okno", 2),  T("cement"),
-          T("gravel"),    T("japum"),         T("con"),          T("v_hon"),      N("v_outorder"),
-          N("v_reorder"), T("v_ftime"),       T("v_ltime"),      T("v_ccount"),   T("v_nocarin"),
-          T("v_cincout"), T("v_state")},
+         {T("ilja", 10),
+          T("seq", 2),
+          T("saup", 2),
+          T("grcd", 4),
+          T("v_inout", 30),
+          T("code", 3),
+          T("v_station", 40),
+          T("remi_code", 4),
+          T("v_rule", 10),
+          T("kind", 10),
+          N("order_m3"),
+          N("danga"),
+          T("vat", 1),
+          N("dist"),
+          I("ondo"),
+          T("time_", 10),
+          T("ground", 50),
+          T("memo", 30),
+          T("v_okno", 2),
+          T("cement"),
+          T("gravel"),
+          T("japum"),
+          T("con"),
+          T("v_hon"),
+          N("v_outorder"),
+          N("v_reorder"),
+          T("v_ftime"),
+          T("v_ltime"),
+          T("v_ccount"),
+          T("v_nocarin"),
+          T("v_cincout"),
+          T("v_state"),
+          {"hold_reason", Type::Text, 250, kCreditControlVersion}},
          {"ilja", "seq"},
          {{"r_suju_site", {"grcd", "code"}},
+          {"r_suju_account", {"grcd", "ilja"}, kCreditControlVersion},
           // A product's edit or delete, and the order inquiry by product or by customer.
           {"r_suju_product", {"remi_code", "ilja"}, 2},
           {"r_suju_customer", {"v_inout", "ilja"}, 2},
@@ -383,6 +437,12 @@ std::vector<Table> buildTables() {
                  {"book", "ilja"},
                  {},
                  kApprovalFrontierVersion});
+    t.push_back({"credit_release",
+                 {T("ilja", 10), T("seq", 2), T("grcd", 4), T("code", 3), T("released", 19),
+                  T("man", 10), T("reason", 60), T("hold_reason", 250)},
+                 {"ilja", "seq", "released"},
+                 {{"credit_release_day", {"released"}}},
+                 kCreditControlVersion});
     return t;
 }
 
@@ -438,7 +498,7 @@ int textWidth(const QString& table, const QString& column) {
 }
 
 int latestVersion() {
-    return kMonthIndexVersion;
+    return kCreditControlVersion;
 }
 
 QStringList migrationStatements(int version) {

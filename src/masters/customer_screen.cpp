@@ -14,6 +14,7 @@
 #include "core/lookup.h"
 #include "core/session.h"
 #include "core/zipcodes.h"
+#include "masters/credit_widgets.h"
 #include "masters/ledger_hook.h"
 #include "masters/site_screen.h"
 #include "report/formats.h"
@@ -200,6 +201,8 @@ CustomerScreen::CustomerScreen(ScreenContext& context)
         detailLayout()->addWidget(new QLabel(QString::fromUtf8(hint), detailPanel()), row, 2);
     }
     buildWholePanel();
+    credit_ = new CreditFields(detailPanel());
+    detailLayout()->addWidget(credit_, detailLayout()->rowCount(), 0, 1, 3);
 
     // The whole-customer ledgers, of the customer shown, while it is held as a whole.
     list()->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -291,6 +294,7 @@ WholeCustomerSite CustomerScreen::wholePanelValues() const {
 }
 
 bool CustomerScreen::checkBeforeSave(Record&) {
+    if (mode() == ModeEdit && !credit_->values(prompter())) return false;
     // The rate counts only for a customer held as a whole; there it must be a number.
     if (!dampan_->isVisible()) return true;
     return checkNumberField(dampan_->findChild<QLineEdit*>("cu25"), prompter(), kRate).has_value();
@@ -298,11 +302,14 @@ bool CustomerScreen::checkBeforeSave(Record&) {
 
 void CustomerScreen::cleared() {
     if (dampan_) showWholePanel(false, true);
+    if (credit_) credit_->clear();
     ledgerCustomer_.clear();
     for (QAction* a : list()->actions()) a->setEnabled(false);
 }
 
 void CustomerScreen::rowShown(const Record& row) {
+    if (const std::optional<Customer> c = service_.find(row.value("grcd").toString()))
+        credit_->show(c->credit.value_or(CreditLimits{}));
     const bool whole = row.value("misu").toString() == "G";
     fillWholePanel(
         whole ? service_.wholeSite(row.value("grcd").toString()).value_or(WholeCustomerSite{})
@@ -314,7 +321,9 @@ void CustomerScreen::rowShown(const Record& row) {
         a->setEnabled(!ledgerCustomer_.isEmpty() && bool(ledgerPrinter()));
 }
 
-void CustomerScreen::enteredMode(int) {
+void CustomerScreen::enteredMode(int mode) {
+    // 수정 has asked the supervisor password; a new customer starts without limits.
+    if (credit_) credit_->setEditable(mode == ModeEdit);
     if (dampan_) showWholePanel(dampan_->isVisible(), false);
 }
 
@@ -394,6 +403,7 @@ EnterOutcome CustomerScreen::postEntered() {
 SaveResult CustomerScreen::saveRow(const Record& row, int mode) {
     Customer c = fromRecord(row);
     if (mode == ModeNew) c.saup = session().cur_saup;
+    if (mode == ModeEdit) c.credit = credit_->values(prompter());
     const WholeCustomerSite whole = wholePanelValues();
     const MasterOutcome o = mode == ModeNew
                                 ? service_.insert(c, whole)

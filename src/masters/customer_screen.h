@@ -8,6 +8,8 @@ class QGroupBox;
 
 namespace mixdesk {
 
+class CreditFields;
+
 // The customer screen `TCUSTOMER_F` (menu "거래처"): customers, the customer-level site '000'
 // of a customer held as a whole (`DamPAN`), and the way to its sites ("현  장").
 class CustomerScreen : public EntryScreen {
@@ -16,6 +18,7 @@ public:
     explicit CustomerScreen(ScreenContext& context);
 
     QGroupBox* wholePanel() const { return dampan_; }
+    CreditFields* creditFields() const { return credit_; }
 
 protected:
     void cleared() override;
@@ -43,7 +46,8 @@ private:
     ScreenContext context_;
     CustomerService service_;
     QGroupBox* dampan_ = nullptr;
-    QString ledgerCustomer_;  // the customer shown, when its ledger may be printed
+    CreditFields* credit_ = nullptr;  // changed only in 수정, after the supervisor password
+    QString ledgerCustomer_;          // the customer shown, when its ledger may be printed
 };
 
 }  // namespace mixdesk

@@ -10,7 +10,8 @@ namespace {
 
 const char* kCustomerColumns =
     "saup, cust_set, cust_seq, grcd, name, daepyo, saupja, uptae, jongmok, post, address1, "
-    "address2, tel, fax, kawn_sa, misu, vat, ilja, memo, post_yn, rank, enable, julsa";
+    "address2, tel, fax, kawn_sa, misu, vat, ilja, memo, post_yn, rank, enable, julsa, "
+    "credit_limit, credit_days";
 
 Customer readCustomer(const Query& q) {
     Customer c;
@@ -19,6 +20,7 @@ Customer readCustomer(const Query& q) {
                          &c.tel,    &c.fax,      &c.kawn_sa,  &c.misu,   &c.vat,      &c.ilja,
                          &c.memo,   &c.post_yn,  &c.rank,     &c.enable, &c.julsa};
     for (int i = 0; i < int(std::size(fields)); ++i) *fields[i] = q.text(i);
+    c.credit = readCreditLimits(q.value(23), q.value(24));
     return c;
 }
 
@@ -30,13 +32,18 @@ std::vector<Customer> readCustomers(Query q) {
 
 // The columns an update may change; the key columns stay as stored.
 RowValues editableValues(const Customer& c) {
-    return {{"name", c.name},         {"daepyo", c.daepyo},     {"saupja", c.saupja},
-            {"uptae", c.uptae},       {"jongmok", c.jongmok},   {"post", c.post},
-            {"address1", c.address1}, {"address2", c.address2}, {"tel", c.tel},
-            {"fax", c.fax},           {"kawn_sa", c.kawn_sa},   {"misu", c.misu},
-            {"vat", c.vat},           {"ilja", c.ilja},         {"memo", c.memo},
-            {"post_yn", c.post_yn},   {"rank", c.rank},         {"enable", c.enable},
-            {"julsa", c.julsa}};
+    RowValues v = {{"name", c.name},         {"daepyo", c.daepyo},     {"saupja", c.saupja},
+                   {"uptae", c.uptae},       {"jongmok", c.jongmok},   {"post", c.post},
+                   {"address1", c.address1}, {"address2", c.address2}, {"tel", c.tel},
+                   {"fax", c.fax},           {"kawn_sa", c.kawn_sa},   {"misu", c.misu},
+                   {"vat", c.vat},           {"ilja", c.ilja},         {"memo", c.memo},
+                   {"post_yn", c.post_yn},   {"rank", c.rank},         {"enable", c.enable},
+                   {"julsa", c.julsa}};
+    if (c.credit) {
+        const RowValues credit = creditValues(*c.credit);
+        v.insert(v.end(), credit.begin(), credit.end());
+    }
+    return v;
 }
 
 RowValues wholeSiteValues(const Customer& c, const WholeCustomerSite& w) {

@@ -5,6 +5,8 @@
 #include <optional>
 #include <vector>
 
+#include "masters/credit_limits.h"
+
 namespace mixdesk {
 
 class Database;
@@ -48,6 +50,8 @@ struct Customer {
     QString rank = "A";
     QString enable = "Y";
     QString julsa = "0";
+    // Read with the row; written only when set (the supervisor's change on the screen).
+    std::optional<CreditLimits> credit;
 };
 
 // The customer-level site '000' of a customer held as a whole (the `DamPAN` panel).

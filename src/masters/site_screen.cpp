@@ -21,6 +21,7 @@
 #include "core/session.h"
 #include "core/settings.h"
 #include "masters/contract_panel_widgets.h"
+#include "masters/credit_widgets.h"
 #include "masters/initial_balance_screen.h"
 #include "masters/ledger_hook.h"
 #include "masters/site_list_dialog.h"
@@ -214,6 +215,8 @@ void SiteScreen::build() {
     grouping_->addItems({"현장별", "현장통합"});
     g->addWidget(grouping_, row++, 1);
     line("부 가 세    구분", "hy21", 0)->setReadOnly(true);
+    credit_ = new CreditFields(panel);
+    g->addWidget(credit_, row++, 0, 1, 3);
     for (const char* n : {"hy17", "hy18"}) edit(n)->setAlignment(Qt::AlignRight);
     g->setRowStretch(row, 1);
     body->addWidget(panel, 3);
@@ -392,6 +395,7 @@ void SiteScreen::disableFields() {
     edit("hy21")->setEnabled(false);
     contractDate_->setEnabled(false);
     grouping_->setEnabled(false);
+    credit_->setEditable(false);
 }
 
 bool SiteScreen::isWhole() const {
@@ -416,6 +420,7 @@ void SiteScreen::clearSiteFields(bool keepWholeDefaults) {
     const QStringList whole = {"hy03", "hy04", "hy12", "hy13", "hy15", "hy17", "hy18"};
     for (const char* n : kSiteFields)
         if (!keepWholeDefaults || whole.contains(n)) edit(n)->clear();
+    credit_->clear();
     contractDate_->setDate(QDate::currentDate());
 }
 
@@ -473,6 +478,7 @@ void SiteScreen::chooseSite(int row) {
         {"hy17", "0"},          {"hy18", "0"}};
     for (const auto& [name, value] : values) edit(name)->setText(value);
     contractDate_->setDate(QDate::fromString(s.ilja, "yyyy-MM-dd"));
+    credit_->show(s.credit.value_or(CreditLimits{}));
     if (customer_ && customer_captions::isPublic(customer_->kawn_sa))
         contracts_->showSite(customer_->grcd, s.code, customer_->kawn_sa);
     disableFields();
@@ -532,6 +538,7 @@ void SiteScreen::granted() {
     }
     disableFields();
     applyEditable();
+    credit_->setEditable(true);
     edit("hy04")->setFocus(Qt::OtherFocusReason);
     siteGrid_->setEnabled(false);
     customerGrid_->setEnabled(false);
@@ -566,9 +573,12 @@ void SiteScreen::save() {
     const std::optional<money::Exact> rate =
         checkNumberField(edit("hy10"), context_.prompter, kRate);
     if (!rate) return;
+    std::optional<CreditLimits> credit;
+    if (mode_ == Edit && !(credit = credit_->values(context_.prompter))) return;
     MasterOutcome o;
     try {
-        const Site site = siteFromFields(*rate);
+        Site site = siteFromFields(*rate);
+        site.credit = credit;
         o = mode_ == New ? sites_.insert(site) : sites_.change(site);
     } catch (const DbError& e) {
         context_.prompter.error(e.userMessage());

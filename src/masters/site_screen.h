@@ -19,6 +19,7 @@ class QTableWidget;
 namespace mixdesk {
 
 class ContractPanel;
+class CreditFields;
 class EntryStatusBar;
 class PasswordPanel;
 
@@ -31,6 +32,7 @@ public:
 
     explicit SiteScreen(ScreenContext& context);
     int mode() const { return mode_; }
+    CreditFields* creditFields() const { return credit_; }
 
     // The customer and site lists' actions, as a click or Enter on a row does them.
     void chooseCustomer(int row);
@@ -83,6 +85,7 @@ private:
     QComboBox* grouping_ = nullptr;
     QDateEdit* contractDate_ = nullptr;
     ContractPanel* contracts_ = nullptr;
+    CreditFields* credit_ = nullptr;  // changed only in 수정, after the supervisor password
     PasswordPanel* password_ = nullptr;
     EntryStatusBar* status_ = nullptr;
 };

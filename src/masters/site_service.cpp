@@ -13,7 +13,8 @@ namespace {
 
 const char* kSiteColumns =
     "saup, grcd, grcd_name, code, name, office_tel, man_code, man_name, ground_tel, memo, "
-    "order_nul, build, gover, gover_num, ilja, gita, misu, grcode, kawn_sa";
+    "order_nul, build, gover, gover_num, ilja, gita, misu, grcode, kawn_sa, credit_limit, "
+    "credit_days";
 
 Site readSite(const Query& q) {
     Site s;
@@ -36,6 +37,7 @@ Site readSite(const Query& q) {
     s.misu = q.text(16);
     s.grcode = q.text(17);
     s.kawn_sa = q.text(18);
+    s.credit = readCreditLimits(q.value(19), q.value(20));
     return s;
 }
 
@@ -46,22 +48,27 @@ std::vector<Site> readSites(Query q) {
 }
 
 RowValues editableValues(const Site& s) {
-    return {{"name", s.name},
-            {"office_tel", s.office_tel},
-            {"man_code", s.man_code},
-            {"man_name", s.man_name},
-            {"ground_tel", s.ground_tel},
-            {"memo", s.memo},
-            {"order_nul", s.order_nul},
-            {"build", s.build},
-            {"gover", s.gover},
-            {"gover_num", s.gover_num},
-            {"ilja", s.ilja},
-            {"gita", s.gita},
-            {"misu", s.misu},
-            {"grcode", s.grcode},
-            {"grcd_name", s.grcd_name},
-            {"kawn_sa", s.kawn_sa}};
+    RowValues v = {{"name", s.name},
+                   {"office_tel", s.office_tel},
+                   {"man_code", s.man_code},
+                   {"man_name", s.man_name},
+                   {"ground_tel", s.ground_tel},
+                   {"memo", s.memo},
+                   {"order_nul", s.order_nul},
+                   {"build", s.build},
+                   {"gover", s.gover},
+                   {"gover_num", s.gover_num},
+                   {"ilja", s.ilja},
+                   {"gita", s.gita},
+                   {"misu", s.misu},
+                   {"grcode", s.grcode},
+                   {"grcd_name", s.grcd_name},
+                   {"kawn_sa", s.kawn_sa}};
+    if (s.credit) {
+        const RowValues credit = creditValues(*s.credit);
+        v.insert(v.end(), credit.begin(), credit.end());
+    }
+    return v;
 }
 
 // Tables a site's deletion removes rows from, in order; the site row itself comes last.

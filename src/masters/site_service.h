@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "masters/credit_limits.h"
 #include "masters/customer_service.h"
 
 namespace mixdesk {
@@ -17,6 +18,8 @@ struct Site {
     QString build, gover, gover_num, ilja, gita;
     QString misu = "H";  // H per site, G carried on '000', T the '000' row itself
     QString grcode, kawn_sa;
+    // Read with the row; written only when set (the supervisor's change on the screen).
+    std::optional<CreditLimits> credit;
 };
 
 // Rows the deletion of a site would remove, per table, in deletion order.

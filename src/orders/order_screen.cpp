@@ -26,12 +26,14 @@
 #include "masters/customer_service.h"
 #include "masters/site_screen.h"
 #include "masters/site_service.h"
+#include "orders/credit_service.h"
 #include "orders/order_schedule_report.h"
 #include "orders/order_widgets.h"
 #include "report/formats.h"
 #include "ui/code_lookup.h"
 #include "ui/entry_keys.h"
 #include "ui/messages.h"
+#include "ui/password_panel.h"
 #include "ui/prompter.h"
 #include "ui/report_preview.h"
 #include "ui/status_bar.h"
@@ -106,6 +108,12 @@ void OrderScreen::build() {
         b->setAutoDefault(false);
         bar->addWidget(b);
     }
+    releaseButton_ = new QPushButton("[&D]여신해제");
+    releaseButton_->setObjectName("relbtn");
+    releaseButton_->setAutoDefault(false);
+    bar->addWidget(releaseButton_);
+    password_ = new PasswordPanel(context_.db, context_.prompter, this, "610");
+    bar->addWidget(password_);
     auto* title = new QLabel("수 주 관 리");
     title->setObjectName("title");
     title->setStyleSheet("font-size: 16pt; font-weight: bold;");
@@ -273,6 +281,7 @@ void OrderScreen::build() {
     });
     connect(findChild<QPushButton*>("carrybtn"), &QPushButton::clicked, this,
             &OrderScreen::openCarryPrices);
+    connect(releaseButton_, &QPushButton::clicked, this, &OrderScreen::releaseHold);
     connect(gridhord3_, &QTableWidget::cellClicked, this,
             [this](int row, int) { guarded([&] { chooseDayRow(row); }); });
     connect(gridhord_, &QTableWidget::cellClicked, this,
@@ -392,6 +401,7 @@ void OrderScreen::loadDayList() {
         setCell(gridhord3_, r, 9, o.ground);
         setCell(gridhord3_, r, 10, num(o.dist, "#,##0"), true);
         setCell(gridhord3_, r, 11, o.memo);
+        order_widgets::markHold(gridhord3_, r, o.v_okno, o.hold_reason);
     }
 }
 
@@ -723,6 +733,8 @@ void OrderScreen::save() {
         context_.prompter.inform(r.message);
         return;
     }
+    if (!r.hold.isEmpty())
+        context_.prompter.inform(QString(credit::CreditService::kHeld) + "\r" + r.hold);
     edit("HY02")->clear();
     clearFields();
     setMode(Browse);
@@ -732,6 +744,30 @@ void OrderScreen::save() {
     });
     lockFields(true);
     findChild<QPushButton*>("newbtn")->setFocus();
+}
+
+void OrderScreen::releaseHold() {
+    if (!loaded_) {
+        context_.prompter.inform(credit::CreditService::kNoOrder);
+        return;
+    }
+    const std::pair<QString, QString> key = *loaded_;
+    password_->request([this, key] {
+        const std::optional<QString> why = context_.prompter.input("여신해제", "해제 사유");
+        if (!why) return;
+        credit::Outcome r;
+        if (!guarded([&] {
+                r = credit::CreditService(context_.db, context_.session)
+                        .release(key.first, key.second, *why);
+            }))
+            return;
+        if (!r.ok) {
+            context_.prompter.inform(r.message);
+            return;
+        }
+        cancel();
+        guarded([this] { loadDayList(); });
+    });
 }
 
 void OrderScreen::removeOrder() {

@@ -22,6 +22,7 @@ class QTableWidget;
 namespace mixdesk {
 
 class EntryStatusBar;
+class PasswordPanel;
 
 // The order screen `Tsuju_f` (menu "수주등록"): the orders of a delivery date for the
 // dispatching program, with the price proposal and the information panels of the site.
@@ -80,6 +81,8 @@ private:
     void print();
     // "운반단가": the loaded order's transport prices per truck class.
     void openCarryPrices();
+    // The supervisor's release of the loaded order when the credit check held it.
+    void releaseHold();
     bool guarded(const std::function<void()>& action);
 
     ScreenContext context_;
@@ -97,6 +100,8 @@ private:
     ContractAmounts amounts_;  // the three amount boxes shown
 
     QDateEdit* date_ = nullptr;
+    QPushButton* releaseButton_ = nullptr;
+    PasswordPanel* password_ = nullptr;
     QTabWidget* tabs_ = nullptr;
     QTableWidget* gridhord_ = nullptr;
     QTableWidget* gridhord1_ = nullptr;

@@ -9,6 +9,9 @@
 #include "core/schema.h"
 #include "core/session.h"
 #include "masters/customer_service.h"
+#include "masters/site_service.h"
+#include "orders/credit_service.h"
+#include "orders/order_panels.h"
 
 namespace mixdesk {
 
@@ -21,7 +24,7 @@ constexpr int kAttempts = 20;
 const char* kOrderColumns =
     "ilja, seq, grcd, v_inout, code, v_station, time_, dist, v_okno, memo, ground, remi_code, "
     "v_rule, order_m3, danga, vat, kind, cement, gravel, japum, con, v_hon, v_outorder, "
-    "v_reorder";
+    "v_reorder, hold_reason";
 
 Order readOrder(const Query& q) {
     Order o;
@@ -36,6 +39,7 @@ Order readOrder(const Query& q) {
     for (int i = 0; i < int(std::size(rest)); ++i) *rest[i] = q.text(15 + i);
     o.v_outorder = Exact::fromDouble(q.number(22));
     o.v_reorder = Exact::fromDouble(q.number(23));
+    o.hold_reason = q.text(24);
     return o;
 }
 
@@ -146,6 +150,16 @@ QString OrderService::missingFields(const Order& o) {
     return {};
 }
 
+std::pair<QString, QString> OrderService::creditCheck(const Order& o, const QString& seq,
+                                                      const Exact& stillToShip) {
+    credit::CreditService credit(db_, session_);
+    credit.lockAccount(o.grcd);
+    const credit::Exposure e = credit.exposure(
+        {o.grcd, o.code, o.ilja, seq, credit::valueWithVat(o.vat, stillToShip, o.danga)});
+    if (e.held()) return {"NO", e.reason()};
+    return {o.v_okno == "NO" ? "NO" : "OK", {}};
+}
+
 OrderOutcome OrderService::insert(Order o) {
     if (!missingFields(o).isEmpty()) return OrderOutcome::refused(kRequired);
     RowValues values = orderValues(o, session_.cur_saup);
@@ -167,11 +181,16 @@ OrderOutcome OrderService::insert(Order o) {
             seq = proposedNumber(o.ilja);
             if (seq.isEmpty()) return OrderOutcome::refused(kDayFull);
             if (numberTaken) numberTaken(seq);
+            const auto [okno, hold] = creditCheck(o, seq, o.order_m3);
             RowValues row = {{"ilja", o.ilja}, {"seq", seq}};
             row.insert(row.end(), values.begin(), values.end());
+            for (auto& [column, value] : row)
+                if (column == "v_okno") value = okno;
+            row.push_back({"hold_reason", hold.isEmpty() ? QVariant(QMetaType::fromType<QString>())
+                                                         : QVariant(hold)});
             db_.insert("r_suju", row);
             t.commit();
-            return OrderOutcome::done(seq);
+            return OrderOutcome::done(seq, okno, hold);
         } catch (const DbError&) {
             // Another clerk stored this number first: take the next one. Anything else is
             // the database's own failure.
@@ -185,8 +204,18 @@ OrderOutcome OrderService::insert(Order o) {
 
 OrderOutcome OrderService::update(const Order& o) {
     if (!missingFields(o).isEmpty() || o.seq.isEmpty()) return OrderOutcome::refused(kRequired);
-    const RowValues values = orderValues(o, session_.cur_saup);
+    RowValues values = orderValues(o, session_.cur_saup);
     checkWidths(values);
+    Transaction t(db_);
+    const std::optional<Order> before = find(o.ilja, o.seq);
+    if (!before) return OrderOutcome::refused(kGone);
+    const Exact shipped = before->v_outorder;
+    const Exact left = shipped < o.order_m3 ? o.order_m3 - shipped : Exact();
+    const auto [okno, hold] = creditCheck(o, o.seq, left);
+    for (auto& [column, value] : values)
+        if (column == "v_okno") value = okno;
+    values.push_back({"hold_reason",
+                      hold.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(hold)});
     QStringList sets;
     QVariantList params;
     for (const auto& [column, value] : values) {
@@ -201,7 +230,8 @@ OrderOutcome OrderService::update(const Order& o) {
     const int n =
         db_.exec("update r_suju set " + sets.join(", ") + " where ilja = ? and seq = ?", params);
     if (n == 0) return OrderOutcome::refused(kGone);
-    return OrderOutcome::done(o.seq);
+    t.commit();
+    return OrderOutcome::done(o.seq, okno, hold);
 }
 
 OrderOutcome OrderService::remove(const QString& ilja, const QString& seq) {
@@ -251,6 +281,60 @@ OrderPriceProposal OrderService::proposePrice(const OrderPriceInput& in) {
     p.danga = in.currentPrice;
     const money::PriceProposal out = money::proposePrice(p);
     return {out.danga.value_or(in.currentPrice), false};
+}
+
+OrderDraft OrderService::draft(const QString& ilja, const QString& grcd, const QString& code,
+                               const QString& remi_code, const Exact& m3,
+                               const std::optional<Exact>& price) {
+    OrderDraft d;
+    const std::optional<Customer> c = CustomerService(db_).find(grcd);
+    if (!c) return {{}, {}, kNoCustomer};
+    const std::optional<Site> site = SiteService(db_).find(grcd, code);
+    if (!site) return {{}, {}, kNoSite};
+    Query p = db_.query(
+        "select standard, kind, kwan_danga, sa_danga from r_size where remi_code = ? and "
+        "gubun = '0'",
+        {remi_code});
+    if (!p.next()) return {{}, {}, kNoProduct};
+    if (c->rank == "F") d.notes << kGradeF;
+    Order& o = d.order;
+    o.ilja = ilja;
+    o.grcd = grcd;
+    o.v_inout = c->name;
+    o.code = code;
+    o.v_station = site->name;
+    o.remi_code = remi_code;
+    o.v_rule = p.text(0);
+    o.kind = p.text(1);
+    o.vat = c->vat;
+    o.cement = "포틀랜드1종";
+    o.gravel = "보통콘크리트";
+    o.japum = "AE감수제표준형";
+    o.order_m3 = m3;
+    if (price) {
+        o.danga = *price;
+    } else {
+        OrderPriceInput in;
+        in.grcd = grcd;
+        in.code = code;
+        in.remi_code = remi_code;
+        in.customerClass = c->kawn_sa;
+        in.vatCaption = customer_captions::vatCaption(c->vat);
+        in.rate = Exact::fromDouble(site->order_nul);
+        in.julsa = c->julsa;
+        in.kwanDanga = Exact::fromDouble(p.number(2));
+        in.saDanga = Exact::fromDouble(p.number(3));
+        o.danga = proposePrice(in).danga;
+    }
+    if (c->kawn_sa == "K") {
+        const ContractAmounts a = OrderPanels(db_).contractAmounts(grcd, code, false);
+        const QuantityCap cap = capQuantity(a.unshipped, o.danga, m3);
+        if (cap.reduced) {
+            d.notes << QString(kOverContract).replace('\r', ' ');
+            o.order_m3 = cap.quantity;
+        }
+    }
+    return d;
 }
 
 QuantityCap OrderService::capQuantity(qint64 unshippedAmount, const Exact& price,

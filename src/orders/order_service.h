@@ -29,6 +29,7 @@ struct Order {
     // Read back only.
     money::Exact v_outorder;
     money::Exact v_reorder;
+    QString hold_reason;  // why the credit check held the order
 };
 
 // What a save or delete came to. A refusal carries the exact message for the user.
@@ -36,8 +37,13 @@ struct OrderOutcome {
     bool ok = true;
     QString seq;  // the number the order is stored under
     QString message;
-    static OrderOutcome done(const QString& seq) { return {true, seq, {}}; }
-    static OrderOutcome refused(const QString& text) { return {false, {}, text}; }
+    QString v_okno;  // as stored: "NO" when held
+    QString hold;    // why the credit check held it; empty otherwise
+    static OrderOutcome done(const QString& seq, const QString& okno = "OK",
+                             const QString& hold = {}) {
+        return {true, seq, {}, okno, hold};
+    }
+    static OrderOutcome refused(const QString& text) { return {false, {}, text, {}, {}}; }
 };
 
 // The drop-downs filled from the values in use.
@@ -67,6 +73,14 @@ struct QuantityCap {
     money::Exact quantity;
 };
 
+// An order as the order screen would fill it from codes typed in one go, with the screen's
+// warnings; `error` set when a code is unknown.
+struct OrderDraft {
+    Order order;
+    QStringList notes;  // the screen's messages: grade F, a government quantity reduced
+    QString error;
+};
+
 // Orders of the day, shared with the dispatching program. Numbers are taken at save inside the
 // transaction; changes never overwrite the running columns the dispatching program keeps.
 class OrderService {
@@ -77,6 +91,10 @@ public:
     static constexpr const char* kGone = "수주가 삭제되어 저장할 수 없습니다.";
     static constexpr const char* kNoOrder = "삭제할 수주가 없습니다.";
     static constexpr const char* kShipped = "출하된 수주는 삭제할 수 없습니다.";
+    static constexpr const char* kNoCustomer = "거래처가 없습니다.";
+    static constexpr const char* kNoSite = "현장이 없습니다.";
+    static constexpr const char* kNoProduct = "규격이 없습니다.";
+    static constexpr const char* kGradeF = "이 거래처의 등급은 F입니다.";
     static constexpr const char* kOverContract =
         "미출하금액을 초과하여 수량이 변경됩니다.\r다시 확인 하시오";
 
@@ -92,7 +110,9 @@ public:
 
     // Registers a new order under the next free number of its date, taken inside the
     // transaction; a clash with another clerk's order retries with the following number.
-    // `o.seq` is ignored. Refused without its required fields and past "99".
+    // `o.seq` is ignored. Refused without its required fields and past "99". Insert and update
+    // check the site's credit in their transaction: over a limit the order is stored "NO" with
+    // the reason; within them the clerk's choice stands.
     OrderOutcome insert(Order o);
     // Changes a stored order (its date and number kept) in one statement that computes the
     // remaining quantity from the stored shipped quantity, never below 0.
@@ -107,6 +127,12 @@ public:
     // The unit price proposed on picking a product: a non-zero last price, otherwise the
     // money rules' proposal from the list prices, contract rate and truncation unit.
     OrderPriceProposal proposePrice(const OrderPriceInput& in);
+    // The order the screen would make of these codes: names, VAT letter and the new order's
+    // defaults from the masters, the price proposed unless given, a government order capped at
+    // what is left of its contract.
+    OrderDraft draft(const QString& ilja, const QString& grcd, const QString& code,
+                     const QString& remi_code, const money::Exact& m3,
+                     const std::optional<money::Exact>& price);
     // The government check of the quantity: over the unshipped contract amount the quantity
     // becomes what the amount still buys, rounded half to even.
     static QuantityCap capQuantity(qint64 unshippedAmount, const money::Exact& price,
@@ -117,6 +143,10 @@ public:
 
 private:
     static QString missingFields(const Order& o);
+    // The approval the order is stored with and why it is held, from the credit check run in
+    // the caller's transaction. `stillToShip` is the order's quantity not yet shipped.
+    std::pair<QString, QString> creditCheck(const Order& o, const QString& seq,
+                                            const money::Exact& stillToShip);
     Database& db_;
     const Session& session_;
 };

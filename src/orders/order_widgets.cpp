@@ -24,6 +24,20 @@ bool guarded(Prompter& prompter, const std::function<void()>& action) {
     }
 }
 
+QColor holdColour() {
+    return QColor(255, 205, 205);
+}
+
+void markHold(QTableWidget* grid, int row, const QString& v_okno, const QString& reason) {
+    if (v_okno != "NO") return;
+    const QString tip = reason.isEmpty() ? QString("보류 (승인 NO)") : "여신 보류: " + reason;
+    for (int c = 0; c < grid->columnCount(); ++c)
+        if (QTableWidgetItem* item = grid->item(row, c)) {
+            item->setBackground(holdColour());
+            item->setToolTip(tip);
+        }
+}
+
 QTableWidget* makeGrid(const char* name, const QStringList& titles) {
     auto* g = new QTableWidget(0, int(titles.size()));
     g->setObjectName(name);

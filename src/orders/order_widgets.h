@@ -6,6 +6,7 @@
 
 #include "core/money.h"
 
+class QColor;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
@@ -25,6 +26,10 @@ bool guarded(Prompter& prompter, const std::function<void()>& action);
 QTableWidget* makeGrid(const char* name, const QStringList& titles);
 // Sets a cell's text; numbers are right-aligned.
 void setCell(QTableWidget* grid, int row, int column, const QString& text, bool number = false);
+// Shows a held order's row ("NO") in the hold colour, with why as every cell's tip.
+void markHold(QTableWidget* grid, int row, const QString& v_okno, const QString& reason);
+// The colour of a held order's row.
+QColor holdColour();
 // A date picker showing yyyy-mm-dd, on today.
 QDateEdit* makeDateEdit(const char* name);
 // A number shown with grouping commas, read exactly; empty or unreadable text is 0.

@@ -4,6 +4,7 @@
 #include <QPrintPreviewDialog>
 
 #include "core/settings.h"
+#include "orders/credit_report.h"
 #include "orders/order_screen.h"
 #include "orders/period_shipments_report.h"
 #include "orders/shipment_inquiry_screen.h"
@@ -18,6 +19,18 @@ void registerOrdersScreens(ScreenRegistry& registry) {
     registry.add("N8", [](ScreenContext& c) -> QDialog* { return new OrderScreen(c); });
     registry.add("N90", [](ScreenContext& c) -> QDialog* { return new ShipmentInquiryScreen(c); });
     registry.add("N92", [](ScreenContext& c) -> QDialog* { return new VehicleTripsScreen(c); });
+
+    // The credit printouts: the sites at risk on the last date of the dialog, and the releases
+    // of held orders over its dates.
+    addPeriodReport(registry, "N501",
+                    {"여신 위험 현황", {}, -1, false, [](ScreenContext& c, const PeriodRequest& r) {
+                         return credit::buildRiskReport(c.db, c.session, r.to);
+                     }});
+    addPeriodReport(
+        registry, "N502",
+        {"여신 보류 해제 내역", {}, -1, false, [](ScreenContext& c, const PeriodRequest& r) {
+             return credit::buildReleaseReport(c.db, c.session, r.from, r.to);
+         }});
 
     // The shipment printouts of a period, by order date: 거래처별 출하일지 (report kind 7),
     // 거래처별 출하현황 (8), 차량별 출하현황 (9).

@@ -68,7 +68,7 @@ ShipmentInquiry::OrderList ShipmentInquiry::orders(const QString& from, const QS
     const bool oneDay = filter == Filter::All && from == to;
     Query q = db_.query(
         "select ilja, seq, v_inout, v_station, remi_code, v_rule, kind, time_, memo, order_m3, "
-        "v_outorder, v_reorder from r_suju where " +
+        "v_outorder, v_reorder, v_okno, hold_reason from r_suju where " +
             where +
             (oneDay ? " order by v_inout, v_station, seq"
                     : " order by ilja, v_inout, v_station, seq"),
@@ -83,6 +83,8 @@ ShipmentInquiry::OrderList ShipmentInquiry::orders(const QString& from, const QS
         o.order_m3 = money::Exact::fromDouble(q.number(9));
         o.v_outorder = money::Exact::fromDouble(q.number(10));
         o.v_reorder = money::Exact::fromDouble(q.number(11));
+        o.v_okno = q.text(12);
+        o.hold_reason = q.text(13);
         ordered = ordered + o.order_m3;
         shipped = shipped + o.v_outorder;
         remaining = remaining + o.v_reorder;

@@ -14,6 +14,7 @@ class Database;
 struct OrderProgress {
     QString ilja, seq, v_inout, v_station, remi_code, v_rule, kind, time_, memo;
     money::Exact order_m3, v_outorder, v_reorder;
+    QString v_okno, hold_reason;  // "NO": held, with why when the credit check held it
 };
 
 // Sums of ordered, shipped and remaining quantities.

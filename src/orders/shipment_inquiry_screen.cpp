@@ -245,6 +245,7 @@ void ShipmentInquiryScreen::display(const ShipmentInquiry::OrderList& list) {
                                true);
         order_widgets::setCell(orders_, r, 10, o.time_);
         order_widgets::setCell(orders_, r, 11, o.memo);
+        order_widgets::markHold(orders_, r, o.v_okno, o.hold_reason);
     }
     ordered_->setText(order_widgets::formatExact(list.totals.ordered, "#,##0.00"));
     shipped_->setText(order_widgets::formatExact(list.totals.shipped, "#,##0.00"));

@@ -73,6 +73,8 @@ void menuRows() {
         row("N25", "[보고용] 통합", "N2", false, false, "", 4, -1);
         row("N31", "관급현황", "N2", false, false, "", 6, -1);
         row("N65", "거래처 종합 현황", "N2", false, false, "", -1, -1);
+        row("N501", "여신 위험 현황", "N2", false, false, "", -1, -1);
+        row("N502", "여신 보류 해제 내역", "N2", false, false, "", -1, -1);
         row("D1", "[&E]종합자료", "", true, false, "", -1, -1);
         row("N37", "[&1] 월말자료", "D1", false, false, "", -1, -1);
         row("N40", "[&1]  거래처 판매 및 입금", "N37", false, true, "", -1, 0);

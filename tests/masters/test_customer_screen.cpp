@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "core/codes.h"
+#include "masters/credit_widgets.h"
 #include "masters/customer_screen.h"
 #include "test_customer_screen_fixture.h"
 
@@ -153,6 +154,35 @@ private slots:
         QCOMPARE(test::count(f.db(), "customer", "grcd = 'D001' and misu = 'H'"), 1);
         for (const char* t : {"r_hyunjang", "r_ipkum", "tax_ipkum", "r_misu"})
             QCOMPARE(test::count(f.db(), t, "grcd = 'D001' and code = '000'"), 0);
+    }
+
+    // Limits change only in 수정, behind the supervisor password, and a change of the other
+    // fields without them keeps them.
+    void creditLimitsNeedTheSupervisor() {
+        Fixture f;
+        f.choose("cust_grid", "A001");
+        CreditFields* credit = f.screen->creditFields();
+        QVERIFY(credit->limitEdit()->isReadOnly());
+        f.click("edtbtn");
+        f.password("6100");
+        credit->limitEdit()->setText("12,000,000");
+        credit->daysEdit()->setText("45");
+        f.click("savbtn");
+        QCOMPARE(f.screen->mode(), int(ModeBrowse));
+        QCOMPARE(test::count(f.db(), "customer",
+                             "grcd = 'A001' and credit_limit = 12000000 and credit_days = 45"),
+                 1);
+        f.choose("cust_grid", "A001");
+        QCOMPARE(credit->limitEdit()->text(), QString("12,000,000"));
+        QCOMPARE(credit->daysEdit()->text(), QString("45"));
+        CustomerService service(f.db());
+        Customer c = *service.find("A001");
+        c.credit.reset();
+        c.memo = "메모";
+        QVERIFY(service.change(c, {}, [](const QString&) { return true; }).ok());
+        QCOMPARE(test::count(f.db(), "customer", "grcd = 'A001' and credit_limit = 12000000"), 1);
+        f.click("newbtn");
+        QVERIFY(credit->limitEdit()->isReadOnly());
     }
 
     void wrongPasswordChangesNothing() {

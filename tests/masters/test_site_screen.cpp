@@ -8,6 +8,7 @@
 
 #include <QRadioButton>
 #include "masters/contract_panel_widgets.h"
+#include "masters/credit_widgets.h"
 #include "masters/site_list_dialog.h"
 #include "masters/site_screen.h"
 #include "report/output.h"
@@ -340,6 +341,44 @@ private slots:
         const QString text = report::documentText(dialog.document());
         QVERIFY(text.contains("도로현장") && text.contains("학교현장"));
         QVERIFY(!text.contains("일산현장") && !text.contains("현장통합"));
+    }
+
+    // Limits change only in 수정, behind the supervisor password; empty is none.
+    void creditLimitsNeedTheSupervisor() {
+        Fixture f;
+        f.choose("cust_grid", "A001");
+        f.choose("hyun_grid", "001");
+        CreditFields* credit = f.screen->creditFields();
+        QVERIFY(credit->limitEdit()->isReadOnly());
+        f.click("edtbtn");
+        f.password("6100");
+        QVERIFY(!credit->limitEdit()->isReadOnly());
+        credit->limitEdit()->setText("3,000,000");
+        credit->daysEdit()->setText("삼십");
+        f.click("savbtn");
+        QCOMPARE(f.screen->mode(), int(SiteScreen::Edit));
+        QCOMPARE(test::count(f.db(), "r_hyunjang", "credit_days is not null"), 0);
+        credit->daysEdit()->setText("30");
+        f.click("savbtn");
+        QCOMPARE(f.screen->mode(), int(SiteScreen::Browse));
+        QCOMPARE(test::count(f.db(), "r_hyunjang",
+                             "grcd = 'A001' and code = '001' and credit_limit = 3000000 and "
+                             "credit_days = 30"),
+                 1);
+        f.choose("hyun_grid", "001");
+        QCOMPARE(credit->limitEdit()->text(), QString("3,000,000"));
+        f.click("edtbtn");
+        f.password("6100");
+        credit->limitEdit()->clear();
+        f.click("savbtn");
+        QCOMPARE(test::count(f.db(), "r_hyunjang",
+                             "grcd = 'A001' and code = '001' and credit_limit is null and "
+                             "credit_days = 30"),
+                 1);
+        // A new site starts without limits and cannot be given any before it is stored.
+        f.click("newbtn");
+        QVERIFY(credit->limitEdit()->isReadOnly());
+        QCOMPARE(credit->limitEdit()->text(), QString());
     }
 
     void wrongPasswordStaysInBrowse() {

@@ -5,9 +5,12 @@
 #include <QTableWidget>
 #include <QTimer>
 
+#include "core/passwords.h"
 #include "masters/screen_fixture.h"
+#include "orders/credit_service.h"
 #include "orders/order_screen.h"
 #include "orders/order_service.h"
+#include "orders/order_widgets.h"
 #include "orders/shipment_inquiry_screen.h"
 #include "orders/vehicle_trips_screen.h"
 #include "ui/messages.h"
@@ -483,6 +486,62 @@ private slots:
         QCOMPARE(f.get("hy04")->text(), QString("한빛건설"));
         QCOMPARE(f.get("HY05")->text(), QString("00"));
         QCOMPARE(f.prompter.shown, QStringList());
+    }
+
+    // A save over the limit stores the order held and says why; the day's list and the
+    // inquiry show it in the hold colour, and the supervisor releases it with a reason.
+    void heldOrderIsShownAndReleased() {
+        test::ScreenFixture<OrderScreen> f;
+        plant(f.db());
+        f.db().insert("youngup",
+                      {{"code", "610"}, {"man", "관리자"}, {"pass", passwords::hash("6100")}});
+        QVERIFY(OrderService(f.db(), f.session).insert(stored("V", 20)).ok);
+        f.db().exec("update customer set credit_limit = 1000000");
+        f.open();
+        f.get<QDateEdit>("HY01")->setDate(kDay);
+        f.screen->chooseDayRow(0);
+        f.click("edtbtn");
+        f.prompter.answers = {true};
+        f.click("savbtn");
+        const QString why =
+            "여신한도 1,000,000원을 342,000원 초과합니다 (미수 0원 + 미출하 수주 "
+            "1,342,000원).";
+        QCOMPARE(f.prompter.last(), QString(credit::CreditService::kHeld) + "\r" + why);
+        QCOMPARE(f.stored("select v_okno from r_suju"), QString("NO"));
+        auto* day = f.get<QTableWidget>("gridhord3");
+        QCOMPARE(day->item(0, 0)->background().color(), order_widgets::holdColour());
+        QVERIFY2(day->item(0, 3)->toolTip().contains(why), qPrintable(day->item(0, 3)->toolTip()));
+
+        f.screen->chooseDayRow(0);
+        f.prompter.inputs = {"입금 확인"};
+        f.click("relbtn");
+        QLineEdit* pass = f.get("pass_edit");
+        QTest::keyClicks(pass, "6100");
+        QTest::keyClick(pass, Qt::Key_Return);
+        QCOMPARE(f.stored("select v_okno from r_suju"), QString("OK"));
+        QCOMPARE(f.stored("select reason from credit_release"), QString("입금 확인"));
+        QVERIFY(day->item(0, 0)->background().color() != order_widgets::holdColour());
+    }
+
+    void inquiryShowsHeldOrders() {
+        test::ScreenFixture<ShipmentInquiryScreen> f;
+        const QString today = QDate::currentDate().toString("yyyy-MM-dd");
+        for (const auto& [seq, okno, why] :
+             {std::tuple{"01", "OK", ""}, std::tuple{"02", "NO", "여신한도 초과"}})
+            f.db().insert("r_suju", {{"ilja", today},
+                                     {"seq", seq},
+                                     {"v_inout", "고객"},
+                                     {"order_m3", 6.0},
+                                     {"v_outorder", 0.0},
+                                     {"v_reorder", 6.0},
+                                     {"v_okno", okno},
+                                     {"hold_reason", why}});
+        f.open();
+        auto* orders = f.get<QTableWidget>("DGr_Orders");
+        QCOMPARE(orders->rowCount(), 2);
+        QVERIFY(orders->item(0, 0)->background().color() != order_widgets::holdColour());
+        QCOMPARE(orders->item(1, 0)->background().color(), order_widgets::holdColour());
+        QCOMPARE(orders->item(1, 2)->toolTip(), QString("여신 보류: 여신한도 초과"));
     }
 
     void inquiryFiltersAndFallsBackEveryMinute() {

@@ -1,5 +1,6 @@
 #include "cli/cli.h"
 
+#include <QDate>
 #include <QFileInfo>
 
 #include "core/money.h"
@@ -85,6 +86,28 @@ void Args::finish() const {
         if (!a.startsWith("--") && !known_.contains("#positionals"))
             throw UsageError("unexpected argument " + cite(a));
     }
+}
+
+QString dayValue(Args& a, const QString& name) {
+    const QString d = a.required(name);
+    if (d.size() != 10 || !QDate::fromString(d, "yyyy-MM-dd").isValid())
+        throw UsageError(name + " needs a day yyyy-mm-dd");
+    return d;
+}
+
+std::optional<money::Exact> decimalValue(Args& a, const QString& name, bool negative) {
+    const QString text = a.value(name);
+    if (text.isEmpty()) return std::nullopt;
+    const std::optional<money::Exact> v = money::Exact::parse(text);
+    if (!v || (!negative && v->sign() < 0))
+        throw UsageError(name + " takes a decimal number such as 7.5");
+    if (!v->inRange()) throw UsageError(money::rangeRefusal(name, text));
+    return v;
+}
+
+QString stdinLine() {
+    QTextStream in(stdin);
+    return in.readLine();
 }
 
 Database& Context::db(bool requireSchema) {

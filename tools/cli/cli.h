@@ -5,10 +5,12 @@
 #include <QTextStream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
 #include "core/database.h"
+#include "core/money.h"
 #include "core/settings.h"
 
 namespace mixdesk::cli {
@@ -47,6 +49,14 @@ private:
     QStringList known_;
     QStringList flags_;  // switches: the word after one is never its value
 };
+
+// Option parsers shared by the commands; each throws UsageError with the option's name.
+// A required day 'yyyy-mm-dd'.
+QString dayValue(Args& a, const QString& name);
+// An optional decimal ("7.5"), not negative unless allowed, within the amount range.
+std::optional<money::Exact> decimalValue(Args& a, const QString& name, bool negative = false);
+// The password a command reads from the first line of standard input.
+QString stdinLine();
 
 struct Context {
     Args args;

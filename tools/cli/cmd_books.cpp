@@ -25,10 +25,7 @@ namespace {
 using money::Exact;
 
 QString dayOption(Args& a) {
-    const QString d = a.required("--date");
-    if (d.size() != 10 || !QDate::fromString(d, "yyyy-MM-dd").isValid())
-        throw UsageError("--date needs a day yyyy-mm-dd");
-    return d;
+    return dayValue(a, "--date");
 }
 
 BookKind bookOption(Args& a) {
@@ -39,13 +36,7 @@ BookKind bookOption(Args& a) {
 
 // A correction line takes a negative quantity (`negative`), never a negative price.
 std::optional<Exact> decimalOption(Args& a, const QString& name, bool negative = false) {
-    const QString text = a.value(name);
-    if (text.isEmpty()) return std::nullopt;
-    const std::optional<Exact> v = Exact::parse(text);
-    if (!v || (!negative && v->sign() < 0))
-        throw UsageError(name + " takes a decimal number such as 7.5");
-    if (!v->inRange()) throw UsageError(money::rangeRefusal(name, text));
-    return v;
+    return decimalValue(a, name, negative);
 }
 
 QString vatOption(Args& a) {
@@ -55,8 +46,7 @@ QString vatOption(Args& a) {
 }
 
 QString passwordLine() {
-    QTextStream in(stdin);
-    return in.readLine();
+    return stdinLine();
 }
 
 // A refusal of the book: its message on one line, exit 2.
