@@ -55,7 +55,7 @@ QString digitsOnly(const QString& text) {
 }
 
 // Elements with nothing known are left out, as the standard allows for the contact fields.
-void optional(QXmlStreamWriter& w, const QString& name, const QString& value) {
+void writeKnown(QXmlStreamWriter& w, const QString& name, const QString& value) {
     if (!value.isEmpty()) w.writeTextElement(name, value);
 }
 
@@ -74,10 +74,10 @@ void writeParty(QXmlStreamWriter& w, const QString& element, const Party& p, boo
     w.writeTextElement("NameText", p.representative);
     w.writeEndElement();
     w.writeStartElement(invoicee ? "PrimaryDefinedContact" : "DefinedContact");
-    optional(w, "DepartmentNameText", p.dept);
-    optional(w, "PersonNameText", p.person);
-    optional(w, "TelephoneCommunication", digitsOnly(p.tel));
-    optional(w, "URICommunication", p.email);
+    writeKnown(w, "DepartmentNameText", p.dept);
+    writeKnown(w, "PersonNameText", p.person);
+    writeKnown(w, "TelephoneCommunication", digitsOnly(p.tel));
+    writeKnown(w, "URICommunication", p.email);
     w.writeEndElement();
     w.writeStartElement("SpecifiedAddress");
     w.writeTextElement("LineOneText", p.address);
@@ -86,10 +86,14 @@ void writeParty(QXmlStreamWriter& w, const QString& element, const Party& p, boo
 }
 
 // The line's supply date: its typed month/day in the invoice's year, or the year before for a
-// December delivery invoiced in January; the invoice date when the line has none.
-QString lineDate(const InvoiceLine& l, const QDate& issued) {
+// December delivery invoiced in January; without one, the last delivery of its standard among
+// the covered rows, else the invoice date.
+QString lineDate(const InvoiceLine& l, const QDate& issued, const QString& lastDelivery) {
     const QDate md = QDate::fromString(QString("2000/") + l.ul.left(5), "yyyy/MM/dd");
-    if (!md.isValid()) return issued.toString("yyyyMMdd");
+    if (!md.isValid()) {
+        const QDate last = QDate::fromString(lastDelivery, "yyyy-MM-dd");
+        return (last.isValid() ? last : issued).toString("yyyyMMdd");
+    }
     const int year = md.month() > issued.month() ? issued.year() - 1 : issued.year();
     const QDate d(year, md.month(), md.day());
     return (d.isValid() ? d : issued).toString("yyyyMMdd");
@@ -170,9 +174,14 @@ QByteArray ETaxInvoices::document(const Invoice& inv, const QDateTime& at, QStri
         return {};
     }
 
-    // The kind shown before a product is not stored; the covered rows of that standard know it.
-    std::map<QString, QString> kinds;
-    for (const SalesRow& r : invoices_.coveredRows(inv)) kinds.emplace(r.standard, r.kind);
+    // The kind shown before a product is not stored, nor is a pre-filled line's date; the
+    // covered rows of that standard know both.
+    std::map<QString, std::pair<QString, QString>> byStandard;  // kind, last delivery
+    for (const SalesRow& r : invoices_.coveredRows(inv)) {
+        auto& [kind, last] = byStandard[r.standard];
+        if (kind.isEmpty()) kind = r.kind;
+        last = std::max(last, r.ilja);
+    }
 
     const QDate issued = QDate::fromString(inv.ilja, "yyyy-MM-dd");
     QByteArray out;
@@ -213,19 +222,22 @@ QByteArray ETaxInvoices::document(const Invoice& inv, const QDateTime& at, QStri
     int seq = 0;
     for (const InvoiceLine& l : inv.lines) {
         if (l.blank()) continue;
-        const auto kind = kinds.find(l.japum);
-        const QString kindText = !l.kind.isEmpty()     ? l.kind
-                                 : kind != kinds.end() ? kind->second
-                                                       : QString();
+        const auto known = byStandard.find(l.japum);
+        const QString kind = !l.kind.isEmpty()           ? l.kind
+                             : known != byStandard.end() ? known->second.first
+                                                         : QString();
+        const QString lastDelivery = known != byStandard.end() ? known->second.second : QString();
         w.writeStartElement("TaxInvoiceTradeLineItem");
         w.writeTextElement("SequenceNumeric", QString::number(++seq));
         w.writeTextElement("DescriptionText", inv.bigo);
         w.writeTextElement("InvoiceAmount", QString::number(l.kum));
         w.writeTextElement("ChargeableUnitQuantity", l.m3.toString());
         w.writeTextElement("InformationText", l.japum);
-        w.writeTextElement("NameText",
-                           kindText.isEmpty() ? product : (product + " " + kindText).trimmed());
-        w.writeTextElement("PurchaseExpiryDateTime", lineDate(l, issued));
+        // "레미콘" and the kind, unless the kind says no more than the product.
+        w.writeTextElement("NameText", kind.isEmpty() || kind == product
+                                           ? product
+                                           : (product + " " + kind).trimmed());
+        w.writeTextElement("PurchaseExpiryDateTime", lineDate(l, issued, lastDelivery));
         w.writeStartElement("TotalTax");
         w.writeTextElement("CalculatedAmount", QString::number(l.vatkum));
         w.writeEndElement();

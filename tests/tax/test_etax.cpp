@@ -129,6 +129,11 @@ private slots:
             << QList<LineSpec>{{"03/02", "25-24-150", "3", 60000, 180000, 18000},
                                {"03/05", "25-24-150", "-1", 60000, -60000, -6000}}
             << QStringList{"20260302", "20260305"};
+        // A pre-filled line has no month/day: its standard's last covered delivery stands in.
+        QTest::newRow("line without a date")
+            << "2026-03-31" << "001" << true
+            << QList<LineSpec>{{"", "25-24-150", "1", 60000, 60000, 6000}}
+            << QStringList{"20260302"};
         QTest::newRow("December delivery invoiced in January")
             << "2026-01-05"
             << "001" << false << QList<LineSpec>{{"12/28", "25-24-150", "1", 60000, 60000, 6000}}

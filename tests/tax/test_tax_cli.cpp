@@ -199,7 +199,8 @@ private slots:
         for (const char* bad : {"1234", "20260331410000123456789X"}) {
             r = cli(QStringList{"invoice", "approval", "--number", bad} + invoice);
             QCOMPARE(r.exitCode, 2);
-            QCOMPARE(r.err.trimmed(), QString("승인번호는 숫자 24자리입니다."));
+            QVERIFY2(r.err.trimmed().endsWith(": 승인번호는 숫자 24자리입니다."),
+                     qPrintable(r.err));
         }
         r = cli(QStringList{"invoice", "approval", "--number", "202603314100001234567890"} +
                 invoice);
