@@ -55,8 +55,8 @@ QHash<Key, Sums> sumsOf(Database& db, const QString& table, const QString& condi
         "coalesce(sum(case when m.ilja >= ? then m.hap end), 0) "
         "from " +
             table +
-            " m join r_hyunjang h on h.grcd = m.grcd and h.code = m.code "
-            "where h.kawn_sa = 'K' and m.ilja <= ?" +
+            " m where (m.grcd, m.code) in (select grcd, code from r_hyunjang "
+            "where kawn_sa = 'K') and m.ilja <= ?" +
             condition + " group by m.grcd, m.code, m.standard",
         {date.left(7) + "-01", date.left(7) + "-01", date});
     while (q.next())

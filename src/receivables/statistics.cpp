@@ -145,12 +145,16 @@ std::vector<SiteStatistics> computeStatistics(Database& db, const QString& first
             "from r_ipkum where yun = ? and ilja <= ? group by grcd, code",
             {year, day});
         while (q.next()) receipts[key(q.text(0), q.text(1))].year = number(q.value(2));
-        // Bills still running at D: found by their maturity, whatever their age.
-        Query b = db.query(
-            "select grcd, code, sum(au) from r_ipkum "
-            "where last_date > ? and ilja >= ? and ilja <= ? group by grcd, code",
-            {day, booksBegin, day});
-        while (b.next()) receipts[key(b.text(0), b.text(1))].billsNotDue = number(b.value(2));
+        // Bills still running at D, found by their maturity whatever their age (a bound on the
+        // receipt date would draw the planner to the date index); those received after D or
+        // before the books began do not count.
+        Query b = db.query("select grcd, code, ilja, au from r_ipkum where last_date > ?", {day});
+        while (b.next()) {
+            const QString received = b.text(2);
+            if (received > day || received < booksBegin) continue;
+            ReceiptSums& r = receipts[key(b.text(0), b.text(1))];
+            r.billsNotDue = r.billsNotDue + number(b.value(3));
+        }
     }
 
     for (SiteStatistics& s : sites) {

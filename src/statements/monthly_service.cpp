@@ -81,11 +81,14 @@ std::vector<SiteMonths> monthlySites(Database& db, const Session& session,
                            .arg(t.sales),
                        {r.from + "-01", r.to + "-31", r.from, r.to}),
               sales);
-    // The latest sale per site from the site index alone (reading misu would read every row);
-    // for "000" the latest of the customer's sites kept as a whole (r_hyunjang misu 'G').
-    readLast(
-        db.query(QString("select grcd, code, max(ilja) from %1 group by grcd, code").arg(t.sales)),
-        sales);
+    // The latest sale per site, a step down each site's index rather than every row of the
+    // history; for "000" the latest of the customer's sites kept as a whole (r_hyunjang misu
+    // 'G').
+    readLast(db.query(QString("select h.grcd, h.code, (select m.ilja from %1 m where m.grcd = "
+                              "h.grcd and m.code = h.code order by m.yun desc, m.ilja desc "
+                              "limit 1) from r_hyunjang h")
+                          .arg(t.sales)),
+             sales);
     {
         Query g = db.query("select grcd, code from r_hyunjang where misu = 'G'");
         while (g.next()) {

@@ -133,29 +133,36 @@ MoveOutcome TaxMoves::move(const std::vector<RowKey>& keys, bool allStyle) {
         staged.finish();
     }
     MoveOutcome out;
-    // The first key, in the caller's order, that is already in the target book or has no row
-    // to move; a key failing both is named as already there.
-    Query there = db_.query(
-        "select k.pos, t.grcd, t.grcd_name, t.code, t.code_name "
-        "from move_keys k join " +
-        to + " t on t.ilja = k.ilja and t.seq = k.seq order by k.pos limit 1");
-    const bool exists = there.next();
-    Query missing = db_.query(
-        "select k.pos, k.ilja, k.seq from move_keys k left join " + from +
-        " s on s.ilja = k.ilja and s.seq = k.seq where s.ilja is null" +
-        (target_ == BookKind::Union ? QString(" or coalesce(s.tax_ilja, '') = ''") : QString()) +
-        " order by k.pos limit 1");
-    const bool lacking = missing.next();
-    if (exists && (!lacking || there.integer(0) <= missing.integer(0))) {
-        const QString g = there.text(1), gn = there.text(2), c = there.text(3), cn = there.text(4);
-        out = {false, 0,
-               allStyle
-                   ? QString("   '%1' : '%2' \r '%3' : '%4' \r%5").arg(g, gn, c, cn, kExistsTail)
-                   : QString("%1 : %2 \r%3 : %4 \r%5").arg(g, gn, c, cn, kExistsTail)};
-    } else if (lacking) {
-        out = {false, 0,
-               QString("%1 %2 %3 : %4").arg(kNoRow, missing.text(1), missing.text(2), from)};
-    } else {
+    {
+        // The first key, in the caller's order, that is already in the target book or has no
+        // row to move; a key failing both is named as already there. The cursors close before
+        // the staged keys are dropped.
+        Query there = db_.query(
+            "select k.pos, t.grcd, t.grcd_name, t.code, t.code_name "
+            "from move_keys k join " +
+            to + " t on t.ilja = k.ilja and t.seq = k.seq order by k.pos limit 1");
+        const bool exists = there.next();
+        Query missing =
+            db_.query("select k.pos, k.ilja, k.seq from move_keys k left join " + from +
+                      " s on s.ilja = k.ilja and s.seq = k.seq where s.ilja is null" +
+                      (target_ == BookKind::Union ? QString(" or coalesce(s.tax_ilja, '') = ''")
+                                                  : QString()) +
+                      " order by k.pos limit 1");
+        const bool lacking = missing.next();
+        if (exists && (!lacking || there.integer(0) <= missing.integer(0))) {
+            const QString g = there.text(1), gn = there.text(2), c = there.text(3),
+                          cn = there.text(4);
+            out = {
+                false, 0,
+                allStyle
+                    ? QString("   '%1' : '%2' \r '%3' : '%4' \r%5").arg(g, gn, c, cn, kExistsTail)
+                    : QString("%1 : %2 \r%3 : %4 \r%5").arg(g, gn, c, cn, kExistsTail)};
+        } else if (lacking) {
+            out = {false, 0,
+                   QString("%1 %2 %3 : %4").arg(kNoRow, missing.text(1), missing.text(2), from)};
+        }
+    }
+    if (out.ok) {
         const QString copied =
             "grcd, grcd_name, code, code_name, seq, remi_code, kind, standard, m3, danga, vat, "
             "kum, vatkum, hap, man_code, man_name, misu, kawn_sa, memo";
