@@ -20,6 +20,10 @@ struct TextCell {
     QString text;
     Font font;
     Align align = Align::Left;
+    double width = 0;  // mm the text takes in its font; 0 when it was not measured
+
+    // Where the glyphs stand: aligned in the rect and clipped to it, as tall as the font.
+    QRectF inkRect() const;
 };
 
 struct LineShape {
@@ -54,10 +58,21 @@ struct Sheet {
     std::vector<QVariantList> rows;
 };
 
+// A text wider than its cell: on paper it is cut at the cell's edges.
+struct Overflow {
+    int page;  // 0-based
+    QString text;
+    double width, room;  // mm
+};
+
+// Texts of a page whose glyphs cover each other, as "\"a\" / \"b\"" lines.
+QStringList overlappingTexts(const Page& page);
+
 struct ReportDocument {
     QString title;
     std::vector<Page> pages;
-    Sheet sheet;  // filled when the layout asks for it (Layout::collectSheet)
+    Sheet sheet;                      // filled when the layout asks for it (Layout::collectSheet)
+    std::vector<Overflow> overflows;  // recorded when texts are measured (a GUI application runs)
 
     int pageCount() const { return int(pages.size()); }
     // Puts another report's pages after these (two reports in one preview).

@@ -1,15 +1,25 @@
 #include "report/engine.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <algorithm>
 
 #include "report/engine_state.h"
+#include "report/output.h"
 
 namespace mixdesk::report {
 
 namespace {
 
 const char* const kDateTimeFormat = "yyyy-MM-dd hh:mm:ss";
+// mm a text may pass its cell by: side bearings that leave no ink there.
+const double kFitTolerance = 0.1;
+
+// Amounts, quantities, dates, times and telephone numbers: digits and their punctuation.
+bool isFigure(const QString& text) {
+    static const QRegularExpression figure(R"(^[\s\d.,:%()/+*~-]+$)");
+    return figure.match(text).hasMatch();
+}
 
 class Engine {
 public:
@@ -21,6 +31,7 @@ public:
         for (size_t i = 0; i < l_.aggregates.size(); ++i)
             s_.aggregateIndex.insert(l_.aggregates[i].name, int(i));
         s_.aggregates.resize(l_.aggregates.size());
+        open_.assign(l_.groups.size(), false);
         for (size_t i = 0; i < l_.aggregates.size(); ++i)
             s_.aggregates[i].sum.decimals = l_.aggregates[i].decimals;
         doc_.title = l_.title;
@@ -90,13 +101,17 @@ private:
         s_.pageLine = l_.rowRule.start;
         y_ = 0;
         lastTexts_.clear();
-        // The page header reads the record about to print.
-        const int saved = s_.record;
-        if (s_.upcoming >= 0) s_.record = s_.upcoming;
+        // The page header reads the current record: the one whose detail or group header
+        // opens the page, or the group's last one when its footer moved here.
         firstOfGroup_ = groupStartPending_;
         place(l_.pageHeader);
-        s_.record = saved;
         place(l_.columnHeader);
+        for (size_t g = 0; g < l_.groups.size(); ++g)
+            if (open_[g] && l_.groups[g].repeatHeader) {
+                s_.continued = true;
+                place(l_.groups[g].header);
+                s_.continued = false;
+            }
         bodyStart_ = y_;
     }
 
@@ -144,6 +159,8 @@ private:
         y_ += band.height;
     }
 
+    // A free text of the data (a name, a memo) may be cut at its cell's edge; captions and
+    // figures must show whole, so one that does not fit is recorded.
     void addText(const Item& item, const QString& text) {
         if (item.suppressRepeated) {
             QString& last = lastTexts_[&item];
@@ -152,7 +169,22 @@ private:
             if (same) return;
         }
         if (text.isEmpty()) return;
-        page_->texts.push_back({toPaper(item.rect, y_), text, scaled(item.font), item.align});
+        TextCell cell{toPaper(item.rect, y_), text, scaled(item.font), item.align};
+        cell.width = textWidth(text, cell.font);
+        const bool data = item.kind == Item::Kind::Field || item.kind == Item::Kind::Computed ||
+                          item.kind == Item::Kind::Variable;
+        const bool figure = isFigure(text);
+        const double smallest = l_.smallestFigure * l_.scale;
+        if (data && figure && cell.width > cell.rect.width() && smallest > 0 &&
+            smallest < cell.font.size) {
+            // The width grows with the size: one step to the size that fits, or the smallest.
+            cell.font.size = std::max(smallest, cell.font.size * cell.rect.width() / cell.width);
+            cell.width = textWidth(text, cell.font);
+        }
+        if (cell.width > cell.rect.width() + kFitTolerance && (!data || figure))
+            doc_.overflows.push_back(
+                {int(doc_.pages.size()) - 1, text, cell.width, cell.rect.width()});
+        page_->texts.push_back(std::move(cell));
     }
 
     Font scaled(Font f) const {
@@ -232,6 +264,7 @@ private:
             }
         lastTexts_.clear();
         printBand(group.header, BandKind::Other);
+        open_[size_t(g)] = true;
     }
 
     // Footers from the innermost group out to `level`; a new page after a footer that asks
@@ -240,9 +273,16 @@ private:
         bool breakPage = false;
         for (int g = int(l_.groups.size()) - 1; g >= level; --g) {
             printBand(l_.groups[size_t(g)].footer, BandKind::Other);
+            open_[size_t(g)] = false;
             breakPage = breakPage || l_.groups[size_t(g)].newPageAfter;
         }
-        if (breakPage && !last) newPage();
+        if (breakPage && !last) {
+            // That page belongs to the next group: its header reads the next group's record.
+            const int saved = s_.record;
+            s_.record = s_.upcoming;
+            newPage();
+            s_.record = saved;
+        }
     }
 
     // The sheet's columns: first the values printed above the rows (the page header's fields,
@@ -400,6 +440,7 @@ private:
     bool groupStartPending_ = true;
     bool firstOfGroup_ = false;
     QHash<const Item*, QString> lastTexts_;
+    std::vector<bool> open_;  // per group: its header printed, its footer not yet
     std::vector<PageCountRef> pageCounts_;
     std::vector<const Item*> sheetItems_;
 };

@@ -23,6 +23,7 @@ struct EngineState {
     int upcoming = -1;  // the next record to print, -1 after the last
     int page = 0;
     int pageLine = 0;
+    bool continued = false;
     std::vector<AggregateState> aggregates;
     QHash<QString, int> aggregateIndex;
 };

@@ -30,10 +30,11 @@ void addCommonPageFooter(Layout& layout, const FooterInfo& info) {
     const double w = layout.bodyWidth();
     f.height = std::max(f.height, 9.0);
     f.line(0, 1, w, 1);
+    // Side by side, none reaching into the next, on the narrow portrait body too.
     f.printDateTime(0, 3, 60, 5, QString::fromUtf8("출력일자 : ")).size(8);
-    f.text(w / 2 - 50, 3, 100, 5, info.company).bold().size(10).center();
-    if (!info.isoNumber.isEmpty()) f.text(w - 115, 3, 45, 5, info.isoNumber).size(8).right();
-    f.pageNumber(w - 65, 3, 30, 5, QString::fromUtf8("페이지 : ")).size(8);
+    f.text(62, 3, w - 144, 5, info.company).bold().size(10).center();
+    if (!info.isoNumber.isEmpty()) f.text(w - 80, 3, 20, 5, info.isoNumber).size(8).right();
+    f.pageNumber(w - 58, 3, 24, 5, QString::fromUtf8("페이지 : ")).size(8);
     f.text(w - 33, 3, 33, 5, "A4.(210*297)").size(8).right();
 }
 

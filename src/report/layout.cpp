@@ -65,6 +65,9 @@ int Context::page() const {
 int Context::pageLine() const {
     return s_.pageLine;
 }
+bool Context::continued() const {
+    return s_.continued;
+}
 const QDateTime& Context::printedAt() const {
     return s_.layout.printedAt;
 }

@@ -52,6 +52,8 @@ public:
 
     int page() const;      // 1-based
     int pageLine() const;  // the row counter of the page (see RowRule)
+    // True while a group header is repeated at the top of a page its group continues on.
+    bool continued() const;
     const QDateTime& printedAt() const;
 
 private:
@@ -186,6 +188,9 @@ struct Group {
     Band header;
     Band footer;
     bool newPageAfter = false;  // a new page after the footer, except after the last one
+    // The header again at the top of every page the group continues on (Context::continued()
+    // holds while it prints there).
+    bool repeatHeader = false;
 };
 
 // The row counter of the page: the page header sets it to `start`, each detail raises it by
@@ -238,7 +243,11 @@ public:
     std::vector<Aggregate> aggregates;
     QVariantMap variables;
     QSet<QString> hiddenColumns;
-    QDateTime printedAt;        // defaults to now; tests fix it
+    QDateTime printedAt;  // defaults to now; tests fix it
+    // A figure of the data (amount, quantity, date) wider than its cell prints in a smaller
+    // font, down to this size in points, so that a rare large total keeps the column's width;
+    // 0 keeps the item's size. One that still does not fit is recorded (ReportDocument).
+    double smallestFigure = 0;
     bool collectSheet = false;  // keep the detail rows for a spreadsheet export
 
     QSizeF pageSize() const;   // paper as oriented

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPagedPaintDevice>
@@ -52,6 +54,20 @@ QString reportFontFamily() {
         return loaded.isEmpty() ? QString(kFamily) : loaded;
     }();
     return family;
+}
+
+double textWidth(const QString& text, const Font& font) {
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return 0;
+    // Measured at the PDF's resolution, where the glyph advances are the printed ones.
+    static const double dpi = 600;
+    static const QImage device = [] {
+        QImage i(1, 1, QImage::Format_Mono);
+        i.setDotsPerMeterX(qRound(dpi / 0.0254));
+        i.setDotsPerMeterY(qRound(dpi / 0.0254));
+        return i;
+    }();
+    const QFontMetricsF fm(qtFont(font, reportFontFamily()), &device);
+    return fm.horizontalAdvance(text) * 25.4 / dpi;
 }
 
 namespace {

@@ -14,6 +14,9 @@ namespace mixdesk::report {
 // it. Needs a QGuiApplication.
 QString reportFontFamily();
 
+// The width in mm of a text printed in `font`; 0 when no QGuiApplication runs (no fonts).
+double textWidth(const QString& text, const Font& font);
+
 // Paints pages [first, last] (0-based, last -1 for the end) on a paged device, each with its
 // own size and orientation; the device's own margins are set to zero. Needs a QGuiApplication.
 void render(const ReportDocument& doc, QPagedPaintDevice& device, int first = 0, int last = -1);

@@ -224,6 +224,103 @@ private slots:
         QVERIFY(pageText(doc.pages[1]).startsWith("HEAD grp B\n"));
     }
 
+    // Group A fills the first page with its header and seven rows; its footer moves on.
+    void footerOnANewPageKeepsItsGroup_data() {
+        QTest::addColumn<bool>("repeatHeader");
+        QTest::newRow("plain") << false;
+        QTest::newRow("heading repeated") << true;
+    }
+
+    void footerOnANewPageKeepsItsGroup() {
+        QFETCH(bool, repeatHeader);
+        Layout l = smallLayout();
+        l.pageHeader.computed(50, 0, 30, 5,
+                              [](const Context& c) { return "grp " + c.text("grp"); });
+        Group& g = l.addGroup("grp", "grp");
+        g.newPageAfter = true;
+        g.repeatHeader = repeatHeader;
+        g.header.height = 5;
+        g.header.computed(0, 0, 40, 5, [](const Context& c) {
+            return "[" + c.text("grp") + "]" + (c.continued() ? " (계속)" : "");
+        });
+        g.footer.height = 5;
+        g.footer.computed(0, 0, 20, 5, [](const Context& c) { return "end " + c.text("grp"); });
+        const ReportDocument doc = layOut(l, namedRows(8, "7"));
+        QCOMPARE(doc.pageCount(), 3);
+        QVERIFY(pageText(doc.pages[0]).startsWith("HEAD grp A\n[A]\nrow 01\n"));
+        QCOMPARE(pageText(doc.pages[1]), repeatHeader
+                                             ? QString("HEAD grp A\n[A] (계속)\nend A\nP2 of 3")
+                                             : QString("HEAD grp A\nend A\nP2 of 3"));
+        QCOMPARE(pageText(doc.pages[2]), QString("HEAD grp B\n[B]\nrow 08\nend B\nP3 of 3"));
+    }
+
+    // Rows running onto the next page carry their group's heading there, an outer one too.
+    void continuedGroupsRepeatTheirHeadings() {
+        Layout l = smallLayout();
+        const Value whole = [](const Context&) { return QVariant(1); };
+        for (const char* name : {"all", "grp"}) {
+            Group& g = l.addGroup(name, name == QString("all") ? whole : fieldValue("grp"));
+            g.repeatHeader = true;
+            g.header.height = 5;
+            g.header.computed(0, 0, 40, 5, [name](const Context& c) {
+                return QString(name) + " " + c.text("grp") + (c.continued() ? " 계속" : "");
+            });
+        }
+        // all + A + 6 rows fill page 1; the 7th row of A opens page 2 under both headings.
+        const ReportDocument doc = layOut(l, namedRows(9, "7"));
+        QCOMPARE(doc.pageCount(), 2);
+        QCOMPARE(pageText(doc.pages[1]),
+                 QString("HEAD\nall A 계속\ngrp A 계속\nrow 07\ngrp B\nrow 08\nrow 09\nP2 of 2"));
+    }
+
+    void textsWiderThanTheirCellsAreRecorded() {
+        Layout l = smallLayout();
+        l.detail.items.clear();
+        l.detail.field(0, 0, 20, 5, "amount", "#,##0").right();
+        l.detail
+            .computed(
+                20, 0, 12, 5, [](const Context& c) { return c.number("amount") * 1e9; }, "#,##0")
+            .right();
+        l.detail.text(30, 0, 30, 5, "가나다라").center();
+        Rows rows({"amount"});
+        rows.append({1234});
+        const ReportDocument doc = layOut(l, rows);
+        QCOMPARE(int(doc.overflows.size()), 1);
+        QCOMPARE(doc.overflows[0].text, QString("1,234,000,000,000"));
+        QVERIFY(doc.overflows[0].width > doc.overflows[0].room);
+        // The cut number stands in its cell, beside the other texts: no overlap from it. A
+        // centred text in a cell reaching over its neighbour's digits covers them.
+        QVERIFY(overlappingTexts(doc.pages[0]).isEmpty());
+        l.detail.text(0, 0, 16, 5, "가나다라").right();
+        const QStringList covered = overlappingTexts(layOut(l, rows).pages[0]);
+        QCOMPARE(covered, QStringList({"\"1,234\" / \"가나다라\""}));
+    }
+
+    // A layout may let large figures print smaller; what does not fit even so is recorded.
+    void largeFiguresShrinkToTheirCells() {
+        Layout l = smallLayout();
+        l.smallestFigure = 7;
+        l.detail.items.clear();
+        l.detail.field(0, 0, 20, 5, "amount", "#,##0").right();
+        l.detail.field(20, 0, 12, 5, "amount", "#,##0").right();
+        l.detail.field(40, 0, 20, 5, "name").right();
+        Rows rows({"amount", "name"});
+        rows.append({12.0, "2026-12-12"});
+        rows.append({1234567890.0, "2026-12-12 10:11:12"});
+        const ReportDocument doc = layOut(l, rows);
+        const std::vector<TextCell>& cells = doc.pages[0].texts;
+        QCOMPARE(int(cells.size()), 9);
+        QCOMPARE(cells[1].font.size, 9.0);  // small figures keep the size
+        QCOMPARE(cells[4].text, QString("1,234,567,890"));
+        QVERIFY(cells[4].font.size < 9 && cells[4].font.size >= 7);
+        QVERIFY(cells[4].width <= cells[4].rect.width() + 0.1);
+        QCOMPARE(cells[5].font.size, 7.0);
+        QCOMPARE(int(doc.overflows.size()), 2);
+        QCOMPARE(doc.overflows[0].text, QString("1,234,567,890"));
+        QCOMPARE(doc.overflows[1].text, QString("2026-12-12 10:11:12"));
+        QVERIFY(overlappingTexts(doc.pages[0]).isEmpty());
+    }
+
     void imagesByPage_data() {
         QTest::addColumn<int>("when");
         QTest::addColumn<bool>("nullPicture");
@@ -321,6 +418,28 @@ private slots:
         const QString footer = pageText(doc.pages[0]).split('\n').last();
         QCOMPARE(footer, QString("출력일자 : 2026-03-04 15:06:07 대한레미콘(주) QP-702-01 "
                                  "페이지 : 1 A4.(210*297)"));
+    }
+
+    void commonFooterBoxesStandApart_data() {
+        QTest::addColumn<bool>("landscape");
+        QTest::newRow("portrait") << false;
+        QTest::newRow("landscape") << true;
+    }
+
+    // Each part of the footer has a box of its own that its text fits in.
+    void commonFooterBoxesStandApart() {
+        QFETCH(bool, landscape);
+        Layout l;
+        l.setLandscape(landscape);
+        addCommonPageFooter(l, {"대한레미콘(주) 제2공장", "QP-751-01"});
+        const ReportDocument doc = layOut(l, Rows({"name"}));
+        const std::vector<TextCell>& cells = doc.pages[0].texts;
+        QCOMPARE(int(cells.size()), 5);
+        for (size_t i = 0; i < cells.size(); ++i)
+            for (size_t j = i + 1; j < cells.size(); ++j)
+                QVERIFY2(!cells[i].rect.intersects(cells[j].rect),
+                         qPrintable(cells[i].text + " / " + cells[j].text));
+        QVERIFY(doc.overflows.empty());
     }
 
     void approvalPictureFromThePictureFolder() {
