@@ -1,4 +1,5 @@
 #include <QComboBox>
+#include <QWindow>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -319,19 +320,19 @@ private slots:
         s.loadInvoice("2026-03-31", "03", "12");
         auto* state = child<QLabel>(&s, "etaxstate");
         QCOMPARE(state->text(), QString("미작성"));
-        QTest::keyClick(&s, Qt::Key_9, Qt::AltModifier);
+        QTest::keyClick(s.windowHandle(), Qt::Key_9, Qt::AltModifier);
         QCOMPARE(suggested, QString("2026-03-31_tax_03-12.xml"));
         QVERIFY(QFile::exists(dir.filePath(suggested)));
         QVERIFY2(state->text().startsWith("작성 "), qPrintable(state->text()));
 
         prompter.inputs = {"20260331-41000012-34567890"};
-        QTest::keyClick(&s, Qt::Key_0, Qt::AltModifier);
+        QTest::keyClick(s.windowHandle(), Qt::Key_0, Qt::AltModifier);
         QCOMPARE(state->text(), QString("승인 202603314100001234567890"));
-        QTest::keyClick(&s, Qt::Key_1, Qt::AltModifier);
+        QTest::keyClick(s.windowHandle(), Qt::Key_1, Qt::AltModifier);
         QCOMPARE(prompter.last(), QString(invoice_lock::kLocked));
         QVERIFY(!s.fieldsEnabled());
         prompter.answers = {true};
-        QTest::keyClick(&s, Qt::Key_2, Qt::AltModifier);
+        QTest::keyClick(s.windowHandle(), Qt::Key_2, Qt::AltModifier);
         QCOMPARE(prompter.last(), QString(invoice_lock::kLocked));
         QCOMPARE(db().scalar("select count(*) from tax").toInt(), 1);
         QCOMPARE(db().scalar("select tax_seq from tax_mast").toString(), QString("03-12"));
