@@ -85,7 +85,10 @@ QStringList fullScans(Database& db, const QString& sql, const QVariantList& para
             out << type + " on " + relation;
         for (const QJsonValue& child : node["Plans"].toArray()) walk(child.toObject());
     };
-    walk(QJsonDocument::fromJson(plan.toUtf8()).array().at(0).toObject()["Plan"].toObject());
+    const QJsonObject root =
+        QJsonDocument::fromJson(plan.toUtf8()).array().at(0).toObject()["Plan"].toObject();
+    if (!root.contains("Node Type")) return {"unreadable plan: " + plan};
+    walk(root);
     return out;
 }
 
