@@ -47,6 +47,11 @@ report::Layout siteListLayout(const Session& session) {
     report::Group& g = l.addGroup("customer", "GRCD");
     g.header.height = 7;
     g.header.field(0, 1, w, 5, "HEADING").bold();
+    // Sites running onto the next page stand under their customer's heading there too.
+    g.repeatHeader = true;
+    g.header.text(w - 20, 1, 20, 5, "(계속)").right().showIf([](const report::Context& c) {
+        return c.continued();
+    });
 
     Band& d = l.detail;
     d.height = 10;
