@@ -115,6 +115,11 @@ report::Layout contractShipmentLayout(const Session& session, const QString& day
     g.header.field(kCustomer.x + 10, 0.25, kCustomer.w - 10, 5, "gr_name").titled("거래처명");
     g.header.field(kSite.x, 0.25, 8, 5, "hyun_code").titled("현장코드");
     g.header.field(kSite.x + 8, 0.25, kSite.w - 8, 5, "hyun_name").titled("현장명");
+    // A site whose lines run onto the next page is named again there.
+    g.repeatHeader = true;
+    g.header.text(kStandard.x, 0.25, kStandard.w, 5, "(계속)").showIf([](const report::Context& x) {
+        return x.continued();
+    });
     for (const Summed& s : kSums) {
         l.sum(QString("site_") + s.field, s.field, s.places, "site");
         l.sum(QString("all_") + s.field, s.field, s.places);

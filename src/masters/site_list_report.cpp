@@ -51,6 +51,11 @@ report::Layout siteListLayout(const Session& session) {
     g.header.field(17, 1, 10, 5, "GRCD").bold().titled("거래처코드");
     g.header.field(27, 1, 85, 5, "CUSTOMER_NAME").bold().titled("거래처명");
     g.header.field(112, 1, 40, 5, "CUSTOMER_TEL").bold().titled("거래처전화");
+    // Sites running onto the next page stand under their customer's heading there too.
+    g.repeatHeader = true;
+    g.header.text(w - 20, 1, 20, 5, "(계속)").right().showIf([](const report::Context& c) {
+        return c.continued();
+    });
 
     Band& d = l.detail;
     d.height = 10;

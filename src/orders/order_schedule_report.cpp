@@ -18,7 +18,6 @@ report::Layout orderScheduleLayout(const Session& session, const QString& date,
     const double w = l.bodyWidth();
 
     Band& h = l.pageHeader;
-    h.height = 42;
     h.text(0, 2, w, 10, "[레미콘 출하 예정표]").bold().size(18).center();
     h.text(0, 18, 25, 5, "품        명 :");
     h.text(26, 18, 60, 5, session.cur_japum);
@@ -27,26 +26,30 @@ report::Layout orderScheduleLayout(const Session& session, const QString& date,
     report::addApprovalPicture(l, report::approvalPicture(pictureFolder),
                                report::ImageWhen::FirstPage);
     h.line(0, 33, w, 33);
+    // The memo takes the detail's second line, under the names: in a column of its own beside
+    // the telephone it would be cut after a few words.
     const struct {
         double x, width;
         const char* title;
-    } heads[] = {{0, 10, "순번"},     {11, 40, "거래처명"},  {52, 44, "현장명"},
-                 {97, 20, "규  격"},  {118, 18, "수주량"},   {137, 22, "연락처"},
-                 {160, 15, "담당자"}, {176, w - 176, "메모"}};
-    for (const auto& c : heads) h.text(c.x, 35, c.width, 5, c.title).center();
-    h.line(0, 41, w, 41);
+    } heads[] = {{0, 8, "순번"},          {9, 40, "거래처명"}, {50, 46, "현장명"},
+                 {97, 18, "규  격"},      {116, 18, "수주량"}, {135, 28, "연락처"},
+                 {164, w - 164, "담당자"}};
+    for (const auto& c : heads) h.text(c.x, 34.5, c.width, 5, c.title).center();
+    h.text(9, 39.5, 125, 5, "메모").center();
+    h.line(0, 45, w, 45);
+    h.height = 46;
 
     Band& d = l.detail;
     d.height = 10;
-    d.field(0, 0.5, 10, 5, "SEQ").center();
-    d.field(11, 0.5, 40, 5, "v_inout");
-    d.field(52, 0.5, 44, 5, "v_station");
-    d.field(97, 0.5, 20, 5, "v_rule").center();
-    d.field(118, 0.5, 18, 5, "ORDER_M3", "#,##0.00").right();
-    d.field(137, 0.5, 22, 5, "ground_tel");
-    d.field(160, 0.5, 15, 5, "MAN").center();
-    d.field(160, 5, 15, 5, "time_").center();
-    d.field(176, 0.5, w - 176, 5, "MEMO");
+    d.field(0, 0.5, 8, 5, "SEQ").center();
+    d.field(9, 0.5, 40, 5, "v_inout");
+    d.field(50, 0.5, 46, 5, "v_station");
+    d.field(97, 0.5, 18, 5, "v_rule").center();
+    d.field(116, 0.5, 18, 5, "ORDER_M3", "#,##0.00").right();
+    d.field(135, 0.5, 28, 5, "ground_tel");
+    d.field(164, 0.5, w - 164, 5, "MAN").center();
+    d.field(164, 5, w - 164, 5, "time_").center();
+    d.field(9, 5, 125, 5, "MEMO");
     // The page header sets the counter to 1: the 2nd, 5th, 8th... line of a page is ruled.
     l.rowRule.every = 3;
     l.rowRule.start = 1;

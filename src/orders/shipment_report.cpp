@@ -185,13 +185,13 @@ report::Layout shipmentsByCustomerLayout(const ShipmentPrintFrame& f,
 report::Layout shipmentJournalLayout(const ShipmentPrintFrame& f) {
     report::Layout l;
     const double w = header(l, f, "[거래처별 출하일지]", period(f), report::ImageWhen::FirstPage,
-                            {{0, 38, "거래처 명"},
-                             {39, 42, "현장 명"},
-                             {82, 22, "규  격"},
-                             {105, 16, ""},
-                             {122, 20, "수  량"},
-                             {143, 22, "차량 번호"},
-                             {166, 24, "시    간"}});
+                            {{0, 36, "거래처 명"},
+                             {37, 38, "현장 명"},
+                             {76, 20, "규  격"},
+                             {97, 14, ""},
+                             {112, 18, "수  량"},
+                             {131, 20, "차량 번호"},
+                             {152, 38, "시    간"}});
     report::Group& g = l.addGroup("site", [](const Context& c) {
         return QVariant(c.text("V_INOUT") + '\x1f' + c.text("V_STATION"));
     });
@@ -204,36 +204,37 @@ report::Layout shipmentJournalLayout(const ShipmentPrintFrame& f) {
     const auto firstOfGroup = [](const Context& c) { return c.count("in_group") == 1; };
     Band& d = l.detail;
     d.height = 6;
-    d.field(0, 0.5, 38, 5, "V_INOUT").showIf(firstOfGroup);
-    d.field(39, 0.5, 42, 5, "V_STATION").showIf(firstOfGroup);
-    d.field(82, 0.5, 22, 5, "V_RULE").center();
-    d.field(105, 0.5, 16, 5, "kind").center();
-    d.field(122, 0.5, 20, 5, "O_OUTORDER", "#,##0.00").right();
-    d.field(143, 0.5, 22, 5, "O_carnum").center();
-    d.field(166, 0.5, 12, 5, "O_Date").center();
-    d.field(178, 0.5, 12, 5, "O_OTIME").center();
+    d.field(0, 0.5, 36, 5, "V_INOUT").showIf(firstOfGroup);
+    d.field(37, 0.5, 38, 5, "V_STATION").showIf(firstOfGroup);
+    d.field(76, 0.5, 20, 5, "V_RULE").center();
+    d.field(97, 0.5, 14, 5, "kind").center();
+    d.field(112, 0.5, 18, 5, "O_OUTORDER", "#,##0.00").right();
+    d.field(131, 0.5, 20, 5, "O_carnum").center();
+    // The date and time whole: a day takes 18 mm at the report's size.
+    d.field(152, 0.5, 19, 5, "O_Date").center();
+    d.field(171, 0.5, 19, 5, "O_OTIME").center();
     // A separator under every fifth line of a customer and site.
     d.line(0, 6, w, 6).showIf([](const Context& c) { return c.count("in_group") % 5 == 0; });
     g.footer.height = 8;
     g.footer.line(0, 0.5, w, 0.5);
-    g.footer.text(39, 1.5, 40, 5, "[ 소     계 ]").bold();
+    g.footer.text(37, 1.5, 38, 5, "[ 소     계 ]").bold();
     g.footer
         .computed(
-            122, 1.5, 20, 5,
+            112, 1.5, 18, 5,
             [](const Context& c) { return report::formatNumber(c.sum("group_sum"), "#,##0.00"); })
         .right();
     g.footer
-        .computed(143, 1.5, 22, 5,
+        .computed(131, 1.5, 20, 5,
                   [](const Context& c) { return QString::number(c.count("in_group")) + "대"; })
         .right();
     Band& s = l.summary;
     s.height = 9;
     s.line(0, 0.5, w, 0.5);
-    s.text(39, 2, 40, 5, "[ 누     계 ]").bold();
-    s.computed(122, 2, 20, 5, [](const Context& c) {
+    s.text(37, 2, 38, 5, "[ 누     계 ]").bold();
+    s.computed(112, 2, 18, 5, [](const Context& c) {
          return report::formatNumber(c.sum("all_sum"), "#,##0.00");
      }).right();
-    s.computed(143, 2, 22, 5, [](const Context& c) {
+    s.computed(131, 2, 20, 5, [](const Context& c) {
          return QString::number(c.count("all_count")) + "대";
      }).right();
     return l;

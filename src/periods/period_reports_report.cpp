@@ -135,6 +135,8 @@ report::ReportDocument materialUsageReport(Database& db, const Session& session,
     }
 
     report::Layout l = frame(session, "일자별 원재료 사용 현황", "판매일자 :", r);
+    // Fourteen material columns of 15 mm: a period's running kilograms print a little smaller.
+    l.smallestFigure = 6.5;
     const double w = l.bodyWidth();
     report::addApprovalPicture(l, r.approval, report::ImageWhen::FirstPage);
 

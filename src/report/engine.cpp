@@ -177,9 +177,14 @@ private:
         const double smallest = l_.smallestFigure * l_.scale;
         if (data && figure && cell.width > cell.rect.width() && smallest > 0 &&
             smallest < cell.font.size) {
-            // The width grows with the size: one step to the size that fits, or the smallest.
-            cell.font.size = std::max(smallest, cell.font.size * cell.rect.width() / cell.width);
-            cell.width = textWidth(text, cell.font);
+            // The width grows with the size; glyphs snap to whole device pixels, so the first
+            // guess may still be a hair too wide and the size steps down from there.
+            double size = std::max(smallest, cell.font.size * cell.rect.width() / cell.width);
+            for (;; size = std::max(smallest, size - 0.25)) {
+                cell.font.size = size;
+                cell.width = textWidth(text, cell.font);
+                if (cell.width <= cell.rect.width() || size <= smallest) break;
+            }
         }
         if (cell.width > cell.rect.width() + kFitTolerance && (!data || figure))
             doc_.overflows.push_back(

@@ -246,8 +246,9 @@ public:
     QDateTime printedAt;  // defaults to now; tests fix it
     // A figure of the data (amount, quantity, date) wider than its cell prints in a smaller
     // font, down to this size in points, so that a rare large total keeps the column's width;
-    // 0 keeps the item's size. One that still does not fit is recorded (ReportDocument).
-    double smallestFigure = 0;
+    // a layout with narrower columns sets less, 0 keeps the item's size. One that still does
+    // not fit is recorded (ReportDocument::overflows).
+    double smallestFigure = 7;
     bool collectSheet = false;  // keep the detail rows for a spreadsheet export
 
     QSizeF pageSize() const;   // paper as oriented

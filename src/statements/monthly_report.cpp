@@ -74,8 +74,11 @@ Built sitesReport(Database& db, const Session& session, const MonthlyRequest& r,
         l.pageHeader.height = 33;
     }
 
-    constexpr Col kCust{0, 38}, kSite{38, 45}, kPrev{83, 25}, kM3{108, 18}, kSold{126, 25},
-        kHyun{151, 23}, kAu{174, 23}, kTot{197, 25}, kNow{222, 25}, kMan{247, 15}, kLast{262, 15};
+    // Money columns take a plant's 13-digit totals at the smallest figure size; the names give
+    // up the room (they are cut, figures never).
+    constexpr Col kCust{0, 34}, kSite{34, 39}, kPrev{73, 26}, kM3{99, 19}, kSold{118, 26},
+        kHyun{144, 25}, kAu{169, 25}, kTot{194, 26}, kNow{220, 26}, kMan{246, 13}, kLast{259, 18};
+    l.smallestFigure = 7.5;
     report::Band& c = l.columnHeader;
     c.height = 12;
     c.line(0, 0, w, 0);

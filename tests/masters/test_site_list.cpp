@@ -50,6 +50,32 @@ private slots:
         }
         for (const QString& text : absent) QVERIFY2(!r.out.contains(text), qPrintable(text));
     }
+
+    // A customer whose sites fill more than a page is named again over the rest of them.
+    void customerHeadingOnTheNextPage() {
+        TestDatabase t;
+        seedPlant(t.db());
+        for (int i = 10; i < 40; ++i)
+            t.db().insert("r_hyunjang", {{"saup", "01"},
+                                         {"grcd", "A001"},
+                                         {"grcd_name", "가나건설"},
+                                         {"code", QString("%1").arg(i, 3, 10, QChar('0'))},
+                                         {"name", QString("추가현장%1").arg(i)}});
+        const CliResult r =
+            runCli(t.url(), {"report", "site-list", "--customer", "A001", "--text"});
+        QCOMPARE(r.exitCode, 0);
+        const QStringList pages = r.out.split('\f');
+        QCOMPARE(pages.size(), 3);
+        QVERIFY2(pages[0].contains("거래처명 : A001 가나건설") && !pages[0].contains("(계속)"),
+                 qPrintable(pages[0]));
+        for (int p = 1; p < 3; ++p) {
+            const QStringList lines = pages[p].trimmed().split('\n');
+            // Under the page and column heads, before the first site of the page.
+            QVERIFY2(lines.size() > 4 && lines[4].startsWith("거래처명 : A001 가나건설") &&
+                         lines[4].endsWith("(계속)") && lines[5].contains("추가현장"),
+                     qPrintable(pages[p]));
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSiteList)

@@ -121,8 +121,8 @@ private slots:
         QVERIFY(all.contains("출하예정일 : 2026-12-12"));
         // pdftotext may drop the space before the colon.
         QVERIFY(all.contains(QRegularExpression("품 명 ?: 레미콘")));
-        QVERIFY(lines.contains(
-            "01 한빛건설 한빛건설 현장 25-24-150 12.50 010-1234-5678 김영업 펌프카"));
+        QVERIFY(lines.contains("01 한빛건설 한빛건설 현장 25-24-150 12.50 010-1234-5678 김영업"));
+        QVERIFY(lines.contains("펌프카 08:30"));
         QVERIFY(lines.contains("02 도청 도청 현장 25-24-150 30.00 010-1234-5678 김영업"));
         QVERIFY(lines.contains("03 우리토건 우리토건 현장 25-24-150 21.00 010-1234-5678 김영업"));
         QVERIFY(!all.contains("내일고객"));
@@ -132,6 +132,22 @@ private slots:
         QVERIFY(all.contains("[총합계] : " + QString::number(total, 'f', 2)));
         QVERIFY(all.contains("QP-751-01"));
         QVERIFY(all.contains("한빛레미콘(주)"));
+    }
+
+    // A mobile number and a memo of the full 30 characters print whole, not cut at a column.
+    void schedulePrintsPhoneAndMemoWhole() {
+        db().exec("update r_hyunjang set ground_tel = '010-2101-1022'");
+        const QString memo = "펌프카 2대 타설 오전 8시 도착 요망 현장소장님 확인";
+        QCOMPARE(memo.size(), 30);
+        order("S001", "한빛건설", 12.5, memo);
+        const report::ReportDocument doc = orderSchedule(db(), session, kDay, {});
+        QStringList whole;
+        for (const report::TextCell& c : doc.pages[0].texts)
+            if ((c.text == memo || c.text == "010-2101-1022") && c.width <= c.rect.width())
+                whole << c.text;
+        QCOMPARE(whole.size(), 2);
+        QVERIFY(doc.overflows.empty());
+        QVERIFY(report::overlappingTexts(doc.pages[0]).isEmpty());
     }
 
     void scheduleFromTheCommandLine() {
