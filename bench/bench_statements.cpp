@@ -75,8 +75,10 @@ void report1_floor(benchmark::State& state) {
                  "group by grcd, code")
              .arg(kPaid),
          before},
-        // The latest sale of each site, over all time.
-        {"select count(*), max(ilja), grcd, code from r_mast group by grcd, code", {}}};
+        // The latest sale of each site, over all time: a step down each site's index.
+        {"select 1, (select m.ilja from r_mast m where m.grcd = h.grcd and m.code = h.code "
+         "order by m.yun desc, m.ilja desc limit 1) from r_hyunjang h",
+         {}}};
     for (auto _ : state) runSums(q);
 }
 BENCHMARK(report1_floor)->Unit(benchmark::kMillisecond);
