@@ -213,6 +213,8 @@ private slots:
         QCOMPARE(openRows("tax_mast"), (QStringList{"01=01-01", "02="}));
         r = cli(QStringList{"report", "invoice-list", "--book", "tax", "--text"} + period);
         QVERIFY2(r.out.contains("승인 202603314100001234567890"), qPrintable(r.out));
+        r = cli(QStringList{"report", "tax-statements", "--book", "tax", "--text"} + period);
+        QVERIFY2(r.out.contains("전자발행 승인 202603314100001234567890"), qPrintable(r.out));
 
         // Approved: nothing left to export.
         QTemporaryDir folder;

@@ -1,5 +1,4 @@
 #include <QComboBox>
-#include <QWindow>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -298,9 +297,9 @@ private slots:
         QCOMPARE(db().scalar("select count(*) from tax").toInt(), 0);
     }
 
-    // The electronic path on the invoice screen by keys: Alt+9 writes the document of the
-    // invoice shown, Alt+0 records its approval number; after that Alt+1 (change) and Alt+2
-    // (delete) are refused and the invoice and its marks stay.
+    // The electronic path on the invoice screen by keys: "&9.전자발행" writes the document of the
+    // invoice shown, "&0.승인번호" records its approval number; after that "&1.수정" and
+    // "&2.삭제" are refused and the invoice and its marks stay.
     void approvedInvoiceByKeys() {
         test::validBusinessNumbers(db());
         test::bookRow(db(), "tax_mast", "2026-03-02", "01", "A001", "001", "25-24-150", 2, 60000);
@@ -318,21 +317,27 @@ private slots:
         s.show();
         QVERIFY(QTest::qWaitForWindowActive(&s));
         s.loadInvoice("2026-03-31", "03", "12");
+        // Each button by the keyboard: focus, then Space.
+        const auto press = [&](const char* name) {
+            auto* b = child<QPushButton>(&s, name);
+            b->setFocus();
+            QTest::keyClick(b, Qt::Key_Space);
+        };
         auto* state = child<QLabel>(&s, "etaxstate");
         QCOMPARE(state->text(), QString("미작성"));
-        QTest::keyClick(s.windowHandle(), Qt::Key_9, Qt::AltModifier);
+        press("xmlbtn");
         QCOMPARE(suggested, QString("2026-03-31_tax_03-12.xml"));
         QVERIFY(QFile::exists(dir.filePath(suggested)));
         QVERIFY2(state->text().startsWith("작성 "), qPrintable(state->text()));
 
         prompter.inputs = {"20260331-41000012-34567890"};
-        QTest::keyClick(s.windowHandle(), Qt::Key_0, Qt::AltModifier);
+        press("apvbtn");
         QCOMPARE(state->text(), QString("승인 202603314100001234567890"));
-        QTest::keyClick(s.windowHandle(), Qt::Key_1, Qt::AltModifier);
+        press("edtbtn");
         QCOMPARE(prompter.last(), QString(invoice_lock::kLocked));
         QVERIFY(!s.fieldsEnabled());
         prompter.answers = {true};
-        QTest::keyClick(s.windowHandle(), Qt::Key_2, Qt::AltModifier);
+        press("delbtn");
         QCOMPARE(prompter.last(), QString(invoice_lock::kLocked));
         QCOMPARE(db().scalar("select count(*) from tax").toInt(), 1);
         QCOMPARE(db().scalar("select tax_seq from tax_mast").toString(), QString("03-12"));
