@@ -238,9 +238,9 @@ report::ReportDocument billsReceivedReport(Database& db, const Session& session,
         return &d.field(c.x, 0.25, c.w, 4.5, name, mask).bold().size(8);
     };
     field(kBDay, "ilja")->center();
-    field(kBGrcd, "grcd");
+    field(kBGrcd, "grcd")->titled("거래처코드");
     field(kBGrcdName, "grcd_name");
-    field(kBCode, "code");
+    field(kBCode, "code")->titled("현장코드");
     field(kBCodeName, "code_name");
     field(kBMan, "man_name");
     field(kBAu, "au", "#,##0")->right();

@@ -43,7 +43,9 @@ private slots:
         QTest::newRow("bad month") << QStringList{"salesperson-month", "--month", "2026-13"}
                                    << "--month takes a month YYYY-MM";
         QTest::newRow("bad level")
-            << QStringList{"sales-by-standard", "--level", "X"} + days << "--level is P, Q or R";
+            << QStringList{"sales-by-standard", "--from",  "2026-11-01", "--to",
+                           "2026-11-30",        "--level", "X"}
+            << "--level is P, Q or R";
         QTest::newRow("book of the sales reports")
             << QStringList{"daily-receipts", "--date", "2026-11-02", "--book", "union"}
             << "--book is sales or tax";

@@ -46,7 +46,7 @@ int runReport(Context& c) {
     c.args.finish();
 
     Database& db = c.db();
-    report::ReportRequest request{db, c.settings, Session{}, options, output == "--xlsx"};
+    report::ReportRequest request{db, c.settings, Session{}, options, output == "--xlsx", {}};
     request.session.loadFromDatabase(db);
     report::ReportDocument doc;
     try {
