@@ -95,6 +95,8 @@ report::ReportDocument costStatementReport(Database& db, const Session& session,
     l.title = "레미콘 제조 원가 명세서";
     l.setLandscape();
     l.setMargins(10, 10, 10, 10);
+    // Eleven-digit period totals of a busy plant in the 12 mm material columns.
+    l.smallestFigure = 4;
     const double w = l.bodyWidth();
     report::Band& h = l.pageHeader;
     h.height = 30;
@@ -143,17 +145,22 @@ report::ReportDocument costStatementReport(Database& db, const Session& session,
     const CostStatementLine& t = s.total;
     sum.text(kStandardX, 1, kStandardW, 4, "[합    계]").center().bold().size(kFont + 0.5);
     auto value = [&](double x0, double y0, double w0, const QString& text) {
-        small(sum.text(x0, y0, w0, 4, text)).right().bold();
+        small(sum.computed(x0, y0, w0, 4, [text](const report::Context&) { return text; }))
+            .right()
+            .bold();
     };
     value(kM3X, 3, kM3W, report::formatNumber(Decimal::fromExact(t.m3, 2), "#,##0.00"));
     for (size_t k = 0; k < kUsageMaterials.size(); ++k) {
         const double x0 = kFirst + double(k) * kWidth;
-        sum.text(x0, 1, kWidth, 4,
-                 report::formatNumber(Decimal::fromExact(t.quantities[k], 2), "#,##0"))
-            .size(kMaterialFont)
-            .right()
-            .bold();
-        sum.text(x0, 5, kWidth, 4, won(t.amounts[k])).size(kMaterialFont).right().bold();
+        // Figures of the data, so that a wide total may print smaller.
+        const auto figure = [&sum, x0](double y0, const QString& text) {
+            sum.computed(x0, y0, kWidth, 4, [text](const report::Context&) { return text; })
+                .size(kMaterialFont)
+                .right()
+                .bold();
+        };
+        figure(1, report::formatNumber(Decimal::fromExact(t.quantities[k], 2), "#,##0"));
+        figure(5, won(t.amounts[k]));
     }
     const qint64 totals[] = {t.materials, t.nomu, t.kyungbi, t.cost(), t.unitCost()};
     for (size_t i = 0; i < std::size(kRight); ++i)

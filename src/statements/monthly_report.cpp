@@ -295,8 +295,7 @@ Built priceReport(Database& db, const MonthlyRequest& r) {
     h.text(0, 16, w, 5, r.from + " >>>> " + r.to).center();
     h.text(0, 22, 15, 5, "규 격:").bold();
     h.field(15, 22, 50, 5, "standard");
-    h.text(w - 60, 22, 56, 5, "(V.A.T: 포함/단위:m    원)").right();
-    h.text(w - 25.5, 21, 3, 3, "3").size(6);
+    h.text(w - 60, 22, 56, 5, "(V.A.T: 포함/단위:m³ 원)").right();
     constexpr Col kIlja{0, 25}, kName{25, 55}, kM3{80, 22}, kDanga{102, 22}, kHap{124, 30},
         kMemo{154, 36};
     const std::pair<Col, const char*> heads[] = {{kIlja, "거래 일자"}, {kName, "거래처 명"},

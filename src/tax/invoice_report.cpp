@@ -115,10 +115,14 @@ void copy(Band& b, const Copy& c, const PaperValues& v) {
         const double y = c.lines[i];
         b.text(c.lower ? 8.2 : 9.3, y, c.lower ? 10.3 : 9.5, kH, l.ul.left(5)).size(10);
         b.text(c.lower ? 22.8 : 22.2, y, 47.6, kH, v.japum + l.japum);
-        b.text(89.7, y, 14.8, kH, report::formatNumber(l.m3.toDouble(), "%.2n")).right();
-        b.text(106.1, y, 20.4, kH, n0(l.danga.toDouble())).right();
-        b.text(127.8, y, 25.4, kH, n0(double(l.kum))).right();
-        b.text(153.5, y, 24.1, kH, n0(double(l.vatkum))).right();
+        // Figures, not captions: on the form's fixed boxes a wide one prints smaller.
+        const auto figure = [&b, y](double x, double width, const QString& text) {
+            b.computed(x, y, width, kH, [text](const report::Context&) { return text; }).right();
+        };
+        figure(89.7, 14.8, report::formatNumber(l.m3.toDouble(), "%.2n"));
+        figure(106.1, 20.4, n0(l.danga.toDouble()));
+        figure(127.8, 25.4, n0(double(l.kum)));
+        figure(153.5, 24.1, n0(double(l.vatkum)));
     }
     b.text(c.lower ? 8.2 : 9.8, c.total, 28.0, kH, n0(double(inv.hap_kum + inv.hap_vatkum)))
         .right();
