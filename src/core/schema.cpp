@@ -441,7 +441,7 @@ std::vector<Table> buildTables() {
                  {T("ilja", 10), T("seq", 2), T("grcd", 4), T("code", 3), T("released", 19),
                   T("man", 10), T("reason", 60), T("hold_reason", 250)},
                  {"ilja", "seq", "released"},
-                 {{"credit_release_day", {"released"}}},
+                 {{"credit_release_day", {"released"}, kCreditControlVersion}},
                  kCreditControlVersion});
     return t;
 }

@@ -6,6 +6,7 @@
 
 #include "report/formats.h"
 #include "ui/number_input.h"
+#include "ui/prompter.h"
 
 namespace mixdesk {
 

@@ -418,7 +418,7 @@ private slots:
         QCOMPARE(lines.size(), 3);
         QVERIFY2(lines[1].startsWith("01,A001,한빛건설,001,강남 오피스텔,0101,7,60000,V,OK,0,7,"),
                  qPrintable(lines[1]));
-        QVERIFY2(lines[2].contains(",V,NO,0,1,여신한도"), qPrintable(lines[2]));
+        QVERIFY2(lines[2].contains(",V,NO,0,1,\"여신한도"), qPrintable(lines[2]));
 
         r = cli({"order", "release", "--date", kDay, "--seq", "02", "--reason", "현금 입금"},
                 kSupervisorPassword + "\n");
