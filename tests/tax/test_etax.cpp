@@ -131,8 +131,8 @@ private slots:
             << QStringList{"20260302", "20260305"};
         // A pre-filled line has no month/day: its standard's last covered delivery stands in.
         QTest::newRow("line without a date")
-            << "2026-03-31" << "001" << true
-            << QList<LineSpec>{{"", "25-24-150", "1", 60000, 60000, 6000}}
+            << "2026-03-31"
+            << "001" << true << QList<LineSpec>{{"", "25-24-150", "1", 60000, 60000, 6000}}
             << QStringList{"20260302"};
         QTest::newRow("December delivery invoiced in January")
             << "2026-01-05"
