@@ -511,7 +511,6 @@ private slots:
         auto* day = f.get<QTableWidget>("gridhord3");
         QCOMPARE(day->item(0, 0)->background().color(), order_widgets::holdColour());
         QVERIFY2(day->item(0, 3)->toolTip().contains(why), qPrintable(day->item(0, 3)->toolTip()));
-
     }
 
     void inquiryShowsHeldOrders() {
