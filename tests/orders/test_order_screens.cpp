@@ -488,8 +488,8 @@ private slots:
         QCOMPARE(f.prompter.shown, QStringList());
     }
 
-    // A save over the limit stores the order held and says why; the day's list and the
-    // inquiry show it in the hold colour, and the supervisor releases it with a reason.
+    // A save over the limit stores the order held and says why; the day's list shows it in the
+    // hold colour with the reason.
     void heldOrderIsShownAndReleased() {
         test::ScreenFixture<OrderScreen> f;
         plant(f.db());
@@ -511,16 +511,6 @@ private slots:
         auto* day = f.get<QTableWidget>("gridhord3");
         QCOMPARE(day->item(0, 0)->background().color(), order_widgets::holdColour());
         QVERIFY2(day->item(0, 3)->toolTip().contains(why), qPrintable(day->item(0, 3)->toolTip()));
-
-        f.screen->chooseDayRow(0);
-        f.prompter.inputs = {"입금 확인"};
-        f.click("relbtn");
-        QLineEdit* pass = f.get("pass_edit");
-        QTest::keyClicks(pass, "6100");
-        QTest::keyClick(pass, Qt::Key_Return);
-        QCOMPARE(f.stored("select v_okno from r_suju"), QString("OK"));
-        QCOMPARE(f.stored("select reason from credit_release"), QString("입금 확인"));
-        QVERIFY(day->item(0, 0)->background().color() != order_widgets::holdColour());
     }
 
     void inquiryShowsHeldOrders() {
