@@ -1,6 +1,5 @@
 #include "orders/credit_report.h"
 
-#include "core/dates.h"
 #include "core/iso.h"
 #include "report/engine.h"
 #include "report/frame.h"
@@ -140,17 +139,14 @@ report::ReportDefinition riskDefinition() {
             {"--date"},
             {},
             [](report::ReportRequest& r) {
-                const QString day = r.option("--date");
-                if (!dates::isDay(day))
-                    throw report::ReportOptionError("--date takes a day YYYY-MM-DD");
-                return buildRiskReport(r.db, r.session, day, {}, r.wantSheet);
+                return buildRiskReport(r.db, r.session, report::dayOption(r), {}, r.wantSheet);
             }};
 }
 
 report::ReportDefinition releasesDefinition() {
     return {"credit-releases",
             "--from D --to D (releases of held orders by release date, [여신 보류 해제 내역])",
-            {"--from", "--to", "--level"},
+            {"--from", "--to"},
             {},
             [](report::ReportRequest& r) {
                 const auto [from, to] = report::periodOptions(r);

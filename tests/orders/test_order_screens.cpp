@@ -511,6 +511,17 @@ private slots:
         auto* day = f.get<QTableWidget>("gridhord3");
         QCOMPARE(day->item(0, 0)->background().color(), order_widgets::holdColour());
         QVERIFY2(day->item(0, 3)->toolTip().contains(why), qPrintable(day->item(0, 3)->toolTip()));
+
+        // The supervisor releases it: password, then the reason; the history keeps both.
+        f.screen->chooseDayRow(0);
+        f.click("relbtn");
+        f.prompter.inputs = {"현장소장 입금 약속"};
+        f.keys("pass_edit", "6100");
+        f.enter("pass_edit");
+        QCOMPARE(f.stored("select v_okno from r_suju"), QString("OK"));
+        QCOMPARE(f.stored("select reason from credit_release"), QString("현장소장 입금 약속"));
+        QCOMPARE(f.stored("select hold_reason from credit_release"), why);
+        QVERIFY(day->item(0, 0)->background().color() != order_widgets::holdColour());
     }
 
     void inquiryShowsHeldOrders() {

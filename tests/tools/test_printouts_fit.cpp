@@ -79,6 +79,8 @@ private slots:
         fixture_["{KAWN}"] = scalar("select kawn from tax order by ilja desc limit 1");
         fixture_["{HO}"] = scalar("select ho from tax order by ilja desc limit 1");
         cli({"misu-ilja", "--date", fixture_["{TO}"]});
+        // Every customer near its limit, so that the credit printout has its longest list.
+        db_.db().exec("update customer set credit_limit = 1000000");
         for (const schema::Table& t : schema::tables()) {
             QStringList sets;
             for (const schema::Column& c : t.columns) {
@@ -153,6 +155,8 @@ private slots:
             {"unissued-register", tax},
             {"invoice-list", tax},
             {"transport-costs", period},
+            {"credit", "--date {TO}"},
+            {"credit-releases", period},
         };
         QSet<QString> covered;
         for (const auto& [name, options] : runs) {

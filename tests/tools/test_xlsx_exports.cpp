@@ -181,6 +181,8 @@ private slots:
             {"unissued-register", days},
             {"invoice-list", QStringList{"--book", "tax"} + days},
             {"transport-costs", days},
+            {"credit", date},
+            {"credit-releases", days},
         };
         QStringList files;
         for (const auto& [name, args] : reports) {
