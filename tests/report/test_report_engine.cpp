@@ -518,8 +518,9 @@ private slots:
         l.detail.field(20, 5, 20, 5, "amount");
         l.detail.field(60, 5, 20, 5, "name");
         const ReportDocument doc = layOut(l, namedRows(4, "2"));
-        QCOMPARE(doc.sheet.headings, QStringList({"담당자", "name", "판 매 수량", "판 매 합계",
-                                                  "현장전화", "관수1 판 매 수량", "관수1 사무실전화"}));
+        QCOMPARE(doc.sheet.headings,
+                 QStringList({"담당자", "name", "판 매 수량", "판 매 합계", "현장전화",
+                              "관수1 판 매 수량", "관수1 사무실전화"}));
         QCOMPARE(int(doc.sheet.rows.size()), 4);
         QCOMPARE(doc.sheet.rows[0].value(0), QVariant("A"));
         QCOMPARE(doc.sheet.rows[3].value(0), QVariant("B"));
