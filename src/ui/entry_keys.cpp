@@ -18,6 +18,7 @@
 
 #include "core/codes.h"
 #include "ui/messages.h"
+#include "ui/password_panel.h"
 #include "ui/prompter.h"
 
 namespace mixdesk {
@@ -147,9 +148,10 @@ void installEntryKeys(QWidget* form) {
         return;
     }
     for (QWidget* w : form->findChildren<QWidget*>()) {
-        // The line edit inside a combo or spin box is reached through its owner.
+        // The line edit inside a combo or spin box is reached through its owner; the password
+        // panel reads its own Enter and Esc.
         if (isInput(w) && !w->focusProxy() && !qobject_cast<QAbstractSpinBox*>(w->parent()) &&
-            !qobject_cast<QComboBox*>(w->parent()))
+            !qobject_cast<QComboBox*>(w->parent()) && !qobject_cast<PasswordPanel*>(w->parent()))
             filterOf(w);
     }
 }

@@ -280,7 +280,7 @@ private slots:
         test::TestDatabase old(false);
         Database& o = old.db();
         // Every migration before the one that keeps the approval dates.
-        for (int v = 1; v < schema::latestVersion(); ++v) {
+        for (int v = 1; v < 9; ++v) {
             for (const QString& s : schema::migrationStatements(v)) o.exec(s);
             o.exec("insert into schema_version (version, applied) values (?, '')", {v});
         }
