@@ -29,8 +29,8 @@ std::pair<QString, QString> siteWithMostSales(Database& db, const QString& year,
                                               const QString& other) {
     Query q = db.query(
         "select m.grcd, m.code from r_mast m join r_hyunjang h on h.grcd = m.grcd and "
-        "h.code = m.code where m.yun = ? and h.misu = 'H' and m.grcd <> ? group by m.grcd, "
-        "m.code order by count(*) desc limit 1",
+        "h.code = m.code where m.yun = ? and h.misu = 'H' and m.grcd <> coalesce(?, '') "
+        "group by m.grcd, m.code order by count(*) desc limit 1",
         {year, other});
     if (!q.next()) throw DbError({}, "the plant has no sales in " + year);
     return {q.text(0), q.text(1)};
