@@ -41,7 +41,8 @@ DailyPerformance DailyPerformanceService::compute(const QString& date) {
     const QVariantList params =
         QVariantList{"K", date, date.left(7) + "-01", date.left(4) + "-01-01", date, "K", "K"} +
         level.params;
-    // Part 2 counts in every period, part 1 in the month and the year, part 0 in the year.
+    // Period code 2 (the day) counts in every period, 1 (since the month's first day) in the
+    // month and the year, 0 (since the year's first day) in the year only.
     const auto periodsOf = [](qint64 part) { return part == 2 ? 0 : part == 1 ? 1 : 2; };
 
     Query s =
