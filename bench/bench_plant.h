@@ -131,6 +131,24 @@ public:
             }
     }
 
+    // Per work "name/span": its milliseconds beside those of "name_floor/span", wall and CPU
+    // (on a shared machine the CPU figures hold when the wall ones drift).
+    void printTable(const std::vector<std::string>& works) const {
+        std::printf("\n%-32s %10s %10s %6s %10s %10s %6s\n", "work", "wall ms", "floor", "ratio",
+                    "cpu ms", "floor", "ratio");
+        for (const std::string& w : works) {
+            const size_t slash = w.find('/');
+            const std::string floor = w.substr(0, slash) + "_floor" + w.substr(slash);
+            if (value(w, false) <= 0) continue;
+            std::printf("%-32s", w.c_str());
+            for (const bool cpu : {false, true}) {
+                const double all = value(w, cpu), bare = value(floor, cpu);
+                std::printf(" %10.1f %10.1f %6.2f", all, bare, bare > 0 ? all / bare : 0);
+            }
+            std::printf("\n");
+        }
+    }
+
 private:
     std::map<std::string, std::pair<double, double>> millis_;
 };

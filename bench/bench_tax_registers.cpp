@@ -1,5 +1,6 @@
-// The tax-book summaries and registers of the last month of the large demo plant (SQLite),
-// each against the floor of the grouped sums it prints. The plant has no tax book of its own:
+// The tax-book summaries and registers of the last month and the last twelve months of the
+// large demo plant (SQLite), each against the floor of the grouped sums it prints or the rows it
+// lists; a table of program, floor and ratio closes the run. The plant has no tax book of its own:
 // the first run copies every sales row into the tax book, marks each month's rows of a site
 // as one invoice dated the 28th and writes those invoices, in a plant file of its own.
 //
@@ -10,8 +11,10 @@
 #include "bench_plant.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QFileInfo>
 #include <QTextStream>
+#include <functional>
 #include <memory>
 
 #include "core/database.h"
@@ -27,7 +30,7 @@ namespace {
 
 std::unique_ptr<Database> db;
 Session session;
-TaxRegisterPeriod month;
+TaxRegisterPeriod month, year;
 
 using bench::say;
 
@@ -60,104 +63,106 @@ void openPlant() {
     session.login_level = Session::kLevelQ;
     const QString last = db->scalar("select max(ilja) from r_mast").toString();
     month = {last.left(7) + "-01", last.left(7) + "-31", BookKind::Tax, {}, {}, false};
+    // The last twelve months of invoices (each dated the 28th).
+    const QDate end = QDate::fromString(month.to.left(8) + "01", "yyyy-MM-dd");
+    year = {end.addMonths(-11).toString("yyyy-MM-dd"), month.to, BookKind::Tax, {}, {}, false};
 }
 
-// Runs grouped sums and reads every row.
-void runSums(const std::vector<QString>& queries) {
-    double total = 0;
-    for (const QString& sql : queries) {
-        Query q = db->query(sql, {month.from, month.to});
-        while (q.next()) total += q.number(0);
-    }
-    benchmark::DoNotOptimize(total);
+// A work's program and its floor, each over the month and the year.
+struct Work {
+    const char* name;
+    std::function<int(const TaxRegisterPeriod&)> pages;
+    std::function<void(const TaxRegisterPeriod&)> floor;
+};
+
+// Grouped sums over the period, every row read.
+std::function<void(const TaxRegisterPeriod&)> sums(const QString& sql) {
+    return [sql](const TaxRegisterPeriod& p) { bench::runSums(*db, {{sql, {p.from, p.to}}}); };
 }
 
-void kind5_invoice_summary(benchmark::State& state) {
-    for (auto _ : state)
-        benchmark::DoNotOptimize(invoiceSummaryReport(*db, session, month).pageCount());
+// The rows a register lists, each column read.
+std::function<void(const TaxRegisterPeriod&)> listing(const QString& sql, int columns) {
+    return [sql, columns](const TaxRegisterPeriod& p) {
+        bench::readRows(*db, sql, {p.from, p.to}, columns);
+    };
 }
-BENCHMARK(kind5_invoice_summary)->Unit(benchmark::kMillisecond);
 
-void kind5_floor(benchmark::State& state) {
-    for (auto _ : state)
-        runSums(
-            {"select sum(hap_kum), grcd, code from tax where ilja >= ? and ilja <= ? "
-             "group by grcd, code"});
+template <class F>
+std::function<int(const TaxRegisterPeriod&)> report(F build) {
+    return [build](const TaxRegisterPeriod& p) { return build(*db, session, p).pageCount(); };
 }
-BENCHMARK(kind5_floor)->Unit(benchmark::kMillisecond);
 
-// The sums of the lines kind 5 prints: per customer and the names on the invoices, with the
-// customer's details beside them.
-void kind5_lines_floor(benchmark::State& state) {
-    for (auto _ : state)
-        runSums(
-            {"select sum(ta.hap_kum), sum(ta.hap_vatkum), count(ta.grcd), ta.grcd_name, "
-             "ta.code_name, cu.daepyo, cu.uptae, cu.jongmok, cu.saupja from tax ta "
-             "join customer cu on cu.grcd = ta.grcd where ta.ilja >= ? and ta.ilja <= ? "
-             "group by ta.grcd, ta.grcd_name, ta.code_name"});
-}
-BENCHMARK(kind5_lines_floor)->Unit(benchmark::kMillisecond);
+// The invoiced rows summed per invoice, class, customer and standard: the lines of kinds 10
+// and 11 (kind 11 also names a public-sector invoice's first site).
+const char* const kRegisterSums =
+    "select sum(m3), sum(kum), sum(vatkum), min(code_name), tax_ilja, tax_seq, kawn_sa, "
+    "grcd_name, standard from tax_mast where tax_ilja >= ? and tax_ilja <= ?";
+const char* const kRegisterGroups = " group by tax_ilja, tax_seq, kawn_sa, grcd_name, standard";
 
-void kind6_issued_statements(benchmark::State& state) {
-    for (auto _ : state)
-        benchmark::DoNotOptimize(issuedStatementsReport(*db, session, month).pageCount());
+std::vector<Work> works() {
+    return {
+        // Per customer and the names on the invoices, with the customer's details beside them.
+        {"tax_summary", report(&invoiceSummaryReport),
+         sums("select sum(ta.hap_kum), sum(ta.hap_vatkum), count(ta.grcd), ta.grcd_name, "
+              "ta.code_name, cu.daepyo, cu.uptae, cu.jongmok, cu.saupja from tax ta "
+              "join customer cu on cu.grcd = ta.grcd where ta.ilja >= ? and ta.ilja <= ? "
+              "group by ta.grcd, ta.grcd_name, ta.code_name")},
+        // The invoiced rows in invoice order, and the electronic state of each invoice.
+        {"tax_statements", report(&issuedStatementsReport),
+         [](const TaxRegisterPeriod& p) {
+             bench::readRows(*db,
+                             "select ilja, seq, grcd_name, code_name, standard, m3, danga, kum, "
+                             "vatkum, hap, tax_ilja, tax_seq from tax_mast where tax_ilja >= ? "
+                             "and tax_ilja <= ? order by tax_ilja, tax_seq, ilja, seq",
+                             {p.from, p.to}, 12);
+             bench::readRows(*db,
+                             "select ilja, kawn, ho, etax_sent, etax_no from tax "
+                             "where ilja >= ? and ilja <= ?",
+                             {p.from, p.to}, 5);
+         }},
+        {"tax_by_standard", report(&standardSummaryReport),
+         sums(QString(kRegisterSums) + " and kawn_sa <> 'K'" + kRegisterGroups)},
+        {"sales_register", report(&salesRegisterReport),
+         sums(QString(kRegisterSums) + kRegisterGroups)},
+        {"issued_register",
+         [](const TaxRegisterPeriod& p) {
+             return salesBookRegisterReport(*db, session, p, true).pageCount();
+         },
+         listing("select ilja, seq, grcd_name, code_name, standard, m3, danga, kum, vatkum, hap, "
+                 "memo, kawn_sa from r_mast where tax_ilja <> '' and ilja >= ? and ilja <= ? "
+                 "order by kawn_sa desc, grcd_name, code_name, ilja, seq",
+                 12)},
+        {"unissued_register",
+         [](const TaxRegisterPeriod& p) {
+             return salesBookRegisterReport(*db, session, p, false).pageCount();
+         },
+         listing("select ilja, seq, grcd_name, code_name, standard, m3, danga, kum, vatkum, hap, "
+                 "memo, kawn_sa from r_mast where tax_ilja is null and ilja >= ? and ilja <= ? "
+                 "order by kawn_sa desc, grcd_name, code_name, ilja, seq",
+                 12)},
+    };
 }
-BENCHMARK(kind6_issued_statements)->Unit(benchmark::kMillisecond);
 
-// Kinds 6, 10 and 11: the invoiced rows summed per invoice and standard.
-void kind6_10_11_floor(benchmark::State& state) {
-    for (auto _ : state)
-        runSums(
-            {"select sum(kum), tax_ilja, tax_seq, kawn_sa, grcd_name, standard from tax_mast "
-             "where tax_ilja >= ? and tax_ilja <= ? "
-             "group by tax_ilja, tax_seq, kawn_sa, grcd_name, standard"});
+std::vector<std::string> registerAll() {
+    std::vector<std::string> names;
+    for (const Work& w : works())
+        for (const auto& [span, period] : {std::pair{"month", month}, std::pair{"year", year}}) {
+            const std::string name = std::string(w.name) + "/" + span;
+            names.push_back(name);
+            benchmark::RegisterBenchmark(name.c_str(), [pages = w.pages,
+                                                        p = period](benchmark::State& state) {
+                int n = 0;
+                for (auto _ : state) n = pages(p);
+                state.counters["pages"] = n;
+            })->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark((std::string(w.name) + "_floor/" + span).c_str(),
+                                         [floor = w.floor, p = period](benchmark::State& state) {
+                                             for (auto _ : state) floor(p);
+                                         })
+                ->Unit(benchmark::kMillisecond);
+        }
+    return names;
 }
-BENCHMARK(kind6_10_11_floor)->Unit(benchmark::kMillisecond);
-
-void kind10_by_standard(benchmark::State& state) {
-    for (auto _ : state)
-        benchmark::DoNotOptimize(standardSummaryReport(*db, session, month).pageCount());
-}
-BENCHMARK(kind10_by_standard)->Unit(benchmark::kMillisecond);
-
-void kind11_sales_register(benchmark::State& state) {
-    for (auto _ : state)
-        benchmark::DoNotOptimize(salesRegisterReport(*db, session, month).pageCount());
-}
-BENCHMARK(kind11_sales_register)->Unit(benchmark::kMillisecond);
-
-void kind12_issued_register(benchmark::State& state) {
-    for (auto _ : state)
-        benchmark::DoNotOptimize(salesBookRegisterReport(*db, session, month, true).pageCount());
-}
-BENCHMARK(kind12_issued_register)->Unit(benchmark::kMillisecond);
-
-void kind14_unissued_register(benchmark::State& state) {
-    for (auto _ : state)
-        benchmark::DoNotOptimize(salesBookRegisterReport(*db, session, month, false).pageCount());
-}
-BENCHMARK(kind14_unissued_register)->Unit(benchmark::kMillisecond);
-
-// Kinds 12 and 14: the month's sales rows summed per class and site.
-void kind12_14_floor(benchmark::State& state) {
-    for (auto _ : state)
-        runSums(
-            {"select sum(hap), kawn_sa, grcd_name, code_name from r_mast "
-             "where ilja >= ? and ilja <= ? group by kawn_sa, grcd_name, code_name"});
-}
-BENCHMARK(kind12_14_floor)->Unit(benchmark::kMillisecond);
-
-// The registers list rows: the floor of a listing is reading the rows it prints.
-void kind14_rows_floor(benchmark::State& state) {
-    for (auto _ : state)
-        bench::readRows(*db,
-                        "select ilja, seq, grcd_name, code_name, standard, m3, danga, kum, "
-                        "vatkum, hap, memo, kawn_sa from r_mast where tax_ilja is null and "
-                        "ilja >= ? and ilja <= ? order by kawn_sa desc, grcd_name, code_name, "
-                        "ilja, seq",
-                        {month.from, month.to}, 12);
-}
-BENCHMARK(kind14_rows_floor)->Unit(benchmark::kMillisecond);
 
 // Kind 13 on the month: one joined update (rolled back, so each run does the same work).
 void kind13_copy_marks(benchmark::State& state) {
@@ -186,8 +191,11 @@ int main(int argc, char** argv) {
         say(e.userMessage());
         return 1;
     }
-    say(QString("month %1 to %2").arg(month.from, month.to));
-    benchmark::RunSpecifiedBenchmarks();
+    say(QString("month %1 to %2, year %3 to %4").arg(month.from, month.to, year.from, year.to));
+    const std::vector<std::string> names = registerAll();
+    bench::TimingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printTable(names);
     benchmark::Shutdown();
     db.reset();  // the connection closes before the application object goes
     return 0;

@@ -37,7 +37,8 @@ std::vector<Dated> select(Database& db, const ReceiptListRequest& r) {
     const bool byCustomer = r.kind == ReceiptListKind::Customer;
     QString sql =
         "select i.ilja, i.grcd, i.grcd_name, i.code, i.code_name, i.card_num, i.last_date, "
-        "i.bank, i.memo, i.jun, i.man_name, i.hyun, i.au, i.gi, i.hal, i.dea, i.lee from " +
+        "i.bank, i.memo, i.jun, i.man_name, i.hyun, i.au, i.gi, i.hal, i.dea, i.lee, "
+        "i.kawn_sa = 'K', i.kawn_sa <> 'K' from " +
         receiptsTable(r.book) + " i";
     if (byCustomer) sql += " join r_hyunjang h on h.grcd = i.grcd and h.code = i.code";
     sql += " where i.ilja >= ? and i.ilja <= ?";
@@ -69,6 +70,9 @@ std::vector<Dated> select(Database& db, const ReceiptListRequest& r) {
         qint64* amounts[] = {&row.cost1, &row.cost2, &row.cost3,
                              &row.cost4, &row.cost5, &row.cost6};
         for (int i = 0; i < 6; ++i) *amounts[i] = won(q, 11 + i);
+        // A null class compares to null: neither.
+        row.government = q.value(17).toBool();
+        row.privateSector = q.value(18).toBool();
         out.push_back(std::move(d));
     }
     return out;
@@ -105,6 +109,14 @@ std::vector<ReceiptListRow> buildReceiptList(Database& db, const ReceiptListRequ
         rows, [&](const QString& first, const QString& last) {
             return bookSums(db, request, first, last);
         });
+}
+
+std::vector<ReceiptListRow> receiptListRows(Database& db, const ReceiptListRequest& request) {
+    std::vector<Dated> rows = select(db, request);
+    std::vector<ReceiptListRow> out;
+    out.reserve(rows.size());
+    for (Dated& d : rows) out.push_back(std::move(d.row));
+    return out;
 }
 
 }  // namespace mixdesk

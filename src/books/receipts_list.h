@@ -36,6 +36,9 @@ struct ReceiptListRow {
     qint64 hap() const { return cost1 + cost2 + cost3 + cost4 + cost5 + cost6; }
     // What the printouts call 입금액: the five means, without the income.
     qint64 received() const { return cost1 + cost2 + cost3 + cost4 + cost5; }
+    // The receipt's class as the period totals split it: 'K' is government, any other letter
+    // private, none neither.
+    bool government = false, privateSector = false;
 };
 
 // The receipts table of a book.
@@ -45,5 +48,9 @@ QString receiptsTable(BookKind book);
 // first day of the month or year to the end date, within the data level. The customer
 // arrangement lists only receipts with a site row and leaves out grouping letter 'G'.
 std::vector<ReceiptListRow> buildReceiptList(Database& db, const ReceiptListRequest& request);
+
+// The receipts of the list in its order, without summary lines: for a printout that sums by
+// itself, read once.
+std::vector<ReceiptListRow> receiptListRows(Database& db, const ReceiptListRequest& request);
 
 }  // namespace mixdesk

@@ -257,9 +257,7 @@ report::ReportDocument receiptsPeriodReport(Database& db, const Session& session
                                             const QDateTime& printedAt, bool sheet) {
     ReceiptListRequest byDate = r;
     byDate.kind = ReceiptListKind::Period;
-    std::vector<ReceiptListRow> plain;
-    for (ReceiptListRow& x : buildReceiptList(db, byDate))
-        if (!x.summary) plain.push_back(std::move(x));
+    const std::vector<ReceiptListRow> plain = receiptListRows(db, byDate);
 
     report::Layout l;
     l.title = "일자별 입금 현황";
@@ -293,15 +291,17 @@ report::ReportDocument receiptsPeriodReport(Database& db, const Session& session
         }
     }
 
-    // Government receipts whatever the level; private ones within it.
-    const QString table = receiptsTable(r.book);
-    const QString received = "hyun + au + gi + hal + dea";
-    const reports::SqlCondition level = reports::levelCondition(r.level);
-    const Amounts gov = sumAmounts(db, table, received, "ilja >= ? and ilja <= ? and kawn_sa = ?",
-                                   {r.from, r.to, "K"});
-    const Amounts pri =
-        sumAmounts(db, table, received, "ilja >= ? and ilja <= ? and kawn_sa <> ?" + level.sql,
-                   QVariantList{r.from, r.to, "K"} + level.params);
+    // Government receipts whatever the level; private ones within it, as listed. Only level R
+    // lists no government receipt: those are read apart.
+    Amounts gov, pri;
+    for (const ReceiptListRow& x : plain) {
+        if (!x.government && !x.privateSector) continue;
+        Amounts& a = x.government ? gov : pri;
+        a = a + Amounts{x.cost1, x.cost2, x.cost4, x.received()};
+    }
+    if (r.level == Session::kLevelR)
+        gov = sumAmounts(db, receiptsTable(r.book), "hyun + au + gi + hal + dea",
+                         "ilja >= ? and ilja <= ? and kawn_sa = ?", {r.from, r.to, "K"});
     setAmounts(l, "gov_", gov);
     setAmounts(l, "pri_", pri);
     setAmounts(l, "all_", gov + pri);

@@ -35,11 +35,19 @@ struct Sums {
 
 const char* kColumns =
     "m.ilja, m.seq, m.grcd, m.grcd_name, m.code, m.code_name, m.remi_code, m.kind, m.standard, "
-    "m.m3, m.danga, m.vat, m.kum, m.vatkum, m.hap, m.memo";
+    "m.m3, m.danga, m.vat, m.kum, m.vatkum, m.hap, m.memo, m.kawn_sa = 'K', m.kawn_sa <> 'K'";
 
 class ListBuilder {
 public:
     ListBuilder(Database& db, const SalesListRequest& r) : db_(db), r_(r) {}
+
+    std::vector<SalesListRow> plain() {
+        std::vector<Stored> rows = select();
+        std::vector<SalesListRow> out;
+        out.reserve(rows.size());
+        for (Stored& s : rows) out.push_back(std::move(s.row));
+        return out;
+    }
 
     std::vector<SalesListRow> build() {
         rows_ = select();
@@ -107,6 +115,9 @@ private:
             r.vatkum = Exact::fromDouble(q.number(13)).roundHalfEven();
             r.hap = Exact::fromDouble(q.number(14)).roundHalfEven();
             r.memo = q.text(15);
+            // A null class compares to null: neither.
+            r.government = q.value(16).toBool();
+            r.privateSector = q.value(17).toBool();
             out.push_back(std::move(s));
         }
         return out;
@@ -160,6 +171,10 @@ private:
 
 std::vector<SalesListRow> buildSalesList(Database& db, const SalesListRequest& request) {
     return ListBuilder(db, request).build();
+}
+
+std::vector<SalesListRow> salesListRows(Database& db, const SalesListRequest& request) {
+    return ListBuilder(db, request).plain();
 }
 
 }  // namespace mixdesk

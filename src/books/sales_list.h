@@ -34,6 +34,9 @@ struct SalesListRow {
     QString seq, grcd, grcd_name, code, code_name, remi_code, kind, standard, vat, memo;
     money::Exact m3, cost;
     qint64 kum = 0, vatkum = 0, hap = 0;
+    // The row's class as the period totals split it: 'K' is government, any other letter
+    // private, none neither.
+    bool government = false, privateSector = false;
 };
 
 // The labels of the summary lines.
@@ -43,5 +46,9 @@ namespace sales_list_label = list_summaries;
 // from the book from the first day of the month or year to the end date, within the data
 // level; every query is bounded on both ends.
 std::vector<SalesListRow> buildSalesList(Database& db, const SalesListRequest& request);
+
+// The book's rows of the list in its order, without summary lines: for a printout that sums
+// by itself, read once.
+std::vector<SalesListRow> salesListRows(Database& db, const SalesListRequest& request);
 
 }  // namespace mixdesk

@@ -9,7 +9,6 @@
 #include "report/frame.h"
 #include "report/layout.h"
 #include "report/rows.h"
-#include "reports/report_filters.h"
 
 namespace mixdesk {
 
@@ -95,21 +94,22 @@ struct Totals {
     Decimal m3{0, 2}, kum{0, 0}, vatkum{0, 0}, hap{0, 0};
 };
 
-Totals periodTotals(Database& db, const SalesListRequest& r, bool government) {
-    QString sql = "select sum(m3), sum(kum), sum(vatkum), sum(hap) from " + bookTable(r.book) +
-                  " where ilja >= ? and ilja <= ? and kawn_sa " + (government ? "=" : "<>") + " ?";
-    const reports::SqlCondition level = reports::levelCondition(r.level);
-    sql += level.sql;
-    QVariantList params = QVariantList{r.from, r.to, "K"} + level.params;
-    Query q = db.query(sql, params);
-    Totals t;
-    if (q.next()) {
-        t.m3 = Decimal::fromDouble(q.number(0), 2);
-        t.kum = Decimal::fromDouble(q.number(1), 0);
-        t.vatkum = Decimal::fromDouble(q.number(2), 0);
-        t.hap = Decimal::fromDouble(q.number(3), 0);
+// The government and private sums of the period, from the listed rows (within the level).
+std::pair<Totals, Totals> periodTotals(const std::vector<SalesListRow>& rows) {
+    money::Exact m3[2];
+    qint64 kum[2] = {0, 0}, vatkum[2] = {0, 0}, hap[2] = {0, 0};
+    for (const SalesListRow& r : rows) {
+        if (!r.government && !r.privateSector) continue;
+        const int k = r.government ? 0 : 1;
+        m3[k] = m3[k] + r.m3;
+        kum[k] += r.kum;
+        vatkum[k] += r.vatkum;
+        hap[k] += r.hap;
     }
-    return t;
+    Totals t[2];
+    for (int k = 0; k < 2; ++k)
+        t[k] = {Decimal::fromExact(m3[k], 2), {kum[k], 0}, {vatkum[k], 0}, {hap[k], 0}};
+    return {t[0], t[1]};
 }
 
 void setTotals(report::Layout& l, const QString& prefix, const Totals& t) {
@@ -142,9 +142,7 @@ report::ReportDocument salesPeriodReport(Database& db, const Session& session,
                                          const QDateTime& printedAt, bool sheet) {
     SalesListRequest byDate = r;
     byDate.kind = SalesListKind::Period;
-    std::vector<SalesListRow> plain;
-    for (SalesListRow& x : buildSalesList(db, byDate))
-        if (!x.summary) plain.push_back(std::move(x));
+    const std::vector<SalesListRow> plain = salesListRows(db, byDate);
 
     report::Layout l;
     l.title = "기간별 판매 현황";
@@ -164,7 +162,7 @@ report::ReportDocument salesPeriodReport(Database& db, const Session& session,
     sumLine(g.footer, 1, "소  계", "d_", "#,##0.00", "#,##0");
     sumLine(g.footer, 1 + kLine, "누  계", "r_", "#,##0.00", "#,##0");
 
-    const Totals gov = periodTotals(db, r, true), pri = periodTotals(db, r, false);
+    const auto [gov, pri] = periodTotals(plain);
     Totals all{gov.m3 + pri.m3, gov.kum + pri.kum, gov.vatkum + pri.vatkum, gov.hap + pri.hap};
     setTotals(l, "gov_", gov);
     setTotals(l, "pri_", pri);

@@ -1,7 +1,6 @@
 #include "report/engine.h"
 
 #include <QHash>
-#include <QRegularExpression>
 #include <algorithm>
 
 #include "report/engine_state.h"
@@ -15,10 +14,16 @@ const char* const kDateTimeFormat = "yyyy-MM-dd hh:mm:ss";
 // mm a text may pass its cell by: side bearings that leave no ink there.
 const double kFitTolerance = 0.1;
 
-// Amounts, quantities, dates, times and telephone numbers: digits and their punctuation.
+// Amounts, quantities, dates, times and telephone numbers: digits and their punctuation. A
+// loop, not a pattern: it is asked of every text that does not fit its cell.
 bool isFigure(const QString& text) {
-    static const QRegularExpression figure(R"(^[\s\d.,:%()/+*~-]+$)");
-    return figure.match(text).hasMatch();
+    if (text.isEmpty()) return false;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if ((u < '0' || u > '9') && !QStringView(u" \t\n\v\f\r.,:%()/+*~-").contains(c))
+            return false;
+    }
+    return true;
 }
 
 class Engine {
@@ -94,8 +99,13 @@ private:
     }
 
     void startPage() {
+        // Pages of one report hold about as many cells as the one before.
+        const size_t texts = page_ ? page_->texts.size() : 0,
+                     lines = page_ ? page_->lines.size() : 0;
         doc_.pages.emplace_back();
         page_ = &doc_.pages.back();
+        page_->texts.reserve(texts);
+        page_->lines.reserve(lines);
         page_->size = l_.pageSize();
         ++s_.page;
         s_.pageLine = l_.rowRule.start;
@@ -173,10 +183,11 @@ private:
         cell.width = textWidth(text, cell.font);
         const bool data = item.kind == Item::Kind::Field || item.kind == Item::Kind::Computed ||
                           item.kind == Item::Kind::Variable;
-        const bool figure = isFigure(text);
+        // Only a text wider than its cell is asked whether it is a figure.
+        const bool wide = cell.width > cell.rect.width();
+        const bool figure = wide && isFigure(text);
         const double smallest = l_.smallestFigure * l_.scale;
-        if (data && figure && cell.width > cell.rect.width() && smallest > 0 &&
-            smallest < cell.font.size) {
+        if (data && figure && smallest > 0 && smallest < cell.font.size) {
             // The width grows with the size; glyphs snap to whole device pixels, so the first
             // guess may still be a hair too wide and the size steps down from there.
             double size = std::max(smallest, cell.font.size * cell.rect.width() / cell.width);
@@ -186,7 +197,7 @@ private:
                 if (cell.width <= cell.rect.width() || size <= smallest) break;
             }
         }
-        if (cell.width > cell.rect.width() + kFitTolerance && (!data || figure))
+        if (wide && cell.width > cell.rect.width() + kFitTolerance && (!data || figure))
             doc_.overflows.push_back(
                 {int(doc_.pages.size()) - 1, text, cell.width, cell.rect.width()});
         page_->texts.push_back(std::move(cell));

@@ -120,12 +120,25 @@ void paintPage(QPainter& painter, const Page& page, double dotsPerMm) {
             painter.drawRect(px(box.rect));
     }
     painter.setPen(Qt::black);
+    const Font* font = nullptr;
     for (const TextCell& cell : page.texts) {
-        painter.setFont(qtFont(cell.font, family));
+        // Most cells share the font of the cell before: set again only on a change.
+        const Font& f = cell.font;
+        if (!font || font->size != f.size || font->bold != f.bold || font->italic != f.italic ||
+            font->family != f.family) {
+            painter.setFont(qtFont(f, family));
+            font = &f;
+        }
         const Qt::Alignment h = cell.align == Align::Left    ? Qt::AlignLeft
                                 : cell.align == Align::Right ? Qt::AlignRight
                                                              : Qt::AlignHCenter;
         const QRectF r = px(cell.rect);
+        // A text measured to fit its cell needs no clip; each clip is a state saved, set and
+        // restored in the PDF.
+        if (cell.width > 0 && cell.width <= cell.rect.width()) {
+            drawWords(painter, r, h, cell.text);
+            continue;
+        }
         painter.save();
         painter.setClipRect(r.adjusted(0, -r.height(), 0, r.height()));
         drawWords(painter, r, h, cell.text);

@@ -211,12 +211,20 @@ report::ReportDocument issuedStatementsReport(Database& db, const Session& sessi
     g.header.text(50, 0.5, 15, 5, "권/호").bold();
     g.header.field(66, 0.5, 25, 5, "TAX_SEQ").bold();
     // Where each invoice stands on the electronic path, by its date and book-number mark.
+    // Only the columns the state needs: a year holds thousands of invoices.
     QHash<QString, QString> states;
-    InvoiceSearch period;
-    period.from = p.from;
-    period.to = p.to;
-    for (const Invoice& inv : InvoiceService(db, p.book).search(period))
+    Query invoices = db.query("select ilja, kawn, ho, etax_sent, etax_no from " +
+                                  invoiceTable(p.book) + " where ilja >= ? and ilja <= ?",
+                              {p.from, p.to});
+    while (invoices.next()) {
+        Invoice inv;
+        inv.ilja = invoices.text(0);
+        inv.kawn = invoices.text(1);
+        inv.ho = invoices.text(2);
+        inv.etax_sent = invoices.text(3);
+        inv.etax_no = invoices.text(4);
         states.insert(inv.ilja + "|" + inv.mark(), etaxStateText(inv));
+    }
     g.header.text(100, 0.5, 20, 5, "전자발행").bold();
     g.header.computed(121, 0.5, 80, 5, [states](const Context& c) -> QVariant {
         return states.value(c.text("tax_ilja") + "|" + c.text("tax_seq"));
@@ -267,27 +275,23 @@ constexpr int kNameWidth = 30;
 // kawn_sa): the invoiced rows summed per invoice, class, customer and standard. A public-sector
 // ('K') line names the invoice's first site after the customer; every name is cut to 30.
 report::Rows registerRows(Database& db, const TaxRegisterPeriod& p, bool byStandard) {
-    const QString book = markedBook(p.book);
-    const QString period = " where tax_ilja >= ? and tax_ilja <= ?";
+    // The invoice's first public-sector site comes with its lines, in the same pass: the
+    // smallest site name over the invoice's 'K' groups.
     Query q = db.query(
-        "select tax_ilja, tax_seq, kawn_sa, grcd_name, standard, sum(m3), sum(kum), "
-        "sum(vatkum) from " +
-            book + period + (byStandard ? " and kawn_sa <> 'K'" : "") +
+        "select tax_ilja, tax_seq, kawn_sa, grcd_name, standard, sum(m3), sum(kum), sum(vatkum), " +
+            QString(byStandard ? "null"
+                               : "min(case when kawn_sa = 'K' then min(code_name) end) over "
+                                 "(partition by tax_ilja, tax_seq)") +
+            " from " + markedBook(p.book) + " where tax_ilja >= ? and tax_ilja <= ?" +
+            (byStandard ? " and kawn_sa <> 'K'" : "") +
             " group by tax_ilja, tax_seq, kawn_sa, grcd_name, standard order by " +
             (byStandard ? "standard, tax_ilja, tax_seq, grcd_name"
                         : "kawn_sa desc, tax_seq, tax_ilja, grcd_name, standard"),
         {p.from, p.to});
-    QHash<QString, QString> firstSite;
-    if (!byStandard) {
-        Query s = db.query("select tax_ilja, tax_seq, min(code_name) from " + book + period +
-                               " and kawn_sa = 'K' group by tax_ilja, tax_seq",
-                           {p.from, p.to});
-        while (s.next()) firstSite.insert(s.text(0) + "|" + s.text(1), s.text(2));
-    }
     report::Rows rows({"tax_ilja", "grcd_name", "standard", "m3", "kum", "vatkum", "kawn_sa"});
     while (q.next()) {
         QString name = q.text(3);
-        if (q.text(2) == "K") name += "(" + firstSite.value(q.text(0) + "|" + q.text(1)) + ")";
+        if (q.text(2) == "K") name += "(" + q.text(8) + ")";
         rows.append({q.text(0), name.left(kNameWidth), q.text(4), q.number(5), q.number(6),
                      q.number(7), q.text(2)});
     }

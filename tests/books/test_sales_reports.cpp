@@ -80,6 +80,22 @@ private slots:
         QVERIFY(all.contains("한빛레미콘(주)"));
     }
 
+    // A row without a class prints and runs into 누계, but belongs to neither sector.
+    void rowWithoutClassStaysOutOfTheSectors() {
+        row(tdb->db(), "2026-12-12", "51", 500000, "A001", "001", "S");
+        row(tdb->db(), "2026-12-12", "52", 100000, "G001", "001", "K");
+        tdb->db().exec("update r_mast set kawn_sa = null where ilja = ? and seq = ?",
+                       {"2026-12-12", "51"});
+        const test::CliResult r =
+            report({"sales-period", "--from", "2026-12-12", "--to", "2026-12-12", "--text"});
+        QCOMPARE(r.exitCode, 0);
+        const QString all = squeezed(r.out).join('\n');
+        QVERIFY2(all.contains("누 계 5.00 600,000 60,000 660,000"), qPrintable(all));
+        QVERIFY(all.contains("[관 수] 2.50 100,000 10,000 110,000"));
+        QVERIFY(all.contains("[민 수] 0.00 0 0 0"));
+        QVERIFY(all.contains("[합 계] 2.50 100,000 10,000 110,000"));
+    }
+
     void customerAndProductReportsCarryTheirSummaryLines() {
         test::CliResult r =
             report({"sales-by-customer", "--from", "2026-12-10", "--to", "2026-12-11", "--text"});

@@ -135,6 +135,24 @@ private slots:
                  qPrintable(byStandard));
     }
 
+    // A public-sector invoice over several standards and sites names its first site (by name)
+    // on each of its lines; another invoice's sites do not reach it.
+    void salesRegisterNamesTheInvoicesFirstSite() {
+        taxRow("01", "K", "서울시청", "나동 신축", "25-24-150", 1, 60000, "01-01");
+        taxRow("02", "K", "서울시청", "가동 신축", "25-21-120", 1, 55000, "01-01");
+        taxRow("03", "K", "서울시청", "다동 신축", "25-24-150", 1, 60000, "01-01");
+        taxRow("04", "K", "서울시청", "가가 보수", "25-24-150", 1, 60000, "01-02");
+        Session s;
+        const QString text = report::documentText(salesRegisterReport(db(), s, kMarch));
+        QCOMPARE(
+            linesWith(text, "서울시청"),
+            (QStringList{"2026-03-31 서울시청(가동 신축) 25-21-120 1.00 55,000 55,000 5,500",
+                         "2026-03-31 서울시청(가가 보수) 25-24-150 1.00 60,000 60,000 6,000"}));
+        // Both lines of the first invoice stand under one name.
+        QCOMPARE(linesWith(text, "[ 계 ]"),
+                 (QStringList{"[ 계 ] 3.00 175,000 17,500", "[ 계 ] 1.00 60,000 6,000"}));
+    }
+
     // Kind 5 counts the invoices per customer and site of the level's classes only.
     void invoiceSummaryLevels_data() {
         QTest::addColumn<QString>("level");
