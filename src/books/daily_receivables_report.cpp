@@ -63,33 +63,67 @@ QString dailyReportDate(report::ReportRequest& r) {
 report::ReportDocument dailyReceivablesReport(Database& db, const Session& session,
                                               const QString& date, const QImage& approval,
                                               const QDateTime& printedAt, bool sheet) {
-    // The day's sales per site, and per customer for the sites kept on the customer row.
+    // The balances before the month, then one pass over the month's rows to the date: the day's
+    // figures per site, what moved the balances before the day, and the month by class. The
+    // year before the month is read once, by the balances.
+    const QString monthStart = date.left(7) + "-01";
+    const auto shown = [&](const QString& cls) {
+        return daily::levelShows(session.login_level, cls);
+    };
     QHash<Key, DaySales> sales, merged;
+    QHash<Key, qint64> paid, moved;
+    DaySales month;
+    qint64 monthPaid = 0;
     {
         Query q = db.query(
-            "select grcd, code, misu, coalesce(sum(m3), 0), coalesce(sum(kum), 0), "
-            "coalesce(sum(vatkum), 0) from r_mast where ilja = ? group by grcd, code, misu",
-            {date});
+            "select grcd, code, misu, coalesce(kawn_sa, ''), "
+            "coalesce(sum(case when ilja = ? then m3 end), 0), "
+            "coalesce(sum(case when ilja = ? then kum end), 0), "
+            "coalesce(sum(case when ilja = ? then vatkum end), 0), "
+            "coalesce(sum(case when ilja < ? then hap end), 0), coalesce(sum(m3), 0), "
+            "coalesce(sum(kum), 0), coalesce(sum(vatkum), 0) from r_mast "
+            "where ilja >= ? and ilja <= ? group by grcd, code, misu, coalesce(kawn_sa, '')",
+            {date, date, date, date, monthStart, date});
         while (q.next()) {
-            const DaySales s{Decimal::fromDouble(q.number(3), 3), won(q.number(4)),
-                             won(q.number(5))};
-            sales[{q.text(0), q.text(1)}] += s;
-            if (q.text(2) == "G") merged[{q.text(0), {}}] += s;
+            const QString grcd = q.text(0), code = q.text(1);
+            const bool wholeCustomer = q.text(2) == "G";
+            const DaySales s{Decimal::fromDouble(q.number(4), 3), won(q.number(5)),
+                             won(q.number(6))};
+            sales[{grcd, code}] += s;
+            if (wholeCustomer) merged[{grcd, {}}] += s;
+            // As the balances count a line: for its site, and for '000' when marked G.
+            const qint64 hap = won(q.number(7));
+            if (!q.value(1).isNull() && code != "000") moved[{grcd, code}] += hap;
+            if (wholeCustomer) moved[{grcd, "000"}] += hap;
+            if (shown(q.text(3)))
+                month += {Decimal::fromDouble(q.number(8), 3), won(q.number(9)), won(q.number(10))};
         }
     }
-    QHash<Key, qint64> paid;
     {
+        const QString amount =
+            "coalesce(hyun, 0) + coalesce(au, 0) + coalesce(gi, 0) + coalesce(hal, 0) + "
+            "coalesce(dea, 0)";
         Query q = db.query(
-            "select grcd, code, coalesce(sum(hyun), 0) + coalesce(sum(au), 0) + "
-            "coalesce(sum(gi), 0) + coalesce(sum(hal), 0) + coalesce(sum(dea), 0) "
-            "from r_ipkum where ilja = ? group by grcd, code",
-            {date});
-        while (q.next()) paid[{q.text(0), q.text(1)}] = won(q.number(2));
+            QString("select grcd, code, coalesce(kawn_sa, ''), "
+                    "coalesce(sum(case when ilja = ? then %1 end), 0), "
+                    "coalesce(sum(case when ilja < ? then %1 end), 0), coalesce(sum(%1), 0) "
+                    "from r_ipkum where ilja >= ? and ilja <= ? "
+                    "group by grcd, code, coalesce(kawn_sa, '')")
+                .arg(amount),
+            {date, date, monthStart, date});
+        while (q.next()) {
+            const Key key{q.text(0), q.text(1)};
+            paid[key] += won(q.number(3));
+            moved[key] -= won(q.number(4));
+            if (shown(q.text(2))) monthPaid += won(q.number(5));
+        }
     }
     const balances::Balances b(db, session.first_misu_date);
-    const auto before = b.allSites({balances::Span::BeforeDay, date}, balances::Book::Sales);
     const auto beforeMonth =
         b.allSites({balances::Span::BeforeMonth, date.left(7)}, balances::Book::Sales);
+    // Before the initial balances every balance is 0, whatever rows exist.
+    const bool noBalances =
+        !session.first_misu_date.isEmpty() && date.left(7) < session.first_misu_date;
 
     const reports::SqlCondition level = reports::levelCondition(session.login_level);
     Query sites = db.query(
@@ -102,25 +136,16 @@ report::ReportDocument dailyReceivablesReport(Database& db, const Session& sessi
         const QString grcd = sites.text(0), code = sites.text(1);
         const DaySales s = code == "000" ? merged.value({grcd, {}}) : sales.value({grcd, code});
         const qint64 ipkum = paid.value({grcd, code});
-        const qint64 junmisu = balances::findSite(before, grcd, code).value_or(0);
+        const qint64 ulmisu = balances::findSite(beforeMonth, grcd, code).value_or(0);
+        const qint64 junmisu = noBalances ? 0 : ulmisu + moved.value({grcd, code});
         const qint64 jankum = junmisu + s.kum + s.vatkum - ipkum;
         if (s.m3.isZero() && s.kum == 0 && ipkum == 0 && jankum == 0) continue;
-        const qint64 ulmisu = balances::findSite(beforeMonth, grcd, code).value_or(0);
         rows.append({grcd, code, sites.text(2), sites.text(3), sites.text(4), sites.text(5),
                      QVariant::fromValue(s.m3), junmisu, junmisu >= 0 ? junmisu : 0,
                      junmisu < 0 ? junmisu : 0, s.kum, s.vatkum, ipkum, jankum,
                      jankum > 0 ? jankum : 0, jankum > 0 ? 0 : jankum, ulmisu >= 0 ? ulmisu : 0,
                      ulmisu < 0 ? ulmisu : 0});
     }
-
-    // The month to the date, over all sites the level shows.
-    const auto bySales = daily::salesByClass(db, date);
-    const auto byReceipts = daily::receiptsByClass(db, date);
-    const auto shown = [&](const QString& cls) {
-        return daily::levelShows(session.login_level, cls);
-    };
-    const daily::SalesSums month = daily::addClasses(bySales, shown)[daily::Month];
-    const daily::ReceiptSums monthPaid = daily::addClasses(byReceipts, shown)[daily::Month];
 
     report::Layout l;
     l.title = "일일 미수금 현황";
@@ -168,7 +193,7 @@ report::ReportDocument dailyReceivablesReport(Database& db, const Session& sessi
     l.setVariable("month.m3", QVariant::fromValue(month.m3));
     l.setVariable("month.kum", month.kum);
     l.setVariable("month.vatkum", month.vatkum);
-    l.setVariable("month.ipkum", monthPaid.paid());
+    l.setVariable("month.ipkum", monthPaid);
 
     report::Band& s = l.summary;
     s.height = 2 + 3 * kLine + 1;

@@ -45,20 +45,26 @@ size_t qHash(const Key& k, size_t seed = 0) {
     return qHashMulti(seed, k.grcd, k.code, k.standard);
 }
 
-// Through the date and in its month, per government site and standard, in one grouped pass.
+// Through the date and in its month, per government site and standard under contract, in one
+// grouped pass. A contract's shipments begin with its first period (the earliest demand1 of the
+// site and standard), so the rows read are the contract's own, not every year of the site.
 QHash<Key, Sums> sumsOf(Database& db, const QString& table, const QString& condition,
                         const QString& date) {
     QHash<Key, Sums> out;
+    const QString monthStart = date.left(7) + "-01";
     Query q = db.query(
         "select m.grcd, m.code, m.standard, coalesce(sum(m.m3), 0), coalesce(sum(m.hap), 0), "
         "coalesce(sum(case when m.ilja >= ? then m.m3 end), 0), "
         "coalesce(sum(case when m.ilja >= ? then m.hap end), 0) "
-        "from " +
+        "from (select o.grcd, o.code, o.standard, coalesce(min(o.demand1), '') as since "
+        "from r_hyun_order o join r_hyunjang h on h.grcd = o.grcd and h.code = o.code "
+        "where h.kawn_sa = 'K' group by o.grcd, o.code, o.standard) c "
+        "join " +
             table +
-            " m where (m.grcd, m.code) in (select grcd, code from r_hyunjang "
-            "where kawn_sa = 'K') and m.ilja <= ?" +
+            " m on m.grcd = c.grcd and m.code = c.code and m.yun >= substr(c.since, 1, 4) "
+            "and m.yun <= ? and m.ilja >= c.since and m.ilja <= ? and m.standard = c.standard" +
             condition + " group by m.grcd, m.code, m.standard",
-        {date.left(7) + "-01", date.left(7) + "-01", date});
+        {monthStart, monthStart, date.left(4), date});
     while (q.next())
         out[{q.text(0), q.text(1), q.text(2)}] = {
             Decimal::fromDouble(q.number(3), 3), won(q.number(4)),

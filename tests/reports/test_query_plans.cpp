@@ -8,6 +8,7 @@
 #include <QTest>
 #include <functional>
 
+#include "books/daily_receivables_report.h"
 #include "books/government_contracts_report.h"
 #include "core/balances.h"
 #include "core/session.h"
@@ -115,7 +116,7 @@ private slots:
         for (const char* w :
              {"plant targets", "salesperson year", "salesperson month", "balances of all sites",
               "daily sales totals", "monthly statement", "site statistics", "government contracts",
-              "material usage", "truck trips"})
+              "daily receivables", "material usage", "truck trips"})
             QTest::newRow(w) << QString(w);
     }
     void hotQueriesUseIndexes() {
@@ -146,6 +147,7 @@ private slots:
                                                 QDate::fromString(lastDay_, Qt::ISODate));
              }},
             {"government contracts", [&] { governmentContractsReport(db, session_, lastDay_); }},
+            {"daily receivables", [&] { dailyReceivablesReport(db, session_, lastDay_); }},
             {"material usage", [&] { materialUsage(db, month + "-01", lastDay_, "P"); }},
             {"truck trips", [&] {
                  ShipmentInquiry(db).trips(db.scalar("select max(o_carnum) from cholha").toString(),

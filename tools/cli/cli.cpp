@@ -147,9 +147,39 @@ void printUsage(QTextStream& out, const CommandList& list) {
     out << "usage: mixdesk-cli [--db URL] [--config FILE] COMMAND ...\n";
     for (const Command& c : list) out << "  " << c.usage << "\n";
 }
+
+// The command named by the first words of `args` (the longest name wins); sets `words` to the
+// length of its name.
+const Command* commandOf(const QStringList& args, int& words) {
+    const Command* chosen = nullptr;
+    for (const Command& c : allCommands()) {
+        const QStringList name = c.name.split(' ');
+        if (name.size() > args.size() || name.size() <= words) continue;
+        if (args.mid(0, name.size()) == name) {
+            chosen = &c;
+            words = name.size();
+        }
+    }
+    return chosen;
+}
 }  // namespace
 
-int run(const QStringList& arguments, QTextStream& out, QTextStream& err) {
+bool runsElsewhere(const QStringList& arguments) {
+    QStringList args = arguments;
+    // The options before the command, as run() reads them; --help and a bad option are answered
+    // here.
+    while (!args.isEmpty() && args.first().startsWith("--")) {
+        const QString opt = args.takeFirst();
+        if ((opt != "--db" && opt != "--config") || args.isEmpty()) return false;
+        args.removeFirst();
+    }
+    int words = 0;
+    const Command* c = commandOf(args, words);
+    return c && !c->run;
+}
+
+int run(const QStringList& arguments, QTextStream& out, QTextStream& err,
+        const std::function<void()>& beforeCommand) {
     QStringList args = arguments;
     QString dbUrl, config;
     bool dbGiven = false;
@@ -181,22 +211,15 @@ int run(const QStringList& arguments, QTextStream& out, QTextStream& err) {
         }
     }
     const CommandList& list = allCommands();
-    const Command* chosen = nullptr;
     int words = 0;
-    for (const Command& c : list) {
-        const QStringList name = c.name.split(' ');
-        if (name.size() > args.size() || name.size() <= words) continue;
-        if (args.mid(0, name.size()) == name) {
-            chosen = &c;
-            words = name.size();
-        }
-    }
-    if (!chosen) {
+    const Command* chosen = commandOf(args, words);
+    if (!chosen || !chosen->run) {
         err << "mixdesk-cli: unknown command" << (args.isEmpty() ? "" : " " + cite(args.first()))
             << "\n";
         printUsage(err, list);
         return 2;
     }
+    if (beforeCommand) beforeCommand();
     Settings settings(config);
     Context ctx{
         Args(args.mid(words)), settings, dbGiven ? dbUrl : settings.databaseUrl(), out, err, {}};

@@ -73,7 +73,7 @@ struct Context {
 struct Command {
     QString name;  // may hold a space: "user set", "report daily-sales"
     QString usage;
-    std::function<int(Context&)> run;
+    std::function<int(Context&)> run;  // empty: listed here, run by another part (printing.h)
 };
 
 using CommandList = std::vector<Command>;
@@ -84,6 +84,13 @@ bool registerCommands(CommandList commands);
 const CommandList& allCommands();
 
 // Runs the CLI with its arguments (without the program name); returns the exit code.
-int run(const QStringList& arguments, QTextStream& out, QTextStream& err);
+// `beforeCommand` runs just before the chosen command (the help and refusals of the command
+// line need nothing set up).
+int run(const QStringList& arguments, QTextStream& out, QTextStream& err,
+        const std::function<void()>& beforeCommand = {});
+
+// True when the arguments name a command listed without a run here: the caller hands the whole
+// command line to the part that runs it.
+bool runsElsewhere(const QStringList& arguments);
 
 }  // namespace mixdesk::cli

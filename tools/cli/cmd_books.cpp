@@ -5,18 +5,10 @@
 #include <QTextStream>
 #include <cstdio>
 
-#include "books/daily_journal_report.h"
-#include "books/daily_receivables_report.h"
-#include "books/daily_sales_receipts_report.h"
-#include "books/government_contracts_report.h"
-#include "books/receipts_report.h"
 #include "books/receipts_service.h"
-#include "books/sales_list_report.h"
 #include "books/sales_service.h"
-#include "books/vehicle_runs_report.h"
 #include "cli/cli.h"
 #include "core/session.h"
-#include "report/registry.h"
 
 namespace mixdesk::cli {
 
@@ -402,16 +394,6 @@ const bool registered = registerCommands({
      receiptsDelete},
     {"approve-receipts", "approve-receipts --date D [--open] < password", approveReceipts},
 });
-
-const bool reportsRegistered = [] {
-    for (auto* definitions : {&salesListDefinitions, &receiptsReportDefinitions})
-        for (report::ReportDefinition& d : definitions()) report::registerReport(std::move(d));
-    for (auto* definition :
-         {&vehicleRunsDefinition, &dailyReceivablesDefinition, &dailySalesReceiptsDefinition,
-          &dailyJournalDefinition, &governmentContractsDefinition})
-        report::registerReport(definition());
-    return true;
-}();
 
 }  // namespace
 }  // namespace mixdesk::cli

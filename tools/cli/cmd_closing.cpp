@@ -4,10 +4,8 @@
 
 #include "cli/cli.h"
 #include "closing/account_months.h"
-#include "closing/balance_letter_report.h"
 #include "closing/year_closing.h"
 #include "core/session.h"
-#include "report/registry.h"
 
 namespace mixdesk::cli {
 
@@ -88,8 +86,6 @@ int accountMonths(Context& c) {
               << ',' << m.lee << ',' << m.received() << '\n';
     return 0;
 }
-
-const bool reportRegistered = report::registerReport(balanceConfirmationDefinition());
 
 const bool registered = registerCommands({
     {"year-end", "year-end --year Y --book sales|tax [--replace]", yearEnd},

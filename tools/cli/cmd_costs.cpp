@@ -3,8 +3,6 @@
 #include "core/dates.h"
 #include "core/session.h"
 #include "costs/cost_service.h"
-#include "costs/cost_statement_report.h"
-#include "report/registry.h"
 
 namespace mixdesk::cli {
 
@@ -73,7 +71,6 @@ const bool registered = [] {
         {"costs set", setUsage(), costsSet},
         {"costs show", "costs show --year YYYY", costsShow},
     });
-    report::registerReport(costStatementDefinition());
     return true;
 }();
 

@@ -1,17 +1,12 @@
 // `mixdesk-cli order add|list|release`: the order screen's rules for scripts, with the credit
-// check of every save. `mixdesk-cli report order-schedule --date D (--pdf FILE | --text)`: the
-// day's shipment schedule; and the shipment printouts of a period of order dates.
+// check of every save.
 #include <QDate>
 
 #include "cli/cli.h"
 #include "core/session.h"
 #include "core/settings.h"
-#include "orders/credit_report.h"
 #include "orders/credit_service.h"
-#include "orders/order_schedule_report.h"
 #include "orders/order_service.h"
-#include "orders/period_shipments_report.h"
-#include "report/registry.h"
 
 namespace mixdesk::cli {
 
@@ -111,21 +106,6 @@ const bool registered = [] {
          {"order list", "order list --date D (CSV with the approval v_okno)", orderList},
          {"order release", "order release --date D --seq S --reason T < supervisor password",
           orderRelease}});
-    report::registerReport(
-        {"order-schedule",
-         "--date D [--level P|Q|R] (the orders of a delivery date, [레미콘 출하 예정표])",
-         {"--date", "--level"},
-         {},
-         [](report::ReportRequest& r) {
-             const QString date = report::dayOption(r);
-             // The private-order total leaves out what the data level hides.
-             report::applyLevelOption(r);
-             return orderSchedule(r.db, r.session, date, r.settings.pictureFolder());
-         }});
-    for (report::ReportDefinition& d : periodShipmentDefinitions())
-        report::registerReport(std::move(d));
-    report::registerReport(credit::riskDefinition());
-    report::registerReport(credit::releasesDefinition());
     return true;
 }();
 

@@ -1,14 +1,9 @@
-// `mixdesk-cli misu-ilja`: the receivables statistics of every site as of a date; the reports
-// receivables-overview and customer-ledger.
+// `mixdesk-cli misu-ilja`: the receivables statistics of every site as of a date.
 #include <QDate>
 
 #include "cli/cli.h"
 #include "core/session.h"
-#include "receivables/ledger_report.h"
-#include "receivables/overview_report.h"
 #include "receivables/statistics.h"
-#include "report/registry.h"
-#include "report/xlsx.h"
 
 namespace mixdesk::cli {
 
@@ -29,14 +24,6 @@ int misuIlja(Context& c) {
     c.out << receivables::misu_ilja(c.db(), s.first_misu_date, date) << "\n";
     return 0;
 }
-
-const bool reportsRegistered =
-    report::registerReport(receivables::overviewDefinition()) &&
-    report::registerReport(receivables::customerLedgerDefinition()) && [] {
-        for (const char* name : {"receivables-overview", "customer-ledger"})
-            report::setXlsxHeadingRow(name, receivables::kSheetHeadingRow);
-        return true;
-    }();
 
 const bool registered = registerCommands({
     {"misu-ilja", "misu-ilja --date YYYY-MM-DD", misuIlja},

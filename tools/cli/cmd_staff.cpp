@@ -1,11 +1,8 @@
-// Sales targets of the salespersons, and the staff reports.
+// Sales targets of the salespersons and the hand-over of their sites.
 #include "cli/cli.h"
 #include "core/dates.h"
 #include "core/session.h"
-#include "report/registry.h"
-#include "staff/daily_performance_report.h"
 #include "staff/salesperson_handover.h"
-#include "staff/salesperson_month_report.h"
 #include "staff/salesperson_service.h"
 #include "staff/target_service.h"
 
@@ -115,8 +112,6 @@ const bool registered = [] {
         {"salesperson hand-over", "salesperson hand-over --from CODE --to CODE --date YYYY-MM-DD",
          handOver},
     });
-    report::registerReport(reports::salespersonMonthDefinition());
-    report::registerReport(reports::dailyPerformanceDefinition());
     return true;
 }();
 

@@ -10,13 +10,9 @@
 #include "core/dates.h"
 #include "core/session.h"
 #include "masters/customer_service.h"
-#include "report/registry.h"
 #include "tax/etax_invoices.h"
-#include "tax/invoice_list_report.h"
-#include "tax/invoice_report.h"
 #include "tax/invoice_service.h"
 #include "tax/tax_moves.h"
-#include "tax/tax_register_report.h"
 #include "tax/tax_registers.h"
 
 namespace mixdesk::cli {
@@ -200,15 +196,6 @@ int copyMarks(Context& c) {
     c.out << copyInvoiceMarks(c.db(), from, to) << "\n";
     return 0;
 }
-
-const bool reportsRegistered = [] {
-    for (report::ReportDefinition& d : invoiceReportDefinitions())
-        report::registerReport(std::move(d));
-    for (report::ReportDefinition& d : taxRegisterDefinitions())
-        report::registerReport(std::move(d));
-    report::registerReport(invoiceListDefinition());
-    return true;
-}();
 
 const bool registered = registerCommands({
     {"tax-move",

@@ -1,9 +1,6 @@
-// `mixdesk-cli transport-close`: the transport-cost closing of a period into carprice, and the
-// report of its rows.
+// `mixdesk-cli transport-close`: the transport-cost closing of a period into carprice.
 #include "cli/cli.h"
 #include "core/dates.h"
-#include "report/registry.h"
-#include "transport/carry_list_report.h"
 #include "transport/transport_costs.h"
 
 namespace mixdesk::cli {
@@ -45,8 +42,6 @@ int transportClose(Context& c) {
               << z.reason << "\n";
     return 0;
 }
-
-const bool reportRegistered = report::registerReport(transportCostsDefinition());
 
 const bool registered = registerCommands({
     {"transport-close", "transport-close --from D --to D [--day-truck CAR=RATE ...] [--replace]",
