@@ -24,6 +24,7 @@
 #include "transport/carry_list_report.h"
 #include "ui/code_lookup.h"
 #include "ui/entry_keys.h"
+#include "ui/guarded.h"
 #include "ui/prompter.h"
 #include "ui/report_preview.h"
 
@@ -34,7 +35,7 @@ using transport::CarryRow;
 
 namespace {
 
-// The grid's columns and the edit field under each.
+// The grid's columns; the edit field under each has the object name beside the title.
 struct Column {
     const char* head;
     const char* field;
@@ -45,14 +46,32 @@ constexpr Column kColumns[] = {
     {"거 리", "e_ton_dist"},     {"단  가", "e_ton_danga"}, {"횟 수", "e_cont"},
     {"구 분", "e_cont_dist"},    {"단 가", "e_cont_danga"}, {"일횟수", "e_ildang"},
     {"단 가", "e_il_danga"},     {"추가금액", "e_add_kum"}, {"운반비", "e_carry_kum"}};
+enum Field {
+    Ilja,
+    Seq,
+    Car,
+    GrcdName,
+    CodeName,
+    Ton,
+    TonDist,
+    TonDanga,
+    Cont,
+    ContDist,
+    ContDanga,
+    Ildang,
+    IlDanga,
+    AddKum,
+    CarryKum
+};
+
+// A correction may take an amount back, so the counts and amounts may go below zero as the
+// closing's own rows never do; counts, distances and won are whole.
+NumberRule whole(const char* label) {
+    return {label, 0, true};
+}
 
 QString number(double v) {
     return report::formatNumber(v, "#,##0.##");
-}
-
-qint64 whole(const QString& text) {
-    const std::optional<Exact> e = Exact::parse(QString(text).remove(',').trimmed());
-    return e ? e->roundHalfEven() : 0;
 }
 
 }  // namespace
@@ -63,15 +82,14 @@ CarryListScreen::CarryListScreen(ScreenContext& context)
     setWindowTitle("운반비 내역");
     auto* root = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout;
-    const std::pair<const char*, const char*> buttons[] = {
-        {"newbtn", "&1.등록"}, {"edtbtn", "&2.수정"}, {"delbtn", "&3.삭제"}, {"fndbtn", "&4.조회"},
-        {"prnbtn", "&5.출력"}, {"savbtn", "&5.저장"}, {"canbtn", "&6.취소"}, {"clsbtn", "&8.닫기"}};
-    for (const auto& [name, caption] : buttons) {
-        auto* b = new QPushButton(QString::fromUtf8(caption));
-        b->setObjectName(name);
-        b->setAutoDefault(false);
-        bar->addWidget(b);
-    }
+    newbtn_ = addScreenButton(this, bar, "newbtn", "&1.등록");
+    edtbtn_ = addScreenButton(this, bar, "edtbtn", "&2.수정");
+    delbtn_ = addScreenButton(this, bar, "delbtn", "&3.삭제");
+    fndbtn_ = addScreenButton(this, bar, "fndbtn", "&4.조회");
+    prnbtn_ = addScreenButton(this, bar, "prnbtn", "&5.출력");
+    savbtn_ = addScreenButton(this, bar, "savbtn", "&5.저장");
+    canbtn_ = addScreenButton(this, bar, "canbtn", "&6.취소");
+    clsbtn_ = addScreenButton(this, bar, "clsbtn", "&8.닫기");
     bar->addStretch();
     root->addLayout(bar);
 
@@ -96,14 +114,8 @@ CarryListScreen::CarryListScreen(ScreenContext& context)
     fp->addWidget(new QLabel("까지"));
     fp->addWidget(new QLabel("차량코드"));
     fp->addWidget(findCar_);
-    auto* ok = new QPushButton("확  인");
-    ok->setObjectName("findok");
-    auto* no = new QPushButton("취  소");
-    no->setObjectName("findcancel");
-    for (QPushButton* b : {ok, no}) {
-        b->setAutoDefault(false);
-        fp->addWidget(b);
-    }
+    QPushButton* ok = addScreenButton(findPanel_, fp, "findok", "확  인");
+    QPushButton* no = addScreenButton(findPanel_, fp, "findcancel", "취  소");
     findPanel_->hide();
     root->addWidget(findPanel_);
 
@@ -119,51 +131,26 @@ CarryListScreen::CarryListScreen(ScreenContext& context)
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->verticalHeader()->hide();
     root->addWidget(grid_, 1);
+    buildRow(root);
 
-    // The row being added or edited, one field under each column.
-    auto* edits = new QGridLayout;
-    int col = 0;
-    for (const Column& c : kColumns) {
-        edits->addWidget(new QLabel(c.head), 0, col);
-        auto* e = new QLineEdit;
-        e->setObjectName(c.field);
-        edits->addWidget(e, 1, col++);
-    }
-    auto* grcd = new QLineEdit;
-    grcd->setObjectName("e_grcd");
-    grcd->hide();
-    auto* code = new QLineEdit;
-    code->setObjectName("e_code");
-    code->hide();
-    edits->addWidget(grcd, 2, 0);
-    edits->addWidget(code, 2, 1);
-    root->addLayout(edits);
-
-    auto btn = [this](const char* name) { return findChild<QPushButton*>(name); };
-    connect(btn("newbtn"), &QPushButton::clicked, this, &CarryListScreen::startNew);
-    connect(btn("edtbtn"), &QPushButton::clicked, this, &CarryListScreen::startEdit);
-    connect(btn("delbtn"), &QPushButton::clicked, this, &CarryListScreen::removeRow);
-    connect(btn("savbtn"), &QPushButton::clicked, this, &CarryListScreen::save);
-    connect(btn("canbtn"), &QPushButton::clicked, this, &CarryListScreen::cancel);
-    connect(btn("clsbtn"), &QPushButton::clicked, this, &QDialog::accept);
-    connect(btn("prnbtn"), &QPushButton::clicked, this, [this] {
-        try {
+    connect(newbtn_, &QPushButton::clicked, this, &CarryListScreen::startNew);
+    connect(edtbtn_, &QPushButton::clicked, this, &CarryListScreen::startEdit);
+    connect(delbtn_, &QPushButton::clicked, this, &CarryListScreen::removeRow);
+    connect(savbtn_, &QPushButton::clicked, this, &CarryListScreen::save);
+    connect(canbtn_, &QPushButton::clicked, this, &CarryListScreen::cancel);
+    connect(clsbtn_, &QPushButton::clicked, this, &QDialog::accept);
+    connect(prnbtn_, &QPushButton::clicked, this, [this] {
+        guarded(context_.prompter, [this] {
             QPrinter printer;
             ui::outputReport(printout(), ui::ReportOutput::Screen, printer, this);
-        } catch (const DbError& e) {
-            context_.prompter.error(e.userMessage());
-        }
+        });
     });
-    connect(btn("fndbtn"), &QPushButton::clicked, this, [this] {
+    connect(fndbtn_, &QPushButton::clicked, this, [this] {
         findFrom_->setDate(QDate::currentDate());
         findTo_->setDate(QDate::currentDate());
         findCar_->clear();
         findCar_->addItem(QString());
-        try {
-            findCar_->addItems(costs_.vehicles());
-        } catch (const DbError& e) {
-            context_.prompter.error(e.userMessage());
-        }
+        guarded(context_.prompter, [this] { findCar_->addItems(costs_.vehicles()); });
         findPanel_->show();
         findFrom_->setFocus();
     });
@@ -173,73 +160,132 @@ CarryListScreen::CarryListScreen(ScreenContext& context)
     });
     connect(no, &QPushButton::clicked, findPanel_, &QWidget::hide);
 
-    // Enter in the row's fields.
-    auto on = [this](const char* name, EnterAction a) { setEnterAction(field(name), a); };
-    on("e_ilja", [this] {
-        const QString d = field("e_ilja")->text().trimmed();
+    // Corrections are made on one vehicle's list; from the menu only 조회 is offered until a
+    // list is made.
+    const auto browseOne = [this](int m) { return m == Browse && !vehicle_.isEmpty(); };
+    modes_.addButton(newbtn_, browseOne);
+    modes_.addButton(edtbtn_, browseOne);
+    modes_.addButton(delbtn_, browseOne);
+    modes_.addButton(fndbtn_, [](int m) { return m == Browse; });
+    modes_.addButton(prnbtn_, [this](int m) { return m == Browse && !rows_.empty(); });
+    modes_.addButton(savbtn_, [](int m) { return m != Browse; });
+    modes_.addButton(canbtn_, [](int m) { return m != Browse; });
+    wireRowKeys();
+    installEntryKeys(this);
+    setMode(Browse);
+    resize(1100, 640);
+}
+
+void CarryListScreen::buildRow(QBoxLayout* root) {
+    auto* edits = new QGridLayout;
+    QLineEdit* e[std::size(kColumns)];
+    for (int col = 0; col < int(std::size(kColumns)); ++col) {
+        edits->addWidget(new QLabel(kColumns[col].head), 0, col);
+        e[col] = new QLineEdit;
+        e[col]->setObjectName(kColumns[col].field);
+        edits->addWidget(e[col], 1, col);
+    }
+    grcd_ = new QLineEdit;
+    grcd_->setObjectName("e_grcd");
+    grcd_->hide();
+    code_ = new QLineEdit;
+    code_->setObjectName("e_code");
+    code_->hide();
+    edits->addWidget(grcd_, 2, 0);
+    edits->addWidget(code_, 2, 1);
+    root->addLayout(edits);
+
+    ilja_ = e[Ilja];
+    seq_ = e[Seq];
+    car_ = e[Car];
+    grcdName_ = e[GrcdName];
+    codeName_ = e[CodeName];
+    contDist_ = e[ContDist];
+    carryKum_ = e[CarryKum];
+    carryKum_->setReadOnly(true);
+    // Every number moves the row's amount on.
+    const EnterAction sum = [this] {
+        recompute();
+        return EnterOutcome::MoveOn;
+    };
+    Prompter& p = context_.prompter;
+    ton_ = NumberField(e[Ton], p, {"적재량", 2, true}, "#,##0.##", sum);
+    tonDist_ = NumberField(e[TonDist], p, whole("거리"), "#,##0", [this] {
+        const std::optional<Exact> d = tonDist_.peek();
+        std::optional<qint64> price;
+        if (!guarded(context_.prompter,
+                     [&] { price = costs_.distancePrice(d ? d->roundHalfEven() : 0); }))
+            return EnterOutcome::Stay;
+        tonDanga_.edit()->setText(QString::number(price.value_or(0)));
+        recompute();
+        return EnterOutcome::MoveOn;
+    });
+    tonDanga_ = NumberField(e[TonDanga], p, whole("단가"), "#,##0", sum);
+    cont_ = NumberField(e[Cont], p, whole("횟수"), "#,##0", sum);
+    contDanga_ = NumberField(e[ContDanga], p, whole("단가"), "#,##0", sum);
+    ildang_ = NumberField(e[Ildang], p, whole("일횟수"), "#,##0", sum);
+    ilDanga_ = NumberField(e[IlDanga], p, whole("단가"), "#,##0", sum);
+    addKum_ = NumberField(e[AddKum], p, whole("추가금액"), "#,##0", sum);
+
+    // The key (date, number, vehicle) is typed once; the number is the program's.
+    modes_.addField(ilja_, EntryModes::Lock::InEdit);
+    modes_.addField(seq_, EntryModes::Lock::Always);
+    modes_.addField(car_, EntryModes::Lock::InEdit);
+    for (int col = GrcdName; col < int(std::size(kColumns)); ++col) modes_.addField(e[col]);
+    modes_.addField(grcd_);
+    modes_.addField(code_);
+}
+
+void CarryListScreen::wireRowKeys() {
+    setEnterAction(ilja_, [this] {
+        const QString d = ilja_->text().trimmed();
         if (d.isEmpty()) {
             context_.prompter.inform("일자를 등록하시오.");
             return EnterOutcome::Stay;
         }
-        if (mode_ == Adding) field("e_seq")->setText(costs_.nextSeq(d));
+        if (modes_.mode() == Adding) seq_->setText(costs_.nextSeq(d));
         return EnterOutcome::MoveOn;
     });
-    on("e_car", [this] {
-        const QString car = field("e_car")->text().trimmed();
+    setEnterAction(car_, [this] {
+        const QString car = car_->text().trimmed();
         if (!costs_.vehicleExists(car)) {
             context_.prompter.inform("차량 코드가 존재하지 않습니다.");
             return EnterOutcome::Stay;
         }
-        field("e_cont_dist")->setText(costs_.costClass(car));
+        contDist_->setText(costs_.costClass(car));
         return EnterOutcome::MoveOn;
     });
-    setEnterAction(field("e_grcd_name"), [this] {
+    setEnterAction(grcdName_, [this] {
         LookupRequest req;
         req.kind = lookup_kind::Customer;
-        req.text = field("e_grcd_name")->text();
+        req.text = grcdName_->text();
         const LookupResult r = code_find(context_.db, context_.prompter, req, this);
         if (!r.found) return EnterOutcome::Stay;
-        field("e_grcd")->setText(r.code);
-        field("e_grcd_name")->setText(r.name);
+        grcd_->setText(r.code);
+        grcdName_->setText(r.name);
         return EnterOutcome::MoveOn;
     });
-    on("e_code_name", [this] {
+    setEnterAction(codeName_, [this] {
         LookupRequest req;
         req.kind = lookup_kind::Site;
-        req.customer = field("e_grcd")->text();
-        req.text = field("e_code_name")->text();
+        req.customer = grcd_->text();
+        req.text = codeName_->text();
         const LookupResult r = code_find(context_.db, context_.prompter, req, this);
         if (!r.found) return EnterOutcome::Stay;
-        field("e_code")->setText(r.code);
-        field("e_code_name")->setText(r.name);
+        code_->setText(r.code);
+        codeName_->setText(r.name);
         return EnterOutcome::MoveOn;
     });
-    on("e_ton_dist", [this] {
-        const std::optional<qint64> p = costs_.distancePrice(whole(field("e_ton_dist")->text()));
-        field("e_ton_danga")->setText(QString::number(p.value_or(0)));
+    setEnterAction(carryKum_, [this] {
         recompute();
-        return EnterOutcome::MoveOn;
-    });
-    on("e_carry_kum", [this] {
-        recompute();
-        findChild<QPushButton*>("savbtn")->setFocus();
+        savbtn_->setFocus();
         return EnterOutcome::Stay;
     });
-    for (const char* f : {"e_seq", "e_ton", "e_ton_danga", "e_cont", "e_cont_dist", "e_cont_danga",
-                          "e_ildang", "e_il_danga", "e_add_kum"})
-        on(f, [this] {
+    for (QLineEdit* e : {seq_, contDist_})
+        setEnterAction(e, [this] {
             recompute();
             return EnterOutcome::MoveOn;
         });
-    installEntryKeys(this);
-    setMode(Browse);
-    // From the menu only 조회 is offered until a list is made.
-    for (const char* b : {"newbtn", "edtbtn", "delbtn", "prnbtn"}) btn(b)->setEnabled(false);
-    resize(1100, 640);
-}
-
-QLineEdit* CarryListScreen::field(const char* name) const {
-    return findChild<QLineEdit*>(name);
 }
 
 void CarryListScreen::showRows(const QString& from, const QString& to, std::vector<CarryRow> rows) {
@@ -256,12 +302,8 @@ void CarryListScreen::search() {
     to_ = findTo_->date().toString("yyyy-MM-dd");
     vehicle_ = findCar_->currentText();
     searched_ = true;
-    try {
-        rows_ = costs_.list(from_, to_, vehicle_);
-    } catch (const DbError& e) {
-        context_.prompter.error(e.userMessage());
+    if (!guarded(context_.prompter, [this] { rows_ = costs_.list(from_, to_, vehicle_); }))
         rows_.clear();
-    }
     showList();
     setMode(Browse);
 }
@@ -302,55 +344,39 @@ const CarryRow* CarryListScreen::currentRow() const {
 }
 
 void CarryListScreen::setMode(int mode) {
-    mode_ = mode;
-    const bool browse = mode == Browse;
-    const bool one = !vehicle_.isEmpty();
-    auto btn = [this](const char* name) { return findChild<QPushButton*>(name); };
-    btn("newbtn")->setEnabled(browse && one);
-    btn("edtbtn")->setEnabled(browse && one);
-    btn("delbtn")->setEnabled(browse && one);
-    btn("fndbtn")->setEnabled(browse);
-    btn("prnbtn")->setEnabled(browse && !rows_.empty());
-    btn("savbtn")->setEnabled(!browse);
-    btn("canbtn")->setEnabled(!browse);
-    grid_->setEnabled(browse);
-    for (const Column& c : kColumns) field(c.field)->setEnabled(!browse);
-    field("e_carry_kum")->setReadOnly(true);
-    if (mode == Editing)
-        for (const char* f : {"e_ilja", "e_seq", "e_car"}) field(f)->setEnabled(false);
-    if (mode == Adding) field("e_seq")->setEnabled(false);
-}
-
-void CarryListScreen::clearFields() {
-    for (const Column& c : kColumns) field(c.field)->clear();
-    field("e_grcd")->clear();
-    field("e_code")->clear();
+    modes_.setMode(mode);
+    grid_->setEnabled(mode == Browse);
 }
 
 void CarryListScreen::recompute() {
-    const CarryRow r = fromFields();
-    field("e_carry_kum")
-        ->setText(QString::number(r.ton_danga + r.cont_danga + r.il_danga + r.add_kum));
+    if (const std::optional<CarryRow> r = fromFields(false))
+        carryKum_->setText(
+            QString::number(r->ton_danga + r->cont_danga + r->il_danga + r->add_kum));
 }
 
-CarryRow CarryListScreen::fromFields() const {
+std::optional<CarryRow> CarryListScreen::fromFields(bool refuse) const {
+    std::optional<Exact> n[8];
+    int i = 0;
+    for (const NumberField* f :
+         {&ton_, &tonDist_, &tonDanga_, &cont_, &contDanga_, &ildang_, &ilDanga_, &addKum_})
+        if (!(n[i++] = refuse ? f->value() : f->peek())) return std::nullopt;
     CarryRow r;
-    r.ilja = field("e_ilja")->text().trimmed();
-    r.seq = field("e_seq")->text().trimmed();
-    r.car_num_1 = field("e_car")->text().trimmed();
-    r.grcd = field("e_grcd")->text();
-    r.grcd_name = field("e_grcd_name")->text();
-    r.code = field("e_code")->text();
-    r.code_name = field("e_code_name")->text();
-    r.ton = Exact::parse(field("e_ton")->text().remove(',').trimmed()).value_or(Exact());
-    r.ton_dist = whole(field("e_ton_dist")->text());
-    r.ton_danga = whole(field("e_ton_danga")->text());
-    r.cont = whole(field("e_cont")->text());
-    r.cont_dist = field("e_cont_dist")->text();
-    r.cont_danga = whole(field("e_cont_danga")->text());
-    r.ildang = whole(field("e_ildang")->text());
-    r.il_danga = whole(field("e_il_danga")->text());
-    r.add_kum = whole(field("e_add_kum")->text());
+    r.ilja = ilja_->text().trimmed();
+    r.seq = seq_->text().trimmed();
+    r.car_num_1 = car_->text().trimmed();
+    r.grcd = grcd_->text();
+    r.grcd_name = grcdName_->text();
+    r.code = code_->text();
+    r.code_name = codeName_->text();
+    r.ton = *n[0];
+    r.ton_dist = n[1]->roundHalfEven();
+    r.ton_danga = n[2]->roundHalfEven();
+    r.cont = n[3]->roundHalfEven();
+    r.cont_dist = contDist_->text();
+    r.cont_danga = n[4]->roundHalfEven();
+    r.ildang = n[5]->roundHalfEven();
+    r.il_danga = n[6]->roundHalfEven();
+    r.add_kum = n[7]->roundHalfEven();
     return r;
 }
 
@@ -363,18 +389,14 @@ void CarryListScreen::startNew() {
         context_.prompter.inform("<<<합계 부분이나 총합계 부분에서는 등록이 안됨>>>");
         return;
     }
-    clearFields();
+    modes_.clear();
     editing_.reset();
     setMode(Adding);
-    field("e_car")->setText(vehicle_);
-    field("e_ilja")->setText(dates::today());
-    try {
-        field("e_cont_dist")->setText(costs_.costClass(vehicle_));
-    } catch (const DbError& e) {
-        context_.prompter.error(e.userMessage());
-    }
-    field("e_ilja")->setFocus();
-    field("e_ilja")->selectAll();
+    car_->setText(vehicle_);
+    ilja_->setText(dates::today());
+    guarded(context_.prompter, [this] { contDist_->setText(costs_.costClass(vehicle_)); });
+    ilja_->setFocus();
+    ilja_->selectAll();
 }
 
 void CarryListScreen::startEdit() {
@@ -384,7 +406,7 @@ void CarryListScreen::startEdit() {
         context_.prompter.inform("<<<합계 부분이나 총합계 부분은 수정이 안됨>>>");
         return;
     }
-    clearFields();
+    modes_.clear();
     const QString values[] = {r->ilja,
                               r->seq,
                               r->car_num_1,
@@ -400,36 +422,50 @@ void CarryListScreen::startEdit() {
                               QString::number(r->il_danga),
                               QString::number(r->add_kum),
                               QString::number(r->carry_kum)};
-    int i = 0;
-    for (const Column& c : kColumns) field(c.field)->setText(values[i++]);
-    field("e_grcd")->setText(r->grcd);
-    field("e_code")->setText(r->code);
+    QLineEdit* const fields[] = {ilja_,
+                                 seq_,
+                                 car_,
+                                 grcdName_,
+                                 codeName_,
+                                 ton_.edit(),
+                                 tonDist_.edit(),
+                                 tonDanga_.edit(),
+                                 cont_.edit(),
+                                 contDist_,
+                                 contDanga_.edit(),
+                                 ildang_.edit(),
+                                 ilDanga_.edit(),
+                                 addKum_.edit(),
+                                 carryKum_};
+    for (size_t i = 0; i < std::size(fields); ++i) fields[i]->setText(values[i]);
+    grcd_->setText(r->grcd);
+    code_->setText(r->code);
     editing_ = std::make_pair(r->ilja, r->seq);
     setMode(Editing);
     context_.prompter.inform("<<<일자, 순번, 차량번호는 수정이 안됨>>>");
-    field("e_grcd_name")->setFocus();
+    grcdName_->setFocus();
 }
 
 void CarryListScreen::save() {
-    CarryRow r = fromFields();
-    if (mode_ == Editing && editing_) {
-        r.ilja = editing_->first;
-        r.seq = editing_->second;
+    if (modes_.browsing()) return;
+    std::optional<CarryRow> r = fromFields(true);
+    if (!r) return;
+    if (modes_.mode() == Editing && editing_) {
+        r->ilja = editing_->first;
+        r->seq = editing_->second;
     }
-    try {
-        const QString refusal = costs_.save(r, mode_ == Adding);
+    guarded(context_.prompter, [&] {
+        const QString refusal = costs_.save(*r, modes_.mode() == Adding);
         if (!refusal.isEmpty()) {
             context_.prompter.inform(refusal);
             return;
         }
         editing_.reset();
-        clearFields();
+        modes_.clear();
         rows_ = costs_.list(from_, to_, vehicle_);
         showList();
         setMode(Browse);
-    } catch (const DbError& e) {
-        context_.prompter.error(e.userMessage());
-    }
+    });
 }
 
 void CarryListScreen::removeRow() {
@@ -440,19 +476,17 @@ void CarryListScreen::removeRow() {
         return;
     }
     if (!context_.prompter.confirm("삭제하겠습니까?")) return;
-    try {
+    guarded(context_.prompter, [&] {
         costs_.remove(r->ilja, r->seq);
         rows_ = costs_.list(from_, to_, vehicle_);
         showList();
         setMode(Browse);
-    } catch (const DbError& e) {
-        context_.prompter.error(e.userMessage());
-    }
+    });
 }
 
 void CarryListScreen::cancel() {
     editing_.reset();
-    clearFields();
+    modes_.clear();
     setMode(Browse);
 }
 

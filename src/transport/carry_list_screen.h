@@ -6,12 +6,16 @@
 
 #include "report/document.h"
 #include "transport/transport_costs.h"
+#include "ui/entry_modes.h"
+#include "ui/number_input.h"
 #include "ui/screen_registry.h"
 
+class QBoxLayout;
 class QComboBox;
 class QDateEdit;
 class QFrame;
 class QLineEdit;
+class QPushButton;
 class QTableWidget;
 
 namespace mixdesk {
@@ -30,7 +34,7 @@ public:
     // "확  인" of the search panel: the rows of the period (and vehicle when chosen).
     void search();
     const std::vector<transport::CarryRow>& rows() const { return rows_; }
-    int mode() const { return mode_; }
+    int mode() const { return modes_.mode(); }
 
     void startNew();
     void startEdit();
@@ -43,17 +47,19 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    QLineEdit* field(const char* name) const;
+    void buildRow(QBoxLayout* root);
+    void wireRowKeys();
     void showList();
     void setMode(int mode);
-    void clearFields();
     void recompute();
-    transport::CarryRow fromFields() const;
+    // The row as typed; none while a number field holds a text that is no number (with
+    // `refuse`, its refusal is shown and it takes the focus).
+    std::optional<transport::CarryRow> fromFields(bool refuse) const;
     const transport::CarryRow* currentRow() const;
 
     ScreenContext context_;
     transport::TransportCosts costs_;
-    int mode_ = Browse;
+    EntryModes modes_;
     QString from_, to_, vehicle_;
     bool searched_ = false;
     std::vector<transport::CarryRow> rows_;
@@ -64,6 +70,10 @@ private:
     QDateEdit* findFrom_;
     QDateEdit* findTo_;
     QComboBox* findCar_;
+    QPushButton *newbtn_, *edtbtn_, *delbtn_, *fndbtn_, *prnbtn_, *savbtn_, *canbtn_, *clsbtn_;
+    // The row being added or edited, one field under each grid column; the codes hidden.
+    QLineEdit *ilja_, *seq_, *car_, *grcdName_, *codeName_, *contDist_, *carryKum_, *grcd_, *code_;
+    NumberField ton_, tonDist_, tonDanga_, cont_, contDanga_, ildang_, ilDanga_, addKum_;
 };
 
 }  // namespace mixdesk

@@ -19,6 +19,7 @@
 #include "core/session.h"
 #include "core/settings.h"
 #include "report/formats.h"
+#include "ui/guarded.h"
 #include "ui/number_input.h"
 #include "ui/password_panel.h"
 #include "ui/prompter.h"
@@ -587,15 +588,7 @@ bool EntryScreen::numbersValid() {
 }
 
 bool EntryScreen::runGuarded(const std::function<void()>& action) {
-    try {
-        action();
-        return true;
-    } catch (const DbError& e) {
-        prompter_.error(e.userMessage());
-    } catch (const std::exception& e) {
-        prompter_.error(QString::fromUtf8(e.what()));
-    }
-    return false;
+    return guarded(prompter_, action);
 }
 
 void EntryScreen::startNew() {

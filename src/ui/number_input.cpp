@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 
+#include "report/formats.h"
 #include "ui/entry_keys.h"
 #include "ui/prompter.h"
 
@@ -75,13 +76,15 @@ QString numberRefusal(const QString& text, const NumberRule& rule) {
     return {};
 }
 
-void installNumberField(QLineEdit* field, Prompter& prompter, NumberRule rule) {
+void installNumberField(QLineEdit* field, Prompter& prompter, NumberRule rule, EnterAction then) {
     Prompter* p = &prompter;
-    setEnterAction(field, [field, p, rule]() {
+    setEnterAction(field, [field, p, rule, then]() {
         const QString refusal = numberRefusal(field->text(), rule);
-        if (refusal.isEmpty()) return EnterOutcome::MoveOn;
-        p->inform(refusal);
-        return EnterOutcome::Stay;
+        if (!refusal.isEmpty()) {
+            p->inform(refusal);
+            return EnterOutcome::Stay;
+        }
+        return then ? then() : EnterOutcome::MoveOn;
     });
 }
 
@@ -94,6 +97,42 @@ std::optional<money::Exact> checkNumberField(QLineEdit* field, Prompter& prompte
         return std::nullopt;
     }
     return parseNumber(field->text());
+}
+
+std::optional<money::Exact> checkNumber(const QString& text, Prompter& prompter,
+                                        const NumberRule& rule) {
+    const QString refusal = numberRefusal(text, rule);
+    if (!refusal.isEmpty()) {
+        prompter.inform(refusal);
+        return std::nullopt;
+    }
+    return parseNumber(text);
+}
+
+NumberField::NumberField(QLineEdit* edit, Prompter& prompter, NumberRule rule, QString format,
+                         EnterAction then)
+    : edit_(edit), prompter_(&prompter), rule_(std::move(rule)), format_(std::move(format)) {
+    edit_->setAlignment(Qt::AlignRight);
+    installNumberField(edit_, prompter, rule_, std::move(then));
+}
+
+std::optional<money::Exact> NumberField::value() const {
+    return checkNumberField(edit_, *prompter_, rule_);
+}
+
+std::optional<money::Exact> NumberField::peek() const {
+    if (!numberRefusal(edit_->text(), rule_).isEmpty()) return std::nullopt;
+    return parseNumber(edit_->text());
+}
+
+void NumberField::show(const money::Exact& v) const {
+    edit_->setText(report::formatNumber(v.toDouble(), format_));
+}
+
+bool numbersValid(std::initializer_list<const NumberField*> fields) {
+    for (const NumberField* f : fields)
+        if (!f->value()) return false;
+    return true;
 }
 
 }  // namespace mixdesk

@@ -183,6 +183,30 @@ private slots:
         f.click("edtbtn");
         QCOMPARE(f.prompter.last(), QString("<<<일자, 순번, 차량번호는 수정이 안됨>>>"));
         QVERIFY(!f.get("e_seq")->isEnabled());
+        QVERIFY(!f.get("e_ilja")->isEnabled());
+        QVERIFY(!f.get("e_car")->isEnabled());
+        // A unit typed into a count or an amount is refused, on Enter and at 저장, and never
+        // saved or summed as 0.
+        const QString amount = f.get("e_carry_kum")->text();
+        for (const auto& [field, refusal] :
+             {std::pair{"e_add_kum", "추가금액을 숫자로 입력하시오."},
+              std::pair{"e_cont", "횟수를 숫자로 입력하시오."},
+              std::pair{"e_ton_danga", "단가를 소수점 없이 입력하시오."}}) {
+            const QString before = f.get(field)->text();
+            f.type(field, QString(field) == "e_ton_danga" ? "650.5" : "3t");
+            f.enter(field);
+            QCOMPARE(f.prompter.last(), QString(refusal));
+            QCOMPARE(f.focused(), QString(field));
+            f.prompter.shown.clear();
+            f.click("savbtn");
+            QCOMPARE(f.prompter.last(), QString(refusal));
+            QCOMPARE(f.focused(), QString(field));
+            QCOMPARE(f.screen->mode(), int(CarryListScreen::Editing));
+            QCOMPARE(f.get("e_carry_kum")->text(), amount);
+            QCOMPARE(f.db().scalar("select carry_kum from carprice where seq = '1'").toLongLong(),
+                     qint64(50000));
+            f.get(field)->setText(before);
+        }
         f.type("e_add_kum", "1000");
         f.click("savbtn");
         QCOMPARE(f.db().scalar("select carry_kum from carprice where seq = '1'").toLongLong(),
