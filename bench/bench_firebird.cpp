@@ -84,8 +84,7 @@ void balancesFloor(benchmark::State& state, Plant* p) {
 
 // Closing the last year again: every row of the year replaced in one transaction.
 void yearClosing(benchmark::State& state, Plant* p) {
-    YearClosing c(*p->db, p->session.cur_saup, p->session.first_misu_date,
-                  balances::Book::Sales);
+    YearClosing c(*p->db, p->session.cur_saup, p->session.first_misu_date, balances::Book::Sales);
     int sites = 0;
     for (auto _ : state) sites = c.closeYear(p->year, true).sitesClosed;
     state.counters["sites"] = sites;
@@ -119,8 +118,8 @@ int main(int argc, char** argv) {
               {"postgresql", "MIXDESK_BENCH_POSTGRES"}}) {
             const QString url = qEnvironmentVariable(variable);
             if (url.isEmpty())
-                bench::say(QString("%1 not set: no %2 plant")
-                               .arg(variable, QString::fromStdString(name)));
+                bench::say(
+                    QString("%1 not set: no %2 plant").arg(variable, QString::fromStdString(name)));
             else
                 plants.push_back(openPlant(name, url));
         }

@@ -38,8 +38,7 @@ QVariant asColumn(const QVariant& v, schema::Type type) {
         case schema::Type::Number:
             return v.isNull() ? QVariant(QMetaType(QMetaType::Double)) : QVariant(v.toDouble());
         case schema::Type::Integer:
-            return v.isNull() ? QVariant(QMetaType(QMetaType::LongLong))
-                              : QVariant(v.toLongLong());
+            return v.isNull() ? QVariant(QMetaType(QMetaType::LongLong)) : QVariant(v.toLongLong());
         case schema::Type::Text:
             return v.isNull() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(v.toString());
     }
@@ -52,11 +51,18 @@ QSet<QString> tablesPresent(Database& db) {
     return names;
 }
 
+// The migrations write one row per approval book ('' for nothing approved yet); a database that
+// holds only those has no rows of its own.
+QString ownRows(const schema::Table& t) {
+    return t.name == "approved_through" ? " where ilja <> ''" : QString();
+}
+
 QStringList tablesWithRows(Database& db) {
     const QSet<QString> present = tablesPresent(db);
     QStringList full;
     for (const schema::Table& t : schema::tables())
-        if (present.contains(t.name) && db.exists("select 1 from " + t.name)) full << t.name;
+        if (present.contains(t.name) && db.exists("select 1 from " + t.name + ownRows(t)))
+            full << t.name;
     return full;
 }
 
@@ -119,8 +125,7 @@ QStringList differences(const TableTally& a, const TableTally& b) {
     for (size_t i = 0; i < a.hundredths.size(); ++i)
         if (a.hundredths[i].second != b.hundredths[i].second)
             out << QString("%1.%2: sum %3, copy %4")
-                       .arg(a.table, a.hundredths[i].first,
-                            hundredthsText(a.hundredths[i].second),
+                       .arg(a.table, a.hundredths[i].first, hundredthsText(a.hundredths[i].second),
                             hundredthsText(b.hundredths[i].second));
     return out;
 }
@@ -155,6 +160,8 @@ CopyOutcome copyDatabase(Database& from, Database& to, const CopyProgress& progr
     }
     schema::migrate(to);
     try {
+        // What the migrations wrote into the empty target makes way for the source's rows.
+        emptyTables(to);
         for (const schema::Table& t : schema::tables()) copyTable(from, to, t, progress);
         for (const schema::Table& t : schema::tables()) {
             TableTally source = tally(from, t);

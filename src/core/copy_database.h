@@ -2,8 +2,8 @@
 
 #include <QString>
 #include <QStringList>
-#include <utility>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace mixdesk {

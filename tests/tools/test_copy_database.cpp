@@ -125,8 +125,7 @@ private slots:
         for (size_t i = 0; i < back.size(); ++i) {
             QCOMPARE(back[i].table, sourceTallies[i].table);
             QCOMPARE(back[i].rows, sourceTallies[i].rows);
-            QVERIFY2(back[i].hundredths == sourceTallies[i].hundredths,
-                     qPrintable(back[i].table));
+            QVERIFY2(back[i].hundredths == sourceTallies[i].hundredths, qPrintable(back[i].table));
         }
         QCOMPARE(texts(chain.last()), sourceTexts);
         // The copy carries the schema's version: the program opens it without an upgrade.
@@ -158,8 +157,7 @@ private slots:
             << QStringList{"--from", "sqlite:/tmp/x.db", "--to", "sqlite:/tmp/x.db"}
             << "same database";
         QTest::newRow("unknown scheme")
-            << QStringList{"--from", "sqlite:/tmp/x.db", "--to", "mysql://a@b/c"}
-            << "sqlite:";
+            << QStringList{"--from", "sqlite:/tmp/x.db", "--to", "mysql://a@b/c"} << "sqlite:";
     }
     void refusesBadArguments() {
         QFETCH(QStringList, args);

@@ -66,8 +66,8 @@ std::optional<Load> Dialect1Dispatcher::shipOnce(const QString& time) {
     const double m3 = std::min(std::round(c.left * 100), truck.m3 * 100.0) / 100;
 
     const QString prefix = QString(date_).remove('-');
-    const auto last = s_.select("select max(o_ccode) from cholha where o_ccode like " +
-                                literal(prefix + "____"));
+    const auto last =
+        s_.select("select max(o_ccode) from cholha where o_ccode like " + literal(prefix + "____"));
     const QString lastTicket = last.empty() ? QString() : last[0][0].toString();
     const int n = lastTicket.isEmpty() ? 1 : lastTicket.right(4).toInt() + 1;
     Load load{prefix + QString("%1").arg(n, 4, 10, QChar('0')), c.seq, truck.code, time, m3, 0};
@@ -90,8 +90,8 @@ std::optional<Load> Dialect1Dispatcher::shipOnce(const QString& time) {
                "v_ftime = case when v_ftime is null or v_ftime = \"00:00\" then " +
                hhmm + " else v_ftime end, v_ltime = " + hhmm + ", v_cincout = " + hhmm +
                ", v_state = case when order_m3 > coalesce(v_outorder, 0) + " + q +
-               " then \"ING\" else \"END\" end where ilja = " + day + " and seq = " +
-               literal(c.seq));
+               " then \"ING\" else \"END\" end where ilja = " + day +
+               " and seq = " + literal(c.seq));
     const auto left = s_.select("select v_reorder from r_suju where ilja = " + day +
                                 " and seq = " + literal(c.seq));
     load.remaining = left.empty() ? 0 : left[0][0].toDouble();

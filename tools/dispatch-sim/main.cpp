@@ -31,7 +31,10 @@ QString firebirdTarget(const QString& url, QString* user) {
         const QUrl u(url);
         if (!u.isValid() || u.path().size() < 2) return {};
         if (!u.userName().isEmpty()) *user = u.userName();
-        return QString("%1/%2:%3").arg(u.host().isEmpty() ? "localhost" : u.host()).arg(u.port(3050)).arg(u.path());
+        return QString("%1/%2:%3")
+            .arg(u.host().isEmpty() ? "localhost" : u.host())
+            .arg(u.port(3050))
+            .arg(u.path());
     }
     if (url.startsWith("firebird:")) return url.mid(9);
     return {};
