@@ -6,9 +6,12 @@
 #include <QTextStream>
 #include <QThread>
 #include <QTime>
+#include <QUrl>
+#include <functional>
 
 #include "core/database.h"
 #include "core/settings.h"
+#include "dialect1_dispatcher.h"
 #include "dispatcher.h"
 
 using namespace mixdesk;
@@ -18,6 +21,23 @@ namespace {
 int fail(const QString& message) {
     QTextStream(stderr) << "mixdesk-dispatch-sim: " << message << "\n";
     return 2;
+}
+
+// The client library's name of a Firebird database URL: the file (embedded) or host/port:file,
+// and the user; empty when the URL is not a Firebird one.
+QString firebirdTarget(const QString& url, QString* user) {
+    *user = "SYSDBA";
+    if (url.startsWith("firebird://")) {
+        const QUrl u(url);
+        if (!u.isValid() || u.path().size() < 2) return {};
+        if (!u.userName().isEmpty()) *user = u.userName();
+        return QString("%1/%2:%3")
+            .arg(u.host().isEmpty() ? "localhost" : u.host())
+            .arg(u.port(3050))
+            .arg(u.path());
+    }
+    if (url.startsWith("firebird:")) return url.mid(9);
+    return {};
 }
 
 bool readCount(const QCommandLineParser& p, const QString& name, qint64 min, qint64* out) {
@@ -39,7 +59,9 @@ int main(int argc, char** argv) {
                   {"date", "order date yyyy-mm-dd", "D"},
                   {"seed", "seed of the truck choice (default 1)", "N"},
                   {"loads", "stop after N loads (default: until every order is shipped)", "N"},
-                  {"every", "ship one load every N seconds, stamped with the clock", "SECONDS"}});
+                  {"every", "ship one load every N seconds, stamped with the clock", "SECONDS"},
+                  {"dialect1",
+                   "speak as the plant's program: own Firebird connection, dialect-1 SQL text"}});
     if (!p.parse(app.arguments())) return fail(p.errorText());
     if (p.isSet("help")) {
         QTextStream(stdout) << p.helpText();
@@ -59,16 +81,13 @@ int main(int argc, char** argv) {
     const Settings settings(p.value("config"));
     const QString url = p.isSet("db") ? p.value("db") : settings.databaseUrl();
     QTextStream out(stdout);
-    try {
-        std::unique_ptr<Database> db = Database::open(url, settings.databasePassword());
-        dispatch::Dispatcher dispatcher(*db, date, quint32(seed));
-        if (dispatcher.trucks().empty()) return fail("no truck with a capacity in car_code");
+    const auto run = [&](const std::function<std::optional<dispatch::Load>(const QString&)>& ship) {
         QTime clock(7, 0);
         qint64 shipped = 0;
         while (loads < 0 || shipped < loads) {
             if (every > 0 && shipped > 0) QThread::sleep(every);
             const QString time = (every > 0 ? QTime::currentTime() : clock).toString("HH:mm:ss");
-            const std::optional<dispatch::Load> l = dispatcher.shipOne(time);
+            const std::optional<dispatch::Load> l = ship(time);
             if (!l) break;
             ++shipped;
             clock = clock.addSecs(6 * 60);
@@ -78,6 +97,30 @@ int main(int argc, char** argv) {
             out.flush();
         }
         out << shipped << " loads\n";
+    };
+    if (p.isSet("dialect1")) {
+        QString user;
+        const QString target = firebirdTarget(url, &user);
+        if (target.isEmpty())
+            return fail("--dialect1 needs a firebird: or firebird:// database URL");
+        try {
+            dispatch::Dialect1Session session(target, user, settings.databasePassword());
+            dispatch::Dialect1Dispatcher dispatcher(session, date, quint32(seed));
+            if (dispatcher.trucks().empty()) return fail("no truck with a capacity in car_code");
+            run([&](const QString& time) { return dispatcher.shipOne(time); });
+            if (dispatcher.retries() > 0)
+                QTextStream(stderr) << "mixdesk-dispatch-sim: " << dispatcher.retries()
+                                    << " loads taken again after a conflict\n";
+        } catch (const dispatch::Dialect1Error& e) {
+            return fail(QString::fromStdString(e.what()));
+        }
+        return 0;
+    }
+    try {
+        std::unique_ptr<Database> db = Database::open(url, settings.databasePassword());
+        dispatch::Dispatcher dispatcher(*db, date, quint32(seed));
+        if (dispatcher.trucks().empty()) return fail("no truck with a capacity in car_code");
+        run([&](const QString& time) { return dispatcher.shipOne(time); });
     } catch (const DbError& e) {
         return fail(e.userMessage());
     }
