@@ -1,8 +1,8 @@
 // The tax-book summaries and registers of the last month and the last twelve months of the
 // large demo plant (SQLite), each against the floor of the grouped sums it prints or the rows it
 // lists; a table of program, floor and ratio closes the run. The plant has no tax book of its own:
-// the first run copies every sales row into the tax book, marks each month's rows of a site
-// as one invoice dated the 28th and writes those invoices, in a plant file of its own.
+// the first run copies every sales row into the tax book, marks them as invoices of each month
+// dated the 28th and writes those invoices, in a plant file of its own.
 //
 //   bench_tax_registers [--benchmark_filter=...]
 //   MIXDESK_BENCH_TAX_SQLITE=/path/plant.db  file of the SQLite plant with its tax book
@@ -34,7 +34,9 @@ TaxRegisterPeriod month, year;
 
 using bench::say;
 
-// Every sales row into the tax book, a site's month as one invoice on the 28th.
+// Every sales row into the tax book. An invoice number is unique in its year and runs to 50
+// in each of 50 books: a month is one book (its number), and the customers sharing a number
+// (their own number modulo 50) are one invoice of it on the 28th.
 void fillTaxBook() {
     say("filling the tax book from the sales book (once)...");
     const QString cols =
@@ -42,13 +44,13 @@ void fillTaxBook() {
         "m3, danga, vat, kum, vatkum, hap, man_code, man_name, misu, kawn_sa, memo";
     Transaction t(*db);
     db->exec("insert into tax_mast (" + cols + ", tax_ilja, tax_seq) select " + cols +
-             ", ul || '-28', substr(ul, 6, 2) || '-' || code from r_mast");
+             ", ul || '-28', substr(ul, 6, 2) || '-' || "
+             "substr('0' || (cast(substr(grcd, 2) as integer) % 50 + 1), -2) from r_mast");
     db->exec(
         "insert into tax (ilja, kawn, ho, seq, grcd, grcd_name, code, code_name, hap_kum, "
         "hap_vatkum, hap, youngsu, jungsang) select tax_ilja, substr(tax_seq, 1, 2), "
-        "substr(code, 2, 2), substr(tax_seq, 1, 2) || '-' || grcd, grcd, min(grcd_name), code, "
-        "min(code_name), sum(kum), sum(vatkum), sum(hap), '1', '0' from tax_mast "
-        "group by tax_ilja, tax_seq, grcd, code");
+        "substr(tax_seq, 4, 2), tax_seq, min(grcd), min(grcd_name), min(code), min(code_name), "
+        "sum(kum), sum(vatkum), sum(hap), '1', '0' from tax_mast group by tax_ilja, tax_seq");
     t.commit();
 }
 
