@@ -72,11 +72,32 @@ void kind1_daily_receivables(benchmark::State& state) {
 }
 BENCHMARK(kind1_daily_receivables)->Unit(benchmark::kMillisecond);
 
-// Balances before the day and before the month, and the month by class.
+// What kind 1 reads: the sites, the closing rows and the year's sales and receipts per site
+// before the month (the balances before the month), and the month's rows to the day grouped by
+// site and class (the day, the balances before the day, the month by class).
 void kind1_floor(benchmark::State& state) {
-    auto q = siteSums("<", lastDay);
-    for (auto& s : siteSums("<", lastDay.left(7) + "-01")) q.push_back(s);
-    for (auto& s : classSums()) q.push_back(s);
+    const QString year = lastDay.left(4), month = lastDay.left(7);
+    const QString monthStart = month + "-01";
+    const bench::SumQueries q = {
+        {"select 0, grcd, code, grcd_name, name, man_name, ground_tel from r_hyunjang "
+         "where misu is null or misu <> 'G'",
+         {}},
+        {"select misu, grcd, code from makam where ilja = ?",
+         {QString::number(year.toInt() - 1) + "-13"}},
+        {"select sum(hap), grcd, code, misu from r_mast where yun = ? and ul < ? "
+         "group by grcd, code, misu",
+         {year, month}},
+        {QString("select %1, grcd, code from r_ipkum where yun = ? and ul < ? group by grcd, code")
+             .arg(kPaid),
+         {year, month}},
+        {"select sum(hap), sum(case when ilja = ? then kum end), sum(m3), sum(kum), sum(vatkum), "
+         "grcd, code, misu, kawn_sa from r_mast where ilja >= ? and ilja <= ? "
+         "group by grcd, code, misu, kawn_sa",
+         {lastDay, monthStart, lastDay}},
+        {QString("select %1, sum(case when ilja = ? then hyun end), grcd, code, kawn_sa from "
+                 "r_ipkum where ilja >= ? and ilja <= ? group by grcd, code, kawn_sa")
+             .arg(kPaid),
+         {lastDay, monthStart, lastDay}}};
     for (auto _ : state) runSums(q);
 }
 BENCHMARK(kind1_floor)->Unit(benchmark::kMillisecond);
@@ -129,7 +150,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     say(QString("last day %1, busiest order day %2").arg(lastDay, busiestOrderDay));
-    benchmark::RunSpecifiedBenchmarks();
+    bench::TimingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatio("kind 1", "kind1_daily_receivables", "kind1_floor", {""});
+    reporter.printRatio("kind 3", "kind3_daily_sales_receipts", "kind34_floor", {""});
+    reporter.printRatio("kind 4", "kind4_daily_journal", "kind34_floor", {""});
     benchmark::Shutdown();
     db.reset();  // the connection closes before the application object goes
     return 0;

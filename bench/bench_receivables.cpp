@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QProcessEnvironment>
 #include <QTextStream>
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -66,37 +67,48 @@ void misuIljaAllSites(benchmark::State& state, Plant* p) {
     state.counters["sites"] = double(sites);
 }
 
-// The least the statistics must read, each sum grouped per site.
+// What the statistics read: the sites; the balances through the day (the closing rows and the
+// year's sales and receipts per site) and carried in (the year before's closing rows, or its
+// sales and receipts); the window of at most two years for the year's and the 365 days' sales;
+// each site's first and last sale and last receipt, a few index steps each; the bills running at
+// the day.
 void bareGroupedSums(benchmark::State& state, Plant* p) {
     const QString day = p->day.toString("yyyy-MM-dd");
-    const QString year = day.left(4);
-    const QString closing = QString::number(year.toInt() - 1) + "-13";
+    const QString year = day.left(4), before = QString::number(year.toInt() - 1);
     const QString yearAgo = p->day.addDays(-365).toString("yyyy-MM-dd");
-    const char* const receipts =
-        "coalesce(sum(hyun), 0) + coalesce(sum(au), 0) + coalesce(sum(gi), 0) + "
-        "coalesce(sum(hal), 0) + coalesce(sum(dea), 0)";
-    for (auto _ : state) {
-        double total = 0;
-        for (const auto& [sql, params] :
-             {std::pair{QString("select grcd, code, misu, sum(hap) from r_mast where yun = ? and "
-                                "ilja <= ? group by grcd, code, misu"),
-                        QVariantList{year, day}},
-              {QString("select grcd, code, %1 from r_ipkum where yun = ? and ilja <= ? "
-                       "group by grcd, code")
-                   .arg(receipts),
-               QVariantList{year, day}},
-              {QString("select grcd, code, misu from makam where ilja = ?"), QVariantList{closing}},
-              {QString("select grcd, code, misu, min(ilja), max(ilja), sum(case when ilja > ? "
-                       "then hap end) from r_mast where ilja <= ? group by grcd, code, misu"),
-               QVariantList{yearAgo, day}},
-              {QString("select grcd, code, max(ilja), sum(case when last_date > ? then au end) "
-                       "from r_ipkum where ilja <= ? group by grcd, code"),
-               QVariantList{day, day}}}) {
-            Query q = p->db->query(sql, params);
-            while (q.next()) total += q.number(2);
-        }
-        benchmark::DoNotOptimize(total);
-    }
+    const QString windowAfter = std::min(yearAgo, before + "-12-31");
+    const QString receipts = bench::kPaidSum;
+    const QString firstOrLast =
+        "(select m.ilja from r_mast m where m.grcd = h.grcd and m.code = h.code and m.yun <= ? "
+        "and m.ilja <= ? order by m.yun %1, m.ilja %1 limit 1)";
+    const bench::SumQueries q = {
+        {"select 0, grcd, code, misu from r_hyunjang", {}},
+        {"select sum(hap), grcd, code, misu from r_mast where yun = ? and ilja <= ? "
+         "group by grcd, code, misu",
+         {year, day}},
+        {"select " + receipts +
+             ", grcd, code from r_ipkum where yun = ? and ilja <= ? "
+             "group by grcd, code",
+         {year, day}},
+        {"select misu, grcd, code from makam where ilja = ? or ilja = ?",
+         {before + "-13", QString::number(year.toInt() - 2) + "-13"}},
+        {"select sum(hap), grcd, code, misu from r_mast where yun = ? and ul <= ? "
+         "group by grcd, code, misu",
+         {before, before + "-12"}},
+        {"select " + receipts +
+             ", grcd, code from r_ipkum where yun = ? and ul <= ? "
+             "group by grcd, code",
+         {before, before + "-12"}},
+        {"select sum(case when yun = ? then hap end), sum(case when ilja > ? then hap end), grcd, "
+         "code, misu from r_mast where ilja > ? and ilja <= ? group by grcd, code, misu",
+         {year, yearAgo, windowAfter, day}},
+        {"select 0, " + firstOrLast.arg("asc") + ", " + firstOrLast.arg("desc") +
+             ", (select r.ilja from r_ipkum r where r.grcd = h.grcd and r.code = h.code and "
+             "r.yun <= ? and r.ilja <= ? order by r.yun desc, r.ilja desc limit 1) "
+             "from r_hyunjang h",
+         {year, day, year, day, year, day}},
+        {"select au, grcd, code, ilja from r_ipkum where last_date > ?", {day}}};
+    for (auto _ : state) bench::runSums(*p->db, q);
 }
 
 }  // namespace
