@@ -77,6 +77,10 @@ class TestDialect1Dispatcher : public QObject {
 private slots:
     void initTestCase() {
         QVERIFY(dir.isValid());
+        DbUrl probe;
+        QString error;
+        if (!DbUrl::parse("firebird:/tmp/probe.fdb", &probe, &error))
+            QSKIP("this build has no Firebird backend");
         // Embedded Firebird opens a file for one process unless it runs as SuperClassic: a
         // configuration root of our own gives the clerk and the dispatcher one file each, as
         // two clients of a plant's server would have.

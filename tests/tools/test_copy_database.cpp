@@ -45,6 +45,13 @@ std::vector<TableTally> tallies(const QString& url, const QString& password = {}
     return tallyTables(*db);
 }
 
+// Whether this build opens Firebird databases at all.
+bool firebirdBuilt() {
+    DbUrl u;
+    QString error;
+    return DbUrl::parse("firebird:/tmp/probe.fdb", &u, &error);
+}
+
 qint64 totalRows(const std::vector<TableTally>& all) {
     qint64 n = 0;
     for (const TableTally& t : all) n += t.rows;
@@ -101,9 +108,12 @@ private slots:
     // SQLite -> Firebird -> (PostgreSQL under the PostgreSQL run) -> SQLite: every table
     // arrives with the same rows and sums, and the Korean texts unchanged.
     void movesThePlantAcrossBackends() {
-        const QString fdb = dir.filePath("plant.fdb");
-        QCOMPARE(createFirebird(fdb), QString());
-        QStringList chain = {source, "firebird:" + fdb};
+        QStringList chain = {source};
+        if (firebirdBuilt()) {
+            const QString fdb = dir.filePath("plant.fdb");
+            QCOMPARE(createFirebird(fdb), QString());
+            chain << "firebird:" + fdb;
+        }
         std::unique_ptr<test::TestDatabase> pg;
         if (test::backendUnderTest() == Backend::Postgres) {
             pg = std::make_unique<test::TestDatabase>(false);
@@ -199,6 +209,7 @@ private slots:
     // An old database keeps its Korean texts in KSC_5601 (CP949): written by a legacy client
     // in that encoding, it opens and copies as the same Korean text.
     void legacyKoreanTextArrivesAsUnicode() {
+        if (!firebirdBuilt()) QSKIP("this build has no Firebird backend");
         const QString fdb = dir.filePath("legacy.fdb");
         QCOMPARE(createFirebird(fdb, "KSC_5601"), QString());
         {
