@@ -24,6 +24,7 @@
 #include "report/frame.h"
 #include "reports/daily_sales_report.h"
 #include "ui/messages.h"
+#include "ui/number_input.h"
 #include "ui/password_panel.h"
 #include "ui/prompter.h"
 #include "ui/report_preview.h"
@@ -303,9 +304,8 @@ bool SalesScreen::siteChosen(const LookupResult& r) {
 }
 
 bool SalesScreen::productChosen(const LookupResult& r) {
-    const SalesProposal p =
-        sales_.propose(text("grcd"), text("code"), r.code, day_, text("vat").toUpper(),
-                       optionalExact("danga"), optionalExact("yul"));
+    const SalesProposal p = sales_.propose(text("grcd"), text("code"), r.code, day_,
+                                           text("vat").toUpper(), given("danga"), given("yul"));
     if (p.productFound) {
         setText("kind", p.kind);
         setText("standard", p.standard);
@@ -322,37 +322,37 @@ bool SalesScreen::productChosen(const LookupResult& r) {
 
 void SalesScreen::amounts() {
     const std::optional<money::Vat> vat = money::parseVat(text("vat").toUpper());
-    if (!vat) return;
-    const money::Amounts a = money::amountRule(*vat, exact("m3"), exact("danga"));
+    const std::optional<Exact> m3 = number("m3"), danga = number("danga");
+    if (!vat || !m3 || !danga) return;
+    const money::Amounts a = money::amountRule(*vat, *m3, *danga);
     setNumber("kum", Exact(a.kum));
     setNumber("vatkum", Exact(a.vatkum));
     setNumber("hap", Exact(a.hap));
 }
 
 void SalesScreen::rateFromPrice() {
-    setNumber("yul", sales_.rateOf(text("grcd"), text("remi_code"), day_, exact("danga")));
+    if (const std::optional<Exact> danga = number("danga"))
+        setNumber("yul", sales_.rateOf(text("grcd"), text("remi_code"), day_, *danga));
 }
 
 void SalesScreen::amountsFromTotal() {
     const std::optional<money::Vat> vat = money::parseVat(text("vat").toUpper());
-    if (!vat) return;
-    const money::TotalSplit s =
-        money::amountsFromTotal(*vat, exact("hap").roundHalfEven(), exact("m3"));
+    const std::optional<Exact> hap = number("hap"), m3 = number("m3");
+    if (!vat || !hap || !m3) return;
+    const money::TotalSplit s = money::amountsFromTotal(*vat, hap->roundHalfEven(), *m3);
     setNumber("kum", Exact(s.amounts.kum));
     setNumber("vatkum", Exact(s.amounts.vatkum));
     if (s.price == money::TotalSplit::Price::Set) setNumber("danga", Exact(s.danga));
     if (s.price == money::TotalSplit::Price::Emptied) setText("danga", {});
 }
 
-std::optional<Exact> SalesScreen::optionalExact(const QString& field) const {
-    QString t = text(field).trimmed();
-    t.remove(',');
-    if (t.isEmpty()) return std::nullopt;
-    return Exact::parse(t);
+std::optional<Exact> SalesScreen::number(const QString& field) const {
+    return parseNumber(text(field));
 }
 
-Exact SalesScreen::exact(const QString& field) const {
-    return optionalExact(field).value_or(Exact());
+std::optional<Exact> SalesScreen::given(const QString& field) const {
+    if (text(field).trimmed().isEmpty()) return std::nullopt;
+    return number(field);
 }
 
 void SalesScreen::setNumber(const QString& field, const std::optional<Exact>& v) {
@@ -360,7 +360,11 @@ void SalesScreen::setNumber(const QString& field, const std::optional<Exact>& v)
     setText(field, v ? numberText(*v, mask) : QString());
 }
 
-SalesRow SalesScreen::rowFromFields() const {
+std::optional<SalesRow> SalesScreen::rowFromFields() const {
+    std::optional<Exact> n[5];
+    int k = 0;
+    for (const char* f : {"m3", "danga", "kum", "vatkum", "hap"})
+        if (!(n[k++] = number(f))) return std::nullopt;
     SalesRow r;
     r.ilja = day_;
     r.seq = text("seq").trimmed();
@@ -371,15 +375,15 @@ SalesRow SalesScreen::rowFromFields() const {
     r.remi_code = text("remi_code").trimmed();
     r.kind = text("kind");
     r.standard = text("standard");
-    r.m3 = exact("m3");
-    r.danga = exact("danga");
+    r.m3 = *n[0];
+    r.danga = *n[1];
     r.vat = text("vat").toUpper();
-    r.kum = exact("kum").roundHalfEven();
-    r.vatkum = exact("vatkum").roundHalfEven();
-    r.hap = exact("hap").roundHalfEven();
+    r.kum = n[2]->roundHalfEven();
+    r.vatkum = n[3]->roundHalfEven();
+    r.hap = n[4]->roundHalfEven();
     r.man_code = text("man_code");
     r.man_name = text("man");
-    r.yul = optionalExact("yul");
+    r.yul = given("yul");
     r.memo = text("memo");
     return r;
 }
@@ -387,7 +391,10 @@ SalesRow SalesScreen::rowFromFields() const {
 // Save and delete ------------------------------------------------------------------------
 
 SaveResult SalesScreen::saveRow(int mode) {
-    SalesRow row = rowFromFields();
+    // The kit refused every number field that holds none before the save came here.
+    const std::optional<SalesRow> typed = rowFromFields();
+    if (!typed) return SaveResult::refused({});
+    SalesRow row = *typed;
     if (mode == ModeEdit) {
         if (!loaded_) return SaveResult::refused(SalesBook::kGone);
         if (loaded_->invoiced()) return SaveResult::refused(SalesBook::kInvoicedSave);

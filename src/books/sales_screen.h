@@ -51,10 +51,12 @@ private:
     void amounts();
     void rateFromPrice();
     void amountsFromTotal();
-    money::Exact exact(const QString& field) const;
-    std::optional<money::Exact> optionalExact(const QString& field) const;
+    // A number field as the kit reads it: none for a text that is no number, which the kit
+    // refuses on Enter and before a save reaches saveRow; `given` is none for an empty field too.
+    std::optional<money::Exact> number(const QString& field) const;
+    std::optional<money::Exact> given(const QString& field) const;
     void setNumber(const QString& field, const std::optional<money::Exact>& v);
-    SalesRow rowFromFields() const;
+    std::optional<SalesRow> rowFromFields() const;
 
     ScreenContext context_;
     BookKind book_;

@@ -22,6 +22,7 @@
 #include "masters/product_search_dialog.h"
 #include "report/formats.h"
 #include "ui/entry_keys.h"
+#include "ui/guarded.h"
 #include "ui/messages.h"
 #include "ui/prompter.h"
 #include "ui/report_preview.h"
@@ -71,13 +72,6 @@ const std::pair<const char*, ProductService::TextList> kLists[] = {
     {"cmb_ad2", ProductService::TextList::Ad2},
     {"cmb_kong", ProductService::TextList::Kong},
     {"cmb_yeom", ProductService::TextList::Yeom}};
-
-// The fields' validators let only numbers (with grouping commas) through; empty is 0.
-double numberIn(const QLineEdit* e) {
-    QString t = e->text().trimmed();
-    t.remove(',');
-    return t.toDouble();
-}
 
 QString mixName(const MixGroup& g, int i) {
     return QString("%1%2").arg(g.prefix).arg(i + 1);
@@ -166,6 +160,9 @@ QLineEdit* ProductScreen::addNumber(QGridLayout* grid, const QString& name, cons
     e->setProperty("whole", whole);
     grid->addWidget(e, row, col + 1);
     edits_.insert(name, e);
+    // The validator still lets "9,5" through: the kit's rule refuses it instead of reading 95.
+    numbers_.insert(name, NumberField(e, prompter_, {label, whole ? 0 : 4, !whole},
+                                      whole ? "#,##0" : "#,##0.##"));
     return e;
 }
 
@@ -308,28 +305,31 @@ void ProductScreen::buildGrids(QVBoxLayout* root) {
 }
 
 bool ProductScreen::guarded(const std::function<void()>& action) {
-    try {
-        action();
-        return true;
-    } catch (const DbError& e) {
-        prompter_.error(e.userMessage());
-    }
-    return false;
+    return mixdesk::guarded(prompter_, action);
 }
 
 void ProductScreen::modeText(const QString& text) {
     status_->setModeText(text);
 }
 
-ProductRow ProductScreen::values() const {
+std::optional<ProductRow> ProductScreen::values() const {
+    auto number = [this](const QString& name) { return numbers_[name].value(); };
     ProductRow r;
     for (const auto& [name, member] : kTexts) r.*member = edits_[name]->text().trimmed();
     if (!r.remi_code.isEmpty())
         r.remi_code = ProductService::normaliseCode(r.remi_code).value_or(r.remi_code);
     r.ilja = date_->date().toString("yyyy-MM-dd");
-    for (const auto& [name, member] : kNumbers) r.*member = numberIn(edits_[name]);
+    for (const auto& [name, member] : kNumbers) {
+        const std::optional<money::Exact> v = number(name);
+        if (!v) return std::nullopt;
+        r.*member = v->toDouble();  // the columns are double
+    }
     for (const MixGroup& m : kMix)
-        for (int i = 0; i < 6; ++i) (r.*m.member)[i] = numberIn(edits_[mixName(m, i)]);
+        for (int i = 0; i < 6; ++i) {
+            const std::optional<money::Exact> v = number(mixName(m, i));
+            if (!v) return std::nullopt;
+            (r.*m.member)[i] = v->toDouble();
+        }
     for (const auto& [name, member] : kChoices) r.*member = combos_[name]->currentText();
     return r;
 }
@@ -487,9 +487,10 @@ void ProductScreen::startNew() {
 void ProductScreen::saveNew() {
     if (mode_ != NewProduct) return;
     modeText(msg::ModeBrowse);
-    const ProductRow r = values();
+    const std::optional<ProductRow> r = values();
+    if (!r) return;
     ProductOutcome outcome;
-    if (!guarded([&]() { outcome = service_.registerProduct(r); })) return;
+    if (!guarded([&]() { outcome = service_.registerProduct(*r); })) return;
     if (!outcome.ok()) {
         prompter_.inform(outcome.refusal);
         return;
@@ -497,7 +498,7 @@ void ProductScreen::saveNew() {
     // Back to browse: the new product's rows answer the lower grid, 추가 and 수정 at once.
     enableFields(false);
     setMode(Browse);
-    loadUpper(r.remi_code);
+    loadUpper(r->remi_code);
     fillLists();
     setTopButtons(true, false, false, false, false);
     findChild<QPushButton*>("newbtn")->setFocus(Qt::OtherFocusReason);
@@ -562,10 +563,11 @@ void ProductScreen::startEdit() {
 
 void ProductScreen::saveRow() {
     if (mode_ != AddRow && mode_ != EditRow) return;
-    const ProductRow r = values();
+    const std::optional<ProductRow> r = values();
+    if (!r) return;
     ProductOutcome outcome;
     const bool ran = guarded(
-        [&]() { outcome = mode_ == AddRow ? service_.addDatedRow(r) : service_.editRow(r); });
+        [&]() { outcome = mode_ == AddRow ? service_.addDatedRow(*r) : service_.editRow(*r); });
     if (!ran) return;
     if (!outcome.ok()) {
         prompter_.inform(outcome.refusal);
@@ -590,13 +592,14 @@ void ProductScreen::deleteRow() {
         modeText(msg::ModeBrowse);
         return;
     }
-    const ProductRow shown = values();
+    const std::optional<ProductRow> shown = values();
+    if (!shown) return;
     ProductOutcome outcome;
-    guarded([&]() { outcome = service_.deleteDatedRow(shown.remi_code, shown.ilja); });
+    guarded([&]() { outcome = service_.deleteDatedRow(shown->remi_code, shown->ilja); });
     if (!outcome.ok()) prompter_.inform(outcome.refusal);
     modeText(msg::ModeBrowse);
     clearFields();
-    loadUpper(shown.remi_code);
+    loadUpper(shown->remi_code);
 }
 
 void ProductScreen::cancelRow() {

@@ -2,8 +2,10 @@
 
 #include <QDialog>
 #include <QMap>
+#include <optional>
 
 #include "masters/product_service.h"
+#include "ui/number_input.h"
 #include "ui/screen_registry.h"
 
 class QComboBox;
@@ -34,8 +36,9 @@ public:
     QTableView* upperGrid() const { return upper_; }
     QTableView* lowerGrid() const { return lower_; }
     EntryStatusBar* entryStatusBar() const { return status_; }
-    // The entry fields as a row (numbers parsed, code padded).
-    ProductRow values() const;
+    // The entry fields as a row (numbers parsed, code padded); none after a number field's
+    // refusal was shown.
+    std::optional<ProductRow> values() const;
 
     // Button actions, also for tests.
     void activate();
@@ -84,6 +87,7 @@ private:
     bool activated_ = false;
 
     QMap<QString, QLineEdit*> edits_;
+    QMap<QString, NumberField> numbers_;
     QMap<QString, QComboBox*> combos_;
     QDateEdit* date_ = nullptr;
     QWidget* panel_ = nullptr;

@@ -32,7 +32,9 @@
 #include "report/formats.h"
 #include "ui/code_lookup.h"
 #include "ui/entry_keys.h"
+#include "ui/guarded.h"
 #include "ui/messages.h"
+#include "ui/number_input.h"
 #include "ui/password_panel.h"
 #include "ui/prompter.h"
 #include "ui/report_preview.h"
@@ -48,14 +50,6 @@ using order_widgets::setCell;
 
 constexpr const char* kGradeF = "이 거래처의 등급은 F입니다.";
 
-// Read-only fields filled by the picks; the rest are order fields locked while browsing.
-const char* const kInfoFields[] = {"hy04", "HY06", "HY08", "HY07", "HY11", "HY09", "HY12",
-                                   "HY10", "hy14", "HY15", "HY16", "HY13", "HY17", "HY18",
-                                   "HY30", "hy38", "HY33", "HY34", "HY35"};
-const char* const kOrderEdits[] = {"HY02", "HY03", "HY05", "E_hon", "HY24", "HY25",
-                                   "HY26", "HY27", "HY28", "HY29",  "HY31", "HY32"};
-const char* const kDropDowns[] = {"hy20", "hy21", "hy22", "hy23", "hy37"};
-
 QString num(double v, const char* format) {
     return report::formatNumber(v, format);
 }
@@ -68,9 +62,10 @@ QString won(qint64 v, const char* format) {
     return order_widgets::formatWon(v, format);
 }
 
-money::Exact exact(const QLineEdit* field) {
-    return order_widgets::parseExact(field->text());
-}
+// Distance in whole km, quantity as the list shows it, price to the won's thousandths.
+const NumberRule kDistance{"거리", 0, false};
+const NumberRule kQuantity{"수주량", 2, false};
+const NumberRule kPrice{"단가", 3, false};
 
 }  // namespace
 
@@ -84,34 +79,27 @@ OrderScreen::OrderScreen(ScreenContext& context)
     build();
 }
 
-QLineEdit* OrderScreen::edit(const char* name) const {
-    return findChild<QLineEdit*>(name);
-}
-
-QComboBox* OrderScreen::combo(const char* name) const {
-    return findChild<QComboBox*>(name);
-}
-
 void OrderScreen::build() {
     auto* root = new QVBoxLayout(this);
 
     // Button bar with the title panel.
     auto* bar = new QHBoxLayout;
-    const std::pair<const char*, const char*> buttons[] = {
-        {"newbtn", "[&1]등록"},  {"edtbtn", "[&2]수정"},      {"BitBtn3", "[&3]조회"},
-        {"delbtn", "[&4]삭제"},  {"savbtn", "[&5]저장"},      {"canbtn", "[&6]취소"},
-        {"clsbtn", "[&7]닫기"},  {"prnbtn", "&[7].출력"},     {"BitBtn1", "[&A]거래처"},
-        {"BitBtn2", "[&B]현장"}, {"carrybtn", "[&C]운반단가"}};
-    for (const auto& [name, caption] : buttons) {
-        auto* b = new QPushButton(QString::fromUtf8(caption));
-        b->setObjectName(name);
-        b->setAutoDefault(false);
-        bar->addWidget(b);
-    }
-    releaseButton_ = new QPushButton("[&D]여신해제");
-    releaseButton_->setObjectName("relbtn");
-    releaseButton_->setAutoDefault(false);
-    bar->addWidget(releaseButton_);
+    // The buttons join the screen with the bar, after the password panel in the focus chain.
+    auto button = [bar](const char* name, const QString& caption) {
+        return addScreenButton(nullptr, bar, name, caption);
+    };
+    newbtn_ = button("newbtn", "[&1]등록");
+    edtbtn_ = button("edtbtn", "[&2]수정");
+    button("BitBtn3", "[&3]조회");
+    delbtn_ = button("delbtn", "[&4]삭제");
+    savbtn_ = button("savbtn", "[&5]저장");
+    canbtn_ = button("canbtn", "[&6]취소");
+    QPushButton* clsbtn = button("clsbtn", "[&7]닫기");
+    QPushButton* prnbtn = button("prnbtn", "&[7].출력");
+    QPushButton* customers = button("BitBtn1", "[&A]거래처");
+    QPushButton* sites = button("BitBtn2", "[&B]현장");
+    QPushButton* carrybtn = button("carrybtn", "[&C]운반단가");
+    releaseButton_ = button("relbtn", "[&D]여신해제");
     password_ = new PasswordPanel(context_.db, context_.prompter, this, "610");
     bar->addWidget(password_);
     auto* title = new QLabel("수 주 관 리");
@@ -136,24 +124,27 @@ void OrderScreen::build() {
     hg->addWidget(new QLabel("일       자"), 0, 0);
     date_ = order_widgets::makeDateEdit("HY01");
     hg->addWidget(date_, 0, 1);
-    addEdit(hg, 0, 2, "HY02", "순       번")->setMaxLength(2);
-    addEdit(hg, 1, 0, "HY03", "거  래  처")->setMaxLength(4);
-    addEdit(hg, 1, 2, "hy04", "", 3);
-    addEdit(hg, 2, 0, "HY05", "현       장")->setMaxLength(3);
-    addEdit(hg, 2, 2, "HY06", "", 3);
-    addEdit(hg, 3, 0, "HY08", "담  당  자");
-    addEdit(hg, 3, 2, "HY07", "관.민수 구분");
-    addEdit(hg, 3, 4, "HY11", "연  락  처");
-    addEdit(hg, 4, 0, "HY09", "메       모", 3);
-    addEdit(hg, 4, 4, "HY12", "계 약 일 자");
-    addEdit(hg, 5, 0, "HY10", "미 수 구 분");
-    addEdit(hg, 5, 2, "hy14", "계  약  율");
+    hy02_ = addEdit(hg, 0, 2, "HY02", "순       번");
+    hy02_->setMaxLength(2);
+    hy03_ = addEdit(hg, 1, 0, "HY03", "거  래  처");
+    hy03_->setMaxLength(4);
+    hy04_ = addEdit(hg, 1, 2, "hy04", "", 3);
+    hy05_ = addEdit(hg, 2, 0, "HY05", "현       장");
+    hy05_->setMaxLength(3);
+    hy06_ = addEdit(hg, 2, 2, "HY06", "", 3);
+    hy08_ = addEdit(hg, 3, 0, "HY08", "담  당  자");
+    hy07_ = addEdit(hg, 3, 2, "HY07", "관.민수 구분");
+    hy11_ = addEdit(hg, 3, 4, "HY11", "연  락  처");
+    hy09_ = addEdit(hg, 4, 0, "HY09", "메       모", 3);
+    hy12_ = addEdit(hg, 4, 4, "HY12", "계 약 일 자");
+    hy10_ = addEdit(hg, 5, 0, "HY10", "미 수 구 분");
+    hy14_ = addEdit(hg, 5, 2, "hy14", "계  약  율");
     hg->addWidget(new QLabel("%"), 5, 4);
-    addEdit(hg, 5, 5, "HY15", "등       급");
-    addEdit(hg, 6, 0, "HY16", "시  공  자");
-    addEdit(hg, 6, 2, "HY13", "부가세 구분");
-    addEdit(hg, 6, 4, "HY17", "수요 기관");
-    addEdit(hg, 7, 0, "HY18", "수요기관번호");
+    hy15_ = addEdit(hg, 5, 5, "HY15", "등       급");
+    hy16_ = addEdit(hg, 6, 0, "HY16", "시  공  자");
+    hy13_ = addEdit(hg, 6, 2, "HY13", "부가세 구분");
+    hy17_ = addEdit(hg, 6, 4, "HY17", "수요 기관");
+    hy18_ = addEdit(hg, 7, 0, "HY18", "수요기관번호");
     root->addWidget(head);
 
     // The order block.
@@ -163,6 +154,7 @@ void OrderScreen::build() {
                                                          {"hy21", "골 재 종 류"},
                                                          {"hy22", "제 품 구 분"},
                                                          {"hy23", "콘크리트종류"}};
+    QComboBox** made[] = {&hy20_, &hy21_, &hy22_, &hy23_};
     int col = 0;
     for (const auto& [name, label] : drops) {
         og->addWidget(new QLabel(QString::fromUtf8(label)), 0, col);
@@ -171,31 +163,34 @@ void OrderScreen::build() {
         c->setEditable(true);
         c->setInsertPolicy(QComboBox::NoInsert);
         og->addWidget(c, 0, col + 1);
+        *made[col / 2] = c;
         col += 2;
     }
-    addEdit(og, 1, 0, "E_hon", "혼 화 재 률");
-    QLineEdit* time = addEdit(og, 1, 2, "HY24", "첫차시간");
-    time->setInputMask("90:00;_");
-    addEdit(og, 1, 4, "HY25", "거       리");
+    e_hon_ = addEdit(og, 1, 0, "E_hon", "혼 화 재 률");
+    hy24_ = addEdit(og, 1, 2, "HY24", "첫차시간");
+    hy24_->setInputMask("90:00;_");
+    hy25_ = addEdit(og, 1, 4, "HY25", "거       리");
     og->addWidget(new QLabel("km"), 1, 6);
-    QLineEdit* ondo = addEdit(og, 1, 7, "HY26", "");
-    ondo->setVisible(false);
+    hy26_ = addEdit(og, 1, 7, "HY26", "");
+    hy26_->setVisible(false);
     og->addWidget(new QLabel("승  인"), 2, 0);
-    auto* okno = new QComboBox;
-    okno->setObjectName("hy37");
-    okno->addItems({"OK", "NO"});
-    og->addWidget(okno, 2, 1);
-    addEdit(og, 2, 2, "HY27", "메      모");
-    addEdit(og, 2, 4, "HY28", "위     치", 3);
-    addEdit(og, 3, 0, "HY29", "규격코드")->setMaxLength(4);
-    addEdit(og, 3, 2, "HY30", "규   격");
-    addEdit(og, 3, 4, "hy38", "종   류");
-    addEdit(og, 4, 0, "HY31", "수 주 량");
-    addEdit(og, 4, 2, "HY32", "단   가");
-    addEdit(og, 4, 4, "hy36", "구분")->setMaxLength(1);
-    addEdit(og, 5, 0, "HY33", "계약금액");
-    addEdit(og, 5, 2, "HY34", "출하금액");
-    addEdit(og, 5, 4, "HY35", "미출하금액");
+    hy37_ = new QComboBox;
+    hy37_->setObjectName("hy37");
+    hy37_->addItems({"OK", "NO"});
+    og->addWidget(hy37_, 2, 1);
+    hy27_ = addEdit(og, 2, 2, "HY27", "메      모");
+    hy28_ = addEdit(og, 2, 4, "HY28", "위     치", 3);
+    hy29_ = addEdit(og, 3, 0, "HY29", "규격코드");
+    hy29_->setMaxLength(4);
+    hy30_ = addEdit(og, 3, 2, "HY30", "규   격");
+    hy38_ = addEdit(og, 3, 4, "hy38", "종   류");
+    hy31_ = addEdit(og, 4, 0, "HY31", "수 주 량");
+    hy32_ = addEdit(og, 4, 2, "HY32", "단   가");
+    hy36_ = addEdit(og, 4, 4, "hy36", "구분");
+    hy36_->setMaxLength(1);
+    hy33_ = addEdit(og, 5, 0, "HY33", "계약금액");
+    hy34_ = addEdit(og, 5, 2, "HY34", "출하금액");
+    hy35_ = addEdit(og, 5, 4, "HY35", "미출하금액");
     root->addWidget(body);
 
     // The information panels and the day's orders.
@@ -222,33 +217,38 @@ void OrderScreen::build() {
     status_ = new EntryStatusBar(context_.session, context_.settings.pictureFolder());
     root->addWidget(status_);
 
-    for (const char* name : kInfoFields) edit(name)->setReadOnly(true);
+    // Read-only fields filled by the picks; the rest are order fields locked while browsing.
+    infoFields_ = {hy04_, hy06_, hy08_, hy07_, hy11_, hy09_, hy12_, hy10_, hy14_, hy15_,
+                   hy16_, hy13_, hy17_, hy18_, hy30_, hy38_, hy33_, hy34_, hy35_};
+    orderEdits_ = {hy02_, hy03_, hy05_, e_hon_, hy24_, hy25_,
+                   hy26_, hy27_, hy28_, hy29_,  hy31_, hy32_};
+    for (QLineEdit* e : infoFields_) e->setReadOnly(true);
     // Quantity, price and distance take numbers only, with no more decimals than they show:
     // nothing typed is stored as 0 or rounded unseen.
-    order_widgets::acceptNumbers(edit("HY25"), 0);
-    order_widgets::acceptNumbers(edit("HY31"), 2);
-    order_widgets::acceptNumbers(edit("HY32"), 3);
-    for (const char* name : {"HY25", "HY31", "HY32", "HY33", "HY34", "HY35", "hy14"})
-        edit(name)->setAlignment(Qt::AlignRight);
+    order_widgets::acceptNumbers(hy25_, 0);
+    order_widgets::acceptNumbers(hy31_, 2);
+    order_widgets::acceptNumbers(hy32_, 3);
+    for (QLineEdit* e : {hy33_, hy34_, hy35_, hy14_}) e->setAlignment(Qt::AlignRight);
 
     installEntryKeys(this);
-    setEnterAction(date_, [this] { return dateEntered(); });
-    setEnterAction(edit("HY02"), [this] { return numberEntered(); });
-    installLookupField(
-        edit("HY03"), edit("hy04"), context_.db, context_.prompter,
-        {lookup_kind::Customer, {}, [this](const LookupResult& r) { return customerPicked(r); }});
-    installLookupField(
-        edit("HY05"), edit("HY06"), context_.db, context_.prompter,
-        {lookup_kind::Site, [this](LookupRequest& r) { r.customer = edit("HY03")->text(); },
-         [this](const LookupResult& r) { return sitePicked(r); }});
-    setEnterAction(edit("HY25"), [this] {
-        combo("hy37")->setFocus();
+    distance_ = NumberField(hy25_, context_.prompter, kDistance, "#,##0", [this] {
+        hy37_->setFocus();
         return EnterOutcome::Stay;
     });
-    setEnterAction(edit("HY29"), [this] { return productEntered(); });
-    setEnterAction(edit("HY31"), [this] { return quantityEntered(); });
-    setEnterAction(edit("hy36"), [this] {
-        findChild<QPushButton*>("savbtn")->setFocus();
+    quantity_ = NumberField(hy31_, context_.prompter, kQuantity, "#,##0.00",
+                            [this] { return quantityEntered(); });
+    price_ = NumberField(hy32_, context_.prompter, kPrice, "#,##0.###");
+    setEnterAction(date_, [this] { return dateEntered(); });
+    setEnterAction(hy02_, [this] { return numberEntered(); });
+    installLookupField(
+        hy03_, hy04_, context_.db, context_.prompter,
+        {lookup_kind::Customer, {}, [this](const LookupResult& r) { return customerPicked(r); }});
+    installLookupField(hy05_, hy06_, context_.db, context_.prompter,
+                       {lookup_kind::Site, [this](LookupRequest& r) { r.customer = hy03_->text(); },
+                        [this](const LookupResult& r) { return sitePicked(r); }});
+    setEnterAction(hy29_, [this] { return productEntered(); });
+    setEnterAction(hy36_, [this] {
+        savbtn_->setFocus();
         return EnterOutcome::Stay;
     });
     // A date typed or picked in the calendar starts over on that date's orders.
@@ -257,35 +257,31 @@ void OrderScreen::build() {
     });
     // Another number typed leaves the order that was loaded: nothing is saved or deleted
     // under a key the fields no longer show.
-    connect(edit("HY02"), &QLineEdit::textEdited, this, [this] {
-        if (loaded_ && edit("HY02")->text() != loaded_->second) loaded_.reset();
+    connect(hy02_, &QLineEdit::textEdited, this, [this] {
+        if (loaded_ && hy02_->text() != loaded_->second) loaded_.reset();
     });
 
-    auto on = [this](const char* name, void (OrderScreen::*slot)()) {
-        connect(findChild<QPushButton*>(name), &QPushButton::clicked, this, slot);
-    };
-    on("newbtn", &OrderScreen::startNew);
-    on("edtbtn", &OrderScreen::startEdit);
-    on("delbtn", &OrderScreen::removeOrder);
-    on("savbtn", &OrderScreen::save);
-    on("canbtn", &OrderScreen::cancel);
-    on("prnbtn", &OrderScreen::print);
-    connect(findChild<QPushButton*>("clsbtn"), &QPushButton::clicked, this, &QDialog::accept);
-    connect(findChild<QPushButton*>("BitBtn1"), &QPushButton::clicked, this, [this] {
+    connect(newbtn_, &QPushButton::clicked, this, &OrderScreen::startNew);
+    connect(edtbtn_, &QPushButton::clicked, this, &OrderScreen::startEdit);
+    connect(delbtn_, &QPushButton::clicked, this, &OrderScreen::removeOrder);
+    connect(savbtn_, &QPushButton::clicked, this, &OrderScreen::save);
+    connect(canbtn_, &QPushButton::clicked, this, &OrderScreen::cancel);
+    connect(prnbtn, &QPushButton::clicked, this, &OrderScreen::print);
+    connect(clsbtn, &QPushButton::clicked, this, &QDialog::accept);
+    connect(customers, &QPushButton::clicked, this, [this] {
         CustomerScreen s(context_);
         s.exec();
     });
-    connect(findChild<QPushButton*>("BitBtn2"), &QPushButton::clicked, this, [this] {
+    connect(sites, &QPushButton::clicked, this, [this] {
         SiteScreen s(context_);
         s.exec();
     });
-    connect(findChild<QPushButton*>("carrybtn"), &QPushButton::clicked, this,
-            &OrderScreen::openCarryPrices);
+    connect(carrybtn, &QPushButton::clicked, this, &OrderScreen::openCarryPrices);
     connect(releaseButton_, &QPushButton::clicked, this, &OrderScreen::releaseHold);
     connect(gridhord3_, &QTableWidget::cellClicked, this,
-            [this](int row, int) { guarded([&] { chooseDayRow(row); }); });
+            [this](int row, int) { guarded(context_.prompter, [&] { chooseDayRow(row); }); });
     connect(gridhord_, &QTableWidget::cellClicked, this,
-            [this](int row, int) { guarded([&] { chooseContractRow(row); }); });
+            [this](int row, int) { guarded(context_.prompter, [&] { chooseContractRow(row); }); });
     resize(980, 760);
 }
 
@@ -305,16 +301,12 @@ void OrderScreen::openCarryPrices() {
         context_.prompter.inform("수주를 먼저 선택하시오.");
         return;
     }
-    guarded([&] {
+    guarded(context_.prompter, [&] {
         ScreenContext c = context_;
         c.parent = this;
         OrderCarryDialog d(c, loaded_->first, loaded_->second);
         d.exec();
     });
-}
-
-bool OrderScreen::guarded(const std::function<void()>& action) {
-    return order_widgets::guarded(context_.prompter, action);
 }
 
 QString OrderScreen::date() const {
@@ -324,26 +316,25 @@ QString OrderScreen::date() const {
 void OrderScreen::activate() {
     activated_ = true;
     date_->setDate(QDate::currentDate());
-    edit("HY02")->clear();
+    hy02_->clear();
     clearFields();
     setMode(Browse);
     lockFields(true);
-    guarded([this] {
+    guarded(context_.prompter, [this] {
         fillDropDowns();
         loadDayList();
     });
     status_->setModeText(msg::ModeBrowse);
     tabs_->setCurrentIndex(2);
-    findChild<QPushButton*>("newbtn")->setFocus();
+    newbtn_->setFocus();
 }
 
 void OrderScreen::fillDropDowns() {
-    const std::pair<const char*, OrderTextList> lists[] = {{"hy20", OrderTextList::Cement},
-                                                           {"hy21", OrderTextList::Gravel},
-                                                           {"hy22", OrderTextList::Japum},
-                                                           {"hy23", OrderTextList::Con}};
-    for (const auto& [name, list] : lists) {
-        QComboBox* c = combo(name);
+    const std::pair<QComboBox*, OrderTextList> lists[] = {{hy20_, OrderTextList::Cement},
+                                                          {hy21_, OrderTextList::Gravel},
+                                                          {hy22_, OrderTextList::Japum},
+                                                          {hy23_, OrderTextList::Con}};
+    for (const auto& [c, list] : lists) {
         c->clear();
         c->addItems(orders_.valuesInUse(list));
         c->setCurrentText({});
@@ -353,33 +344,29 @@ void OrderScreen::fillDropDowns() {
 void OrderScreen::setMode(int mode) {
     mode_ = mode;
     const bool browse = mode == Browse;
-    auto enable = [this](const char* name, bool on) {
-        findChild<QPushButton*>(name)->setEnabled(on);
-    };
-    enable("newbtn", browse);
-    enable("edtbtn", browse);
-    enable("delbtn", mode != New);
-    enable("savbtn", !browse);
-    enable("canbtn", !browse);
+    newbtn_->setEnabled(browse);
+    edtbtn_->setEnabled(browse);
+    delbtn_->setEnabled(mode != New);
+    savbtn_->setEnabled(!browse);
+    canbtn_->setEnabled(!browse);
     status_->showMode(mode);
 }
 
 void OrderScreen::lockFields(bool locked) {
-    for (const char* name : kOrderEdits) edit(name)->setEnabled(!locked);
-    for (const char* name : kDropDowns) combo(name)->setEnabled(!locked);
+    for (QLineEdit* e : orderEdits_) e->setEnabled(!locked);
+    for (QComboBox* c : {hy20_, hy21_, hy22_, hy23_, hy37_}) c->setEnabled(!locked);
     // The number of a stored order stays as it is while editing.
-    if (!locked && mode_ == Edit) edit("HY02")->setEnabled(false);
+    if (!locked && mode_ == Edit) hy02_->setEnabled(false);
 }
 
 void OrderScreen::clearFields() {
-    for (const char* name : kInfoFields) edit(name)->clear();
-    for (const char* name : {"HY03", "HY05", "E_hon", "HY27", "HY28", "HY29", "hy36", "HY26"})
-        edit(name)->clear();
-    for (const char* name : {"hy14", "HY25", "HY31", "HY32", "HY33", "HY34", "HY35"})
-        edit(name)->setText("0");
-    edit("HY24")->setText("00:00");
-    combo("hy37")->setCurrentIndex(0);
-    for (const char* name : {"hy20", "hy21", "hy22", "hy23"}) combo(name)->setCurrentText({});
+    for (QLineEdit* e : infoFields_) e->clear();
+    for (QLineEdit* e : {hy03_, hy05_, e_hon_, hy27_, hy28_, hy29_, hy36_, hy26_}) e->clear();
+    for (QLineEdit* e : {hy14_, hy25_, hy31_, hy32_, hy33_, hy34_, hy35_}) e->setText("0");
+    rate_ = money::Exact();
+    hy24_->setText("00:00");
+    hy37_->setCurrentIndex(0);
+    for (QComboBox* c : {hy20_, hy21_, hy22_, hy23_}) c->setCurrentText({});
     loaded_.reset();
     julsa_.clear();
     vatLetter_.clear();
@@ -406,35 +393,36 @@ void OrderScreen::loadDayList() {
 }
 
 void OrderScreen::dateChosen() {
-    edit("HY02")->clear();
+    hy02_->clear();
     clearFields();
     if (mode_ == New) setNewDefaults();
-    guarded([this] { loadDayList(); });
+    guarded(context_.prompter, [this] { loadDayList(); });
 }
 
 EnterOutcome OrderScreen::dateEntered() {
-    guarded([this] {
+    guarded(context_.prompter, [this] {
         const QString next = orders_.proposedNumber(date());
         if (next.isEmpty()) context_.prompter.inform(OrderService::kDayFull);
-        edit("HY02")->setText(next);
+        hy02_->setText(next);
         loadDayList();
     });
-    edit("HY02")->setFocus();
+    hy02_->setFocus();
     return EnterOutcome::Stay;
 }
 
 EnterOutcome OrderScreen::numberEntered() {
-    QLineEdit* number = edit("HY02");
+    QLineEdit* number = hy02_;
     if (!number->text().trimmed().isEmpty())
         number->setText(codes::zero_pad(number->text().trimmed(), 2));
     std::optional<Order> o;
-    if (!guarded([&] { o = orders_.find(date(), number->text()); })) return EnterOutcome::Stay;
+    if (!guarded(context_.prompter, [&] { o = orders_.find(date(), number->text()); }))
+        return EnterOutcome::Stay;
     if (o) {
         loadOrder(*o, true);
         return EnterOutcome::Stay;
     }
     if (mode_ == New) {
-        edit("HY03")->setFocus();
+        hy03_->setFocus();
         return EnterOutcome::Stay;
     }
     return EnterOutcome::Stay;
@@ -443,59 +431,60 @@ EnterOutcome OrderScreen::numberEntered() {
 void OrderScreen::showCustomer(const QString& grcd) {
     const std::optional<Customer> c = CustomerService(context_.db).find(grcd);
     if (!c) return;
-    edit("hy04")->setText(c->name);
-    edit("HY07")->setText(cap::classCaption(c->kawn_sa));
-    edit("HY13")->setText(cap::vatCaption(c->vat));
-    edit("HY15")->setText(c->rank);
+    hy04_->setText(c->name);
+    hy07_->setText(cap::classCaption(c->kawn_sa));
+    hy13_->setText(cap::vatCaption(c->vat));
+    hy15_->setText(c->rank);
     julsa_ = c->julsa;
     vatLetter_ = c->vat;
 }
 
 bool OrderScreen::customerPicked(const LookupResult& r) {
     if (!r.found || r.code.isEmpty()) return false;
-    bool ok = guarded([&] { showCustomer(r.code); });
+    bool ok = guarded(context_.prompter, [&] { showCustomer(r.code); });
     if (!ok) return false;
-    if (edit("HY15")->text() == "F") context_.prompter.inform(kGradeF);
-    edit("hy36")->setText(vatLetter_);
-    edit("HY05")->setFocus();
+    if (hy15_->text() == "F") context_.prompter.inform(kGradeF);
+    hy36_->setText(vatLetter_);
+    hy05_->setFocus();
     return false;
 }
 
 void OrderScreen::showSite(const QString& grcd, const QString& code) {
     const std::optional<Site> s = SiteService(context_.db).find(grcd, code);
     if (!s) return;
-    edit("HY06")->setText(s->name);
-    edit("HY10")->setText(cap::misuCaption(s->misu));
-    edit("HY09")->setText(s->memo);
-    edit("HY11")->setText(s->ground_tel);
-    edit("HY12")->setText(s->ilja);
-    edit("hy14")->setText(num(s->order_nul, "#,##0.#"));
-    edit("HY16")->setText(s->build);
-    edit("HY17")->setText(s->gover);
-    edit("HY18")->setText(s->gover_num);
-    edit("HY08")->setText(s->man_name);
+    hy06_->setText(s->name);
+    hy10_->setText(cap::misuCaption(s->misu));
+    hy09_->setText(s->memo);
+    hy11_->setText(s->ground_tel);
+    hy12_->setText(s->ilja);
+    rate_ = money::Exact::fromDouble(s->order_nul);
+    hy14_->setText(num(s->order_nul, "#,##0.#"));
+    hy16_->setText(s->build);
+    hy17_->setText(s->gover);
+    hy18_->setText(s->gover_num);
+    hy08_->setText(s->man_name);
 }
 
 bool OrderScreen::sitePicked(const LookupResult& r) {
     if (!r.found || r.code.isEmpty()) return false;
     gridhord2_->setRowCount(0);
-    guarded([&] {
-        showSite(edit("HY03")->text(), r.code);
+    guarded(context_.prompter, [&] {
+        showSite(hy03_->text(), r.code);
         buildPanel(false);
     });
-    edit("HY24")->setFocus();
+    hy24_->setFocus();
     return false;
 }
 
 bool OrderScreen::isGovernment1() const {
-    return edit("HY07")->text() == cap::classCaption("K");
+    return hy07_->text() == cap::classCaption("K");
 }
 
 void OrderScreen::showAmounts(const ContractAmounts& a) {
     amounts_ = a;
-    edit("HY33")->setText(won(a.contract, "#,##0"));
-    edit("HY34")->setText(won(a.shipped, "#,##0"));
-    edit("HY35")->setText(won(a.unshipped, "#,##0"));
+    hy33_->setText(won(a.contract, "#,##0"));
+    hy34_->setText(won(a.shipped, "#,##0"));
+    hy35_->setText(won(a.unshipped, "#,##0"));
 }
 
 void OrderScreen::fillContractGrid(QTableWidget* grid, const std::vector<ContractRow>& rows) {
@@ -526,8 +515,8 @@ void OrderScreen::fillContractGrid(QTableWidget* grid, const std::vector<Contrac
 }
 
 void OrderScreen::buildPanel(bool fromList) {
-    const QString grcd = edit("HY03")->text();
-    const QString code = edit("HY05")->text();
+    const QString grcd = hy03_->text();
+    const QString code = hy05_->text();
     gridhord1_->setRowCount(0);
     if (!isGovernment1()) {
         const std::vector<ProductSales> rows = panels_.privateSummary(grcd, code);
@@ -567,86 +556,90 @@ void OrderScreen::buildPanel(bool fromList) {
 
 void OrderScreen::chooseContractRow(int row) {
     if (row < 0 || row >= int(contractRows_.size())) return;
-    fillContractGrid(gridhord1_,
-                     panels_.governmentDetail(edit("HY03")->text(), edit("HY05")->text(),
-                                              contractRows_[size_t(row)].standard));
+    fillContractGrid(gridhord1_, panels_.governmentDetail(hy03_->text(), hy05_->text(),
+                                                          contractRows_[size_t(row)].standard));
 }
 
 EnterOutcome OrderScreen::productEntered() {
-    QLineEdit* code = edit("HY29");
+    QLineEdit* code = hy29_;
     LookupRequest request;
     request.text = code->text();
     if (isGovernment1() && code->text().isEmpty()) {
         request.kind = lookup_kind::ContractProduct;
-        request.customer = edit("HY03")->text();
-        request.site = edit("HY05")->text();
+        request.customer = hy03_->text();
+        request.site = hy05_->text();
     } else {
         request.kind = lookup_kind::Product;
     }
     const LookupResult r = code_find(context_.db, context_.prompter, request, this);
     if (!r.found || r.code.isEmpty()) return EnterOutcome::Stay;
     code->setText(r.code);
-    edit("HY30")->setText(r.name);
-    edit("hy38")->setText(r.val4);
-    guarded([&] {
+    hy30_->setText(r.name);
+    hy38_->setText(r.val4);
+    // The proposal keeps a price the clerk typed, so a price that is no number is refused first.
+    const std::optional<money::Exact> current = price_.value();
+    if (!current) return EnterOutcome::Stay;
+    guarded(context_.prompter, [&] {
         OrderPriceInput in;
-        in.grcd = edit("HY03")->text();
-        in.code = edit("HY05")->text();
+        in.grcd = hy03_->text();
+        in.code = hy05_->text();
         in.remi_code = r.code;
-        in.customerClass = cap::classLetter(edit("HY07")->text());
-        in.vatCaption = edit("HY13")->text();
-        in.rate = exact(edit("hy14"));
+        in.customerClass = cap::classLetter(hy07_->text());
+        in.vatCaption = hy13_->text();
+        in.rate = rate_;
         in.julsa = julsa_;
         in.kwanDanga = money::Exact::fromDouble(r.kwan_danga);
         in.saDanga = money::Exact::fromDouble(r.sa_danga);
-        in.currentPrice = exact(edit("HY32"));
-        edit("HY32")->setText(num(orders_.proposePrice(in).danga, "#,##0.###"));
+        in.currentPrice = *current;
+        hy32_->setText(num(orders_.proposePrice(in).danga, "#,##0.###"));
         if (isGovernment1()) showAmounts(panels_.contractAmounts(in.grcd, in.code, false));
     });
-    edit("HY31")->setFocus();
+    hy31_->setFocus();
     return EnterOutcome::Stay;
 }
 
 EnterOutcome OrderScreen::quantityEntered() {
     if (!isGovernment1()) return EnterOutcome::MoveOn;
-    const QuantityCap c =
-        OrderService::capQuantity(amounts_.unshipped, exact(edit("HY32")), exact(edit("HY31")));
+    const std::optional<money::Exact> price = price_.value();
+    const std::optional<money::Exact> quantity = price ? quantity_.value() : std::nullopt;
+    if (!quantity) return EnterOutcome::Stay;
+    const QuantityCap c = OrderService::capQuantity(amounts_.unshipped, *price, *quantity);
     if (!c.reduced) return EnterOutcome::MoveOn;
     context_.prompter.inform(OrderService::kOverContract, "정보메세지");
-    edit("HY31")->setText(num(c.quantity, "#,##0.00"));
+    hy31_->setText(num(c.quantity, "#,##0.00"));
     return EnterOutcome::Stay;
 }
 
 void OrderScreen::loadOrder(const Order& o, bool storedVat) {
     clearFields();
-    edit("HY02")->setText(o.seq);
-    edit("HY03")->setText(o.grcd);
-    edit("HY05")->setText(o.code);
+    hy02_->setText(o.seq);
+    hy03_->setText(o.grcd);
+    hy05_->setText(o.code);
     showCustomer(o.grcd);
     showSite(o.grcd, o.code);
     // The receivable grouping shown for a loaded order is the customer's.
     if (const std::optional<Customer> c = CustomerService(context_.db).find(o.grcd))
-        edit("HY10")->setText(cap::misuCaption(c->misu));
-    edit("HY12")->setText(o.ilja);
-    edit("hy04")->setText(o.v_inout);
-    edit("HY06")->setText(o.v_station);
-    edit("HY24")->setText(o.time_.isEmpty() ? "00:00" : o.time_);
-    edit("HY25")->setText(num(o.dist, "#,##0"));
-    combo("hy37")->setCurrentText(o.v_okno == "NO" ? "NO" : "OK");
-    edit("HY27")->setText(o.memo);
-    edit("HY28")->setText(o.ground);
-    edit("HY29")->setText(o.remi_code);
-    edit("HY30")->setText(o.v_rule);
-    edit("hy38")->setText(o.kind);
-    edit("HY31")->setText(num(o.order_m3, "#,##0.00"));
-    edit("HY32")->setText(num(o.danga, "#,##0.###"));
-    combo("hy20")->setCurrentText(o.cement);
-    combo("hy21")->setCurrentText(o.gravel);
-    combo("hy22")->setCurrentText(o.japum);
-    combo("hy23")->setCurrentText(o.con);
-    edit("E_hon")->setText(o.v_hon);
+        hy10_->setText(cap::misuCaption(c->misu));
+    hy12_->setText(o.ilja);
+    hy04_->setText(o.v_inout);
+    hy06_->setText(o.v_station);
+    hy24_->setText(o.time_.isEmpty() ? "00:00" : o.time_);
+    hy25_->setText(num(o.dist, "#,##0"));
+    hy37_->setCurrentText(o.v_okno == "NO" ? "NO" : "OK");
+    hy27_->setText(o.memo);
+    hy28_->setText(o.ground);
+    hy29_->setText(o.remi_code);
+    hy30_->setText(o.v_rule);
+    hy38_->setText(o.kind);
+    hy31_->setText(num(o.order_m3, "#,##0.00"));
+    hy32_->setText(num(o.danga, "#,##0.###"));
+    hy20_->setCurrentText(o.cement);
+    hy21_->setCurrentText(o.gravel);
+    hy22_->setCurrentText(o.japum);
+    hy23_->setCurrentText(o.con);
+    e_hon_->setText(o.v_hon);
     // The order keeps the VAT letter it was stored with.
-    edit("hy36")->setText(storedVat ? o.vat : vatLetter_);
+    hy36_->setText(storedVat ? o.vat : vatLetter_);
     vatLetter_ = o.vat;
     loaded_ = std::make_pair(o.ilja, o.seq);
 }
@@ -659,42 +652,46 @@ void OrderScreen::chooseDayRow(int row) {
     buildPanel(true);
 }
 
-Order OrderScreen::fromFields() const {
+std::optional<Order> OrderScreen::fromFields() const {
+    const std::optional<money::Exact> dist = distance_.value();
+    const std::optional<money::Exact> m3 = dist ? quantity_.value() : std::nullopt;
+    const std::optional<money::Exact> danga = m3 ? price_.value() : std::nullopt;
+    if (!danga) return std::nullopt;
     Order o;
     o.ilja = date();
-    o.seq = edit("HY02")->text();
-    o.grcd = edit("HY03")->text();
-    o.v_inout = edit("hy04")->text();
-    o.code = edit("HY05")->text();
-    o.v_station = edit("HY06")->text();
-    o.time_ = edit("HY24")->text();
-    o.dist = double(exact(edit("HY25")).wholePart());
-    o.v_okno = combo("hy37")->currentText();
-    o.memo = edit("HY27")->text();
-    o.ground = edit("HY28")->text();
-    o.remi_code = edit("HY29")->text();
-    o.v_rule = edit("HY30")->text();
-    o.order_m3 = exact(edit("HY31"));
-    o.danga = exact(edit("HY32"));
-    o.vat = edit("hy36")->text().trimmed().toUpper();
-    o.kind = edit("hy38")->text();
-    o.cement = combo("hy20")->currentText();
-    o.gravel = combo("hy21")->currentText();
-    o.japum = combo("hy22")->currentText();
-    o.con = combo("hy23")->currentText();
-    o.v_hon = edit("E_hon")->text();
+    o.seq = hy02_->text();
+    o.grcd = hy03_->text();
+    o.v_inout = hy04_->text();
+    o.code = hy05_->text();
+    o.v_station = hy06_->text();
+    o.time_ = hy24_->text();
+    o.dist = double(dist->wholePart());
+    o.v_okno = hy37_->currentText();
+    o.memo = hy27_->text();
+    o.ground = hy28_->text();
+    o.remi_code = hy29_->text();
+    o.v_rule = hy30_->text();
+    o.order_m3 = *m3;
+    o.danga = *danga;
+    o.vat = hy36_->text().trimmed().toUpper();
+    o.kind = hy38_->text();
+    o.cement = hy20_->currentText();
+    o.gravel = hy21_->currentText();
+    o.japum = hy22_->currentText();
+    o.con = hy23_->currentText();
+    o.v_hon = e_hon_->text();
     return o;
 }
 
 void OrderScreen::setNewDefaults() {
-    combo("hy20")->setCurrentText("포틀랜드1종");
-    combo("hy21")->setCurrentText("보통콘크리트");
-    combo("hy22")->setCurrentText("AE감수제표준형");
+    hy20_->setCurrentText("포틀랜드1종");
+    hy21_->setCurrentText("보통콘크리트");
+    hy22_->setCurrentText("AE감수제표준형");
 }
 
 void OrderScreen::startNew() {
     clearFields();
-    edit("HY02")->clear();
+    hy02_->clear();
     setMode(New);
     lockFields(false);
     setNewDefaults();
@@ -704,13 +701,15 @@ void OrderScreen::startNew() {
 void OrderScreen::startEdit() {
     setMode(Edit);
     lockFields(false);
-    edit("HY03")->setFocus();
+    hy03_->setFocus();
 }
 
 void OrderScreen::save() {
     status_->setModeText(msg::ModeBrowse);
     status_->showMode(mode_);
-    Order o = fromFields();
+    const std::optional<Order> typed = fromFields();
+    if (!typed) return;
+    Order o = *typed;
     // 수정 changes the order that was loaded; with none there is nothing to change.
     if (o.ilja.isEmpty() || o.grcd.isEmpty() || o.code.isEmpty() || o.remi_code.isEmpty() ||
         o.vat.isEmpty() || (loaded_ && o.seq.isEmpty()) || (mode_ == Edit && !loaded_)) {
@@ -722,9 +721,9 @@ void OrderScreen::save() {
         if (!context_.prompter.confirm(msg::AskReplace)) return;
         o.ilja = loaded_->first;
         o.seq = loaded_->second;
-        if (!guarded([&] { r = orders_.update(o); })) return;
+        if (!guarded(context_.prompter, [&] { r = orders_.update(o); })) return;
     } else {
-        if (!guarded([&] { r = orders_.insert(o); })) return;
+        if (!guarded(context_.prompter, [&] { r = orders_.insert(o); })) return;
         // Another clerk may have taken the number shown meanwhile.
         if (r.ok && !o.seq.isEmpty() && r.seq != o.seq)
             context_.prompter.inform(QString("순번 %1(으)로 저장하였습니다.").arg(r.seq));
@@ -735,15 +734,15 @@ void OrderScreen::save() {
     }
     if (!r.hold.isEmpty())
         context_.prompter.inform(QString(credit::CreditService::kHeld) + "\r" + r.hold);
-    edit("HY02")->clear();
+    hy02_->clear();
     clearFields();
     setMode(Browse);
-    guarded([this] {
+    guarded(context_.prompter, [this] {
         fillDropDowns();
         loadDayList();
     });
     lockFields(true);
-    findChild<QPushButton*>("newbtn")->setFocus();
+    newbtn_->setFocus();
 }
 
 void OrderScreen::releaseHold() {
@@ -756,7 +755,7 @@ void OrderScreen::releaseHold() {
         const std::optional<QString> why = context_.prompter.input("여신해제", "해제 사유");
         if (!why) return;
         credit::Outcome r;
-        if (!guarded([&] {
+        if (!guarded(context_.prompter, [&] {
                 r = credit::CreditService(context_.db, context_.session)
                         .release(key.first, key.second, *why);
             }))
@@ -766,7 +765,7 @@ void OrderScreen::releaseHold() {
             return;
         }
         cancel();
-        guarded([this] { loadDayList(); });
+        guarded(context_.prompter, [this] { loadDayList(); });
     });
 }
 
@@ -783,27 +782,27 @@ void OrderScreen::removeOrder() {
         return;
     }
     OrderOutcome r;
-    const bool ran = guarded([&] { r = orders_.remove(ilja, seq); });
+    const bool ran = guarded(context_.prompter, [&] { r = orders_.remove(ilja, seq); });
     if (ran && !r.ok) context_.prompter.inform(r.message);
     status_->setModeText(msg::ModeBrowse);
     // An order another clerk deleted meanwhile leaves the screen as if it was deleted here.
     if (!ran || (!r.ok && r.message != OrderService::kNoOrder)) return;
-    guarded([this] { loadDayList(); });
-    edit("HY02")->clear();
+    guarded(context_.prompter, [this] { loadDayList(); });
+    hy02_->clear();
     clearFields();
     lockFields(true);
 }
 
 void OrderScreen::cancel() {
-    edit("HY02")->clear();
+    hy02_->clear();
     clearFields();
     setMode(Browse);
     lockFields(true);
-    findChild<QPushButton*>("newbtn")->setFocus();
+    newbtn_->setFocus();
 }
 
 void OrderScreen::print() {
-    guarded([this] {
+    guarded(context_.prompter, [this] {
         const report::ReportDocument doc =
             orderSchedule(context_.db, context_.session, date(), context_.settings.pictureFolder());
         QPrinter printer;

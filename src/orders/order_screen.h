@@ -1,14 +1,15 @@
 #pragma once
 
 #include <QDialog>
-#include <functional>
 #include <optional>
+#include <vector>
 
 #include "core/lookup.h"
 
 #include "orders/order_panels.h"
 #include "orders/order_service.h"
 #include "ui/entry_keys.h"
+#include "ui/number_input.h"
 #include "ui/screen_registry.h"
 
 class QComboBox;
@@ -45,8 +46,6 @@ protected:
 
 private:
     void build();
-    QLineEdit* edit(const char* name) const;
-    QComboBox* combo(const char* name) const;
     void activate();
     void setMode(int mode);
     void lockFields(bool locked);
@@ -71,7 +70,8 @@ private:
     void showAmounts(const ContractAmounts& a);
     void fillContractGrid(QTableWidget* grid, const std::vector<ContractRow>& rows);
     bool isGovernment1() const;
-    Order fromFields() const;
+    // The order as typed; none after a number field's refusal was shown.
+    std::optional<Order> fromFields() const;
 
     void startNew();
     void startEdit();
@@ -83,7 +83,6 @@ private:
     void openCarryPrices();
     // The supervisor's release of the loaded order when the credit check held it.
     void releaseHold();
-    bool guarded(const std::function<void()>& action);
 
     ScreenContext context_;
     OrderService orders_;
@@ -98,8 +97,18 @@ private:
     std::vector<Order> dayRows_;
     std::vector<ContractRow> contractRows_;
     ContractAmounts amounts_;  // the three amount boxes shown
+    money::Exact rate_;        // the site's contract rate, shown in hy14
 
     QDateEdit* date_ = nullptr;
+    QPushButton *newbtn_, *edtbtn_, *delbtn_, *savbtn_, *canbtn_;
+    // Customer and site block, then the order block; named as the plant names the controls.
+    QLineEdit *hy02_, *hy03_, *hy04_, *hy05_, *hy06_, *hy07_, *hy08_, *hy09_, *hy10_, *hy11_,
+        *hy12_, *hy13_, *hy14_, *hy15_, *hy16_, *hy17_, *hy18_;
+    QLineEdit *e_hon_, *hy24_, *hy25_, *hy26_, *hy27_, *hy28_, *hy29_, *hy30_, *hy31_, *hy32_,
+        *hy33_, *hy34_, *hy35_, *hy36_, *hy38_;
+    QComboBox *hy20_, *hy21_, *hy22_, *hy23_, *hy37_;
+    std::vector<QLineEdit*> infoFields_, orderEdits_;
+    NumberField distance_, quantity_, price_;
     QPushButton* releaseButton_ = nullptr;
     PasswordPanel* password_ = nullptr;
     QTabWidget* tabs_ = nullptr;

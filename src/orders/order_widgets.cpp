@@ -7,22 +7,9 @@
 #include <QRegularExpressionValidator>
 #include <QTableWidget>
 
-#include "core/database.h"
 #include "report/formats.h"
-#include "ui/number_input.h"
-#include "ui/prompter.h"
 
 namespace mixdesk::order_widgets {
-
-bool guarded(Prompter& prompter, const std::function<void()>& action) {
-    try {
-        action();
-        return true;
-    } catch (const DbError& e) {
-        prompter.error(e.userMessage());
-        return false;
-    }
-}
 
 QColor holdColour() {
     return QColor(255, 205, 205);
@@ -61,11 +48,6 @@ QDateEdit* makeDateEdit(const char* name) {
     d->setDisplayFormat("yyyy-MM-dd");
     d->setCalendarPopup(true);
     return d;
-}
-
-money::Exact parseExact(const QString& text) {
-    // The kit's reader; the field's validator lets only digits, commas and a point through.
-    return parseNumber(text).value_or(money::Exact());
 }
 
 void acceptNumbers(QLineEdit* field, int decimals) {

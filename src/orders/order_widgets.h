@@ -12,15 +12,8 @@ class QLabel;
 class QLineEdit;
 class QTableWidget;
 
-namespace mixdesk {
-class Prompter;
-}
-
 // The read-only grids, date pickers and total panels of the order screens.
 namespace mixdesk::order_widgets {
-
-// Runs a screen action; a database failure is shown through the prompter and answers false.
-bool guarded(Prompter& prompter, const std::function<void()>& action);
 
 // A read-only grid selecting whole rows.
 QTableWidget* makeGrid(const char* name, const QStringList& titles);
@@ -32,8 +25,6 @@ void markHold(QTableWidget* grid, int row, const QString& v_okno, const QString&
 QColor holdColour();
 // A date picker showing yyyy-mm-dd, on today.
 QDateEdit* makeDateEdit(const char* name);
-// A number shown with grouping commas, read exactly; empty or unreadable text is 0.
-money::Exact parseExact(const QString& text);
 // A number field takes digits, grouping commas and up to `decimals` places, nothing else.
 void acceptNumbers(QLineEdit* field, int decimals);
 // An exact quantity or price, or whole won, through a display mask ("#,##0.00", "#,##0.###",

@@ -17,6 +17,7 @@
 #include "core/database.h"
 #include "orders/order_widgets.h"
 #include "report/formats.h"
+#include "ui/guarded.h"
 #include "ui/prompter.h"
 
 namespace mixdesk {
@@ -150,7 +151,7 @@ bool ShipmentInquiryScreen::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool ShipmentInquiryScreen::guarded(const std::function<void()>& action) {
-    return order_widgets::guarded(context_.prompter, action);
+    return mixdesk::guarded(context_.prompter, action);
 }
 
 void ShipmentInquiryScreen::showEvent(QShowEvent* event) {

@@ -13,6 +13,7 @@
 #include "core/database.h"
 #include "orders/order_widgets.h"
 #include "report/formats.h"
+#include "ui/guarded.h"
 #include "ui/prompter.h"
 
 namespace mixdesk {
@@ -98,7 +99,7 @@ void VehicleTripsScreen::build() {
 }
 
 bool VehicleTripsScreen::guarded(const std::function<void()>& action) {
-    return order_widgets::guarded(context_.prompter, action);
+    return mixdesk::guarded(context_.prompter, action);
 }
 
 void VehicleTripsScreen::showEvent(QShowEvent* event) {

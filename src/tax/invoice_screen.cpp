@@ -25,7 +25,7 @@
 #include "tax/tax_moves.h"
 #include "ui/code_lookup.h"
 #include "ui/entry_keys.h"
-#include "ui/number_input.h"
+#include "ui/guarded.h"
 #include "ui/prompter.h"
 #include "ui/report_preview.h"
 
@@ -37,18 +37,15 @@ namespace {
 
 constexpr const char* kSaveFirst = "저장된 세금계산서를 불러온 뒤에 하십시오.";
 
-QString shown(const Exact& v, const char* mask) {
-    return report::formatNumber(v.toDouble(), mask);
-}
 QString won(qint64 v) {
     return report::formatNumber(double(v), "#,##0");
 }
-Exact numberOf(const QLineEdit* e) {
-    return parseNumber(e->text()).value_or(Exact());
-}
-qint64 wonOf(const QLineEdit* e) {
-    return numberOf(e).roundHalfEven();
-}
+
+// The line fields' rules: amounts in whole won; a returned delivery's line may go below zero.
+const NumberRule kQuantity{"수량", 2, true};
+const NumberRule kPrice{"단가", 2, true};
+const NumberRule kAmount{"금액", 0, true};
+const NumberRule kVat{"세액", 0, true};
 
 }  // namespace
 
@@ -80,7 +77,7 @@ void TaxInvoiceScreen::build() {
         auto* e = new QLineEdit(this);
         e->setObjectName(name);
         if (maxLength) e->setMaxLength(maxLength);
-        fields_.push_back(e);
+        modes_.addField(e);
         return e;
     };
     auto label = [&](const QString& t, int r, int c) { g->addWidget(new QLabel(t, this), r, c); };
@@ -120,16 +117,21 @@ void TaxInvoiceScreen::build() {
         l.kind->setObjectName(name(1) + "_1");
         l.kind->setReadOnly(true);
         l.japum = edit(qPrintable(name(1)));
-        l.m3 = edit(qPrintable(name(2)));
-        l.danga = edit(qPrintable(name(3)));
-        l.kum = edit(qPrintable(name(4)));
-        l.vatkum = edit(qPrintable(name(5)));
-        QWidget* row[] = {l.ul, l.kind, l.japum, l.m3, l.danga, l.kum, l.vatkum};
+        EnterAction amounts;
+        if (i == 0)
+            amounts = [this] {
+                return lineOneAmounts() ? EnterOutcome::MoveOn : EnterOutcome::Stay;
+            };
+        Prompter& p = context_.prompter;
+        l.m3 = NumberField(edit(qPrintable(name(2))), p, kQuantity, "#,##0.00");
+        l.danga = NumberField(edit(qPrintable(name(3))), p, kPrice, "#,##0", amounts);
+        l.kum = NumberField(edit(qPrintable(name(4))), p, kAmount, "#,##0");
+        l.vatkum = NumberField(edit(qPrintable(name(5))), p, kVat, "#,##0");
+        QWidget* row[] = {l.ul,           l.kind,       l.japum,        l.m3.edit(),
+                          l.danga.edit(), l.kum.edit(), l.vatkum.edit()};
         for (int c = 0; c < 7; ++c) g->addWidget(row[c], 9 + i, c + 1);
-        for (QLineEdit* e : {l.m3, l.danga, l.kum, l.vatkum}) {
-            e->setAlignment(Qt::AlignRight);
-            connect(e, &QLineEdit::textEdited, this, [this] { sumTotals(); });
-        }
+        for (const NumberField* f : {&l.m3, &l.danga, &l.kum, &l.vatkum})
+            connect(f->edit(), &QLineEdit::textEdited, this, [this] { sumTotals(); });
     }
     hy36_ = edit("hy36");
     hy39_ = edit("hy39");
@@ -146,8 +148,8 @@ void TaxInvoiceScreen::build() {
     hy38_ = new QComboBox(this);
     hy38_->setObjectName("hy38");
     hy38_->addItems({"정상", "회수"});
-    fields_.push_back(hy37_);
-    fields_.push_back(hy38_);
+    modes_.addField(hy37_);
+    modes_.addField(hy38_);
     label("합  계", 13, 0);
     g->addWidget(hy36_, 13, 1, 1, 2);
     g->addWidget(hy37_, 13, 3);
@@ -205,10 +207,6 @@ void TaxInvoiceScreen::build() {
              hy06_->setText(r.name);
              return true;
          }});
-    setEnterAction(lines_[0].danga, [this] {
-        lineOneAmounts();
-        return EnterOutcome::MoveOn;
-    });
     setEnterAction(hy41_, [this] {
         prnbtn_->setFocus();
         return EnterOutcome::Stay;
@@ -219,7 +217,7 @@ void TaxInvoiceScreen::build() {
             context_.prompter.inform(invoice_lock::kLocked);
             return;
         }
-        setFieldsEnabled(true);
+        modes_.setMode(EntryModes::Edit);
         hy01_->setFocus();
     });
     connect(delbtn_, &QPushButton::clicked, this, [this] { remove(); });
@@ -232,7 +230,7 @@ void TaxInvoiceScreen::build() {
     connect(savbtn_, &QPushButton::clicked, this, [this] { save(); });
     connect(canbtn_, &QPushButton::clicked, this, [this] {
         clearFields();
-        setFieldsEnabled(false);
+        modes_.setMode(EntryModes::Browse);
     });
     connect(clsbtn_, &QPushButton::clicked, this, &QDialog::accept);
     connect(prnbtn_, &QPushButton::clicked, this, [this] { printInvoice(); });
@@ -246,16 +244,11 @@ void TaxInvoiceScreen::keyPressEvent(QKeyEvent* event) {
 }
 
 bool TaxInvoiceScreen::fieldsEnabled() const {
-    return hy01_->isEnabled();
-}
-
-void TaxInvoiceScreen::setFieldsEnabled(bool on) {
-    for (QWidget* w : fields_) w->setEnabled(on);
+    return !modes_.browsing();
 }
 
 void TaxInvoiceScreen::clearFields() {
-    for (QWidget* w : fields_)
-        if (auto* e = qobject_cast<QLineEdit*>(w)) e->clear();
+    modes_.clear();
     for (Line& l : lines_) l.kind->clear();
     for (QLineEdit* e : {hy36_, hy39_, hy40_}) e->clear();
     hy01_->setText(dates::today());
@@ -271,7 +264,7 @@ void TaxInvoiceScreen::clearFields() {
 
 void TaxInvoiceScreen::showBrowse() {
     clearFields();
-    setFieldsEnabled(false);
+    modes_.setMode(EntryModes::Browse);
     fndbtn_->setFocus();
 }
 
@@ -293,7 +286,7 @@ void TaxInvoiceScreen::prefill(const InvoiceDraft& draft) {
     hy11_->setText(draft.buyer.jongmok);
     for (int i = 0; i < 4; ++i) lines_[i].kind->setText(inv.lines[i].kind);
     fresh_ = true;
-    setFieldsEnabled(true);
+    modes_.setMode(EntryModes::Edit);
     prnbtn_->setFocus();
 }
 
@@ -313,11 +306,14 @@ void TaxInvoiceScreen::fill(const Invoice& inv) {
         f.ul->setText(l.ul);
         f.japum->setText(l.japum);
         f.kind->clear();
-        const bool any = !l.blank() || l.kum || l.vatkum;
-        f.m3->setText(any ? shown(l.m3, "#,##0.00") : QString());
-        f.danga->setText(any ? shown(l.danga, "#,##0") : QString());
-        f.kum->setText(any ? won(l.kum) : QString());
-        f.vatkum->setText(any ? won(l.vatkum) : QString());
+        if (!l.blank() || l.kum || l.vatkum) {
+            f.m3.show(l.m3);
+            f.danga.show(l.danga);
+            f.kum.show(l.kum);
+            f.vatkum.show(l.vatkum);
+        } else {
+            for (const NumberField* n : {&f.m3, &f.danga, &f.kum, &f.vatkum}) n->edit()->clear();
+        }
     }
     hy37_->setCurrentIndex(inv.claim ? 1 : 0);
     hy38_->setCurrentIndex(inv.recalled ? 1 : 0);
@@ -326,7 +322,8 @@ void TaxInvoiceScreen::fill(const Invoice& inv) {
 }
 
 void TaxInvoiceScreen::fillBuyer(const QString& grcd) {
-    const Buyer b = service().buyer(grcd);
+    Buyer b;
+    if (!guarded(context_.prompter, [&] { b = service().buyer(grcd); })) return;
     hy07_->setText(b.saupja);
     hy08_->setText(b.daepyo);
     hy09_->setText(b.address);
@@ -336,7 +333,10 @@ void TaxInvoiceScreen::fillBuyer(const QString& grcd) {
 
 void TaxInvoiceScreen::loadByNumber() {
     const int year = hy01_->text().left(4).toInt();
-    const std::optional<Invoice> inv = service().find(year, hy02_->text(), hy03_->text());
+    std::optional<Invoice> inv;
+    if (!guarded(context_.prompter,
+                 [&] { inv = service().find(year, hy02_->text(), hy03_->text()); }))
+        return;
     if (!inv) {
         const QString kawn = hy02_->text(), ho = hy03_->text();
         clearFields();
@@ -362,28 +362,29 @@ InvoiceSearchDialog* TaxInvoiceScreen::searchDialog() {
 
 void TaxInvoiceScreen::loadInvoice(const QString& ilja, const QString& kawn, const QString& ho) {
     clearFields();
-    try {
-        const std::optional<Invoice> inv = service().findOn(ilja, kawn, ho);
-        // Gone meanwhile: the screen stays cleared.
-        if (!inv) return;
-        fill(*inv);
-        fillBuyer(inv->grcd);
-        loaded_ = std::make_tuple(ilja.left(4).toInt(), inv->kawn, inv->ho);
-        showState(inv);
-    } catch (const DbError& e) {
-        context_.prompter.error(e.userMessage());
-    }
+    std::optional<Invoice> inv;
+    if (!guarded(context_.prompter, [&] { inv = service().findOn(ilja, kawn, ho); })) return;
+    // Gone meanwhile: the screen stays cleared.
+    if (!inv) return;
+    fill(*inv);
+    fillBuyer(inv->grcd);
+    loaded_ = std::make_tuple(ilja.left(4).toInt(), inv->kawn, inv->ho);
+    showState(inv);
 }
 
-void TaxInvoiceScreen::lineOneAmounts() {
+bool TaxInvoiceScreen::lineOneAmounts() {
     Line& l = lines_[0];
-    const money::Amounts a = money::amountRule(money::Vat::V, numberOf(l.m3), numberOf(l.danga));
-    l.kum->setText(won(a.kum));
-    l.vatkum->setText(won(a.vatkum));
+    const std::optional<Exact> m3 = l.m3.value();
+    const std::optional<Exact> danga = m3 ? l.danga.value() : std::nullopt;
+    if (!danga) return false;
+    const money::Amounts a = money::amountRule(money::Vat::V, *m3, *danga);
+    l.kum.show(a.kum);
+    l.vatkum.show(a.vatkum);
     sumTotals();
+    return true;
 }
 
-Invoice TaxInvoiceScreen::current() const {
+std::optional<Invoice> TaxInvoiceScreen::current(bool refuse) const {
     Invoice inv;
     inv.ilja = hy01_->text();
     if (!dates::isDay(inv.ilja)) inv.ilja.clear();
@@ -400,10 +401,14 @@ Invoice TaxInvoiceScreen::current() const {
         l.ul = f.ul->text() == "/" ? QString() : f.ul->text();
         l.japum = f.japum->text();
         l.kind = f.kind->text();
-        l.m3 = numberOf(f.m3);
-        l.danga = numberOf(f.danga);
-        l.kum = wonOf(f.kum);
-        l.vatkum = wonOf(f.vatkum);
+        std::optional<Exact> n[4];
+        int k = 0;
+        for (const NumberField* field : {&f.m3, &f.danga, &f.kum, &f.vatkum})
+            if (!(n[k++] = refuse ? field->value() : field->peek())) return std::nullopt;
+        l.m3 = *n[0];
+        l.danga = *n[1];
+        l.kum = n[2]->roundHalfEven();
+        l.vatkum = n[3]->roundHalfEven();
     }
     inv.claim = hy37_->currentIndex() == 1;
     inv.recalled = hy38_->currentIndex() == 1;
@@ -413,21 +418,25 @@ Invoice TaxInvoiceScreen::current() const {
     return inv;
 }
 
+// The totals keep their figures while a line holds a text that is no number.
 void TaxInvoiceScreen::sumTotals() {
-    const Invoice inv = current();
-    hy39_->setText(won(inv.hap_kum));
-    hy40_->setText(won(inv.hap_vatkum));
-    hy36_->setText(won(inv.hap));
+    const std::optional<Invoice> inv = current();
+    if (!inv) return;
+    hy39_->setText(won(inv->hap_kum));
+    hy40_->setText(won(inv->hap_vatkum));
+    hy36_->setText(won(inv->hap));
 }
 
 void TaxInvoiceScreen::save() {
-    const Invoice inv = current();
+    const std::optional<Invoice> typed = current(true);
+    if (!typed) return;
+    const Invoice& inv = *typed;
     if (inv.ilja.isEmpty() || inv.kawn.isEmpty() || inv.ho.isEmpty()) {
         context_.prompter.inform(InvoiceService::kNoNumber);
-        setFieldsEnabled(false);
+        modes_.setMode(EntryModes::Browse);
         return;
     }
-    try {
+    guarded(context_.prompter, [&] {
         InvoiceOutcome o;
         if (fresh_) {
             o = service().saveNew(inv);
@@ -447,18 +456,16 @@ void TaxInvoiceScreen::save() {
         hy03_->setText(o.ho);
         loaded_ = std::make_tuple(inv.ilja.left(4).toInt(), o.kawn, o.ho);
         fresh_ = false;
-        setFieldsEnabled(false);
+        modes_.setMode(EntryModes::Browse);
         // A replaced invoice starts the electronic path again.
         showState(service().find(inv.ilja.left(4).toInt(), o.kawn, o.ho));
-    } catch (const DbError& e) {
-        context_.prompter.error(e.userMessage());
-    }
+    });
 }
 
 void TaxInvoiceScreen::remove() {
     if (!loaded_) return;
     if (!context_.prompter.confirm(InvoiceService::kAskDelete)) return;
-    try {
+    guarded(context_.prompter, [&] {
         const auto& [year, kawn, ho] = *loaded_;
         const InvoiceOutcome o = service().remove(year, kawn, ho);
         if (o.status == InvoiceOutcome::Refused) {
@@ -466,32 +473,28 @@ void TaxInvoiceScreen::remove() {
             return;
         }
         clearFields();
-        setFieldsEnabled(false);
-    } catch (const DbError& e) {
-        context_.prompter.error(e.userMessage());
-    }
+        modes_.setMode(EntryModes::Browse);
+    });
 }
 
 void TaxInvoiceScreen::printInvoice() {
-    try {
-        showDocument(invoicePaper(context_.db, current(), &context_.settings));
-    } catch (const DbError& e) {
-        context_.prompter.error(e.userMessage());
-    }
+    const std::optional<Invoice> inv = current(true);
+    if (!inv) return;
+    guarded(context_.prompter,
+            [&] { showDocument(invoicePaper(context_.db, *inv, &context_.settings)); });
 }
 
 void TaxInvoiceScreen::printStatement() {
     if (hy41_->text().trimmed().isEmpty()) hy41_->setText("현장통합");
-    Invoice inv = current();
+    std::optional<Invoice> inv = current(true);
+    if (!inv) return;
     // The statement's site label: "현장통합" stands for every merged site, with a site column.
-    if (inv.bigo == "현장통합") inv.bigo.clear();
-    try {
-        showDocument(invoiceStatement(context_.db, context_.session, book_, inv,
+    if (inv->bigo == "현장통합") inv->bigo.clear();
+    guarded(context_.prompter, [&] {
+        showDocument(invoiceStatement(context_.db, context_.session, book_, *inv,
                                       {hy07_->text(), hy05_->text(), hy08_->text(), hy09_->text(),
                                        hy10_->text(), hy11_->text()}));
-    } catch (const DbError& e) {
-        context_.prompter.error(e.userMessage());
-    }
+    });
 }
 
 void TaxInvoiceScreen::showState(const std::optional<Invoice>& inv) {
@@ -510,7 +513,7 @@ std::optional<Invoice> TaxInvoiceScreen::storedShown() {
 }
 
 void TaxInvoiceScreen::exportDocument() {
-    try {
+    guarded(context_.prompter, [&] {
         const std::optional<Invoice> inv = storedShown();
         if (!inv) return;
         ETaxInvoices etax(context_.db, book_);
@@ -522,13 +525,11 @@ void TaxInvoiceScreen::exportDocument() {
             return;
         }
         showState(service().find(inv->ilja.left(4).toInt(), inv->kawn, inv->ho));
-    } catch (const DbError& e) {
-        context_.prompter.error(e.userMessage());
-    }
+    });
 }
 
 void TaxInvoiceScreen::recordApproval() {
-    try {
+    guarded(context_.prompter, [&] {
         const std::optional<Invoice> inv = storedShown();
         if (!inv) return;
         const std::optional<QString> number =
@@ -541,9 +542,7 @@ void TaxInvoiceScreen::recordApproval() {
             return;
         }
         showState(service().find(inv->ilja.left(4).toInt(), inv->kawn, inv->ho));
-    } catch (const DbError& e) {
-        context_.prompter.error(e.userMessage());
-    }
+    });
 }
 
 }  // namespace mixdesk

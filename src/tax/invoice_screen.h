@@ -8,6 +8,8 @@
 
 #include "report/document.h"
 #include "tax/invoice_service.h"
+#include "ui/entry_modes.h"
+#include "ui/number_input.h"
 #include "ui/screen_registry.h"
 
 class QComboBox;
@@ -40,8 +42,9 @@ public:
     // The search of "&3.조회", made on its first use and kept with the screen.
     InvoiceSearchDialog* searchDialog();
 
-    // The invoice as the fields show it, with the rows it covers.
-    Invoice current() const;
+    // The invoice as the fields show it, with the rows it covers; none while a number field
+    // holds a text that is no number (with `refuse`, its refusal is shown and it takes the focus).
+    std::optional<Invoice> current(bool refuse = false) const;
     bool fieldsEnabled() const;
 
     // Runs a preview; tests replace it to look at the document instead.
@@ -55,15 +58,16 @@ protected:
 
 private:
     struct Line {
-        QLineEdit *ul, *kind, *japum, *m3, *danga, *kum, *vatkum;
+        QLineEdit *ul, *kind, *japum;
+        NumberField m3, danga, kum, vatkum;
     };
     void build();
     void clearFields();
-    void setFieldsEnabled(bool on);
     void fill(const Invoice& inv);
     void fillBuyer(const QString& grcd);
     void loadByNumber();
-    void lineOneAmounts();
+    // The first line's amounts from its quantity and price; false after a refusal.
+    bool lineOneAmounts();
     void sumTotals();
     void save();
     void remove();
@@ -92,7 +96,7 @@ private:
         *xmlbtn_, *apvbtn_;
     QLabel* etaxState_;
     bool approved_ = false;  // the invoice shown has an approval number: it stays as it is
-    std::vector<QWidget*> fields_;
+    EntryModes modes_;       // 조회, or 수정 with every field open
     InvoiceSearchDialog* search_ = nullptr;
 };
 

@@ -24,6 +24,7 @@
 #include "ui/calendar_dialog.h"
 #include "ui/code_lookup.h"
 #include "ui/entry_keys.h"
+#include "ui/guarded.h"
 #include "ui/number_input.h"
 #include "ui/prompter.h"
 
@@ -44,6 +45,24 @@ constexpr int kManName = Qt::UserRole + 3;
 
 QString won(qint64 v) {
     return report::formatNumber(double(v), "#,##0.##");
+}
+
+// The typed number cells: amounts in whole won; a returned delivery's row may go below zero.
+std::optional<NumberRule> ruleOf(int column) {
+    switch (column) {
+        case TaxMoveScreen::M3:
+            return NumberRule{"수량", 2, true};
+        case TaxMoveScreen::Danga:
+            return NumberRule{"단가", 2, true};
+        case TaxMoveScreen::Kum:
+            return NumberRule{"금액", 0, true};
+        case TaxMoveScreen::VatKum:
+            return NumberRule{"세액", 0, true};
+        case TaxMoveScreen::Hap:
+            return NumberRule{"합계", 0, true};
+        default:
+            return std::nullopt;
+    }
 }
 
 QLineEdit* lineEdit(QWidget* parent, const char* name, bool display = false) {
@@ -304,12 +323,10 @@ bool TaxMoveScreen::report(const MoveOutcome& o) {
 void TaxMoveScreen::search() {
     context_.session.move_from_date = hy01_->text();
     context_.session.move_to_date = hy02_->text();
-    try {
+    guarded(context_.prompter, [this] {
         fillModel(memhord_, moves_.sourceRows(filter()), false);
         reloadTarget();
-    } catch (const DbError& e) {
-        context_.prompter.error(e.userMessage());
-    }
+    });
     cust_->hide();
 }
 
@@ -361,13 +378,11 @@ void TaxMoveScreen::moveSelected() {
     for (const QModelIndex& i : rows)
         keys.push_back(
             {memhord_->item(i.row(), Ilja)->text(), memhord_->item(i.row(), Seq)->text()});
-    try {
+    guarded(context_.prompter, [&] {
         const MoveOutcome o = moves_.move(keys);
         reloadTarget();
         report(o);
-    } catch (const DbError& e) {
-        context_.prompter.error(e.userMessage());
-    }
+    });
 }
 
 void TaxMoveScreen::moveAll() {
@@ -375,13 +390,11 @@ void TaxMoveScreen::moveAll() {
     for (int r = 0; r < memhord_->rowCount(); ++r)
         keys.push_back({memhord_->item(r, Ilja)->text(), memhord_->item(r, Seq)->text()});
     if (keys.empty()) return;
-    try {
+    guarded(context_.prompter, [&] {
         const MoveOutcome o = moves_.move(keys, true);
         reloadTarget();
         report(o);
-    } catch (const DbError& e) {
-        context_.prompter.error(e.userMessage());
-    }
+    });
 }
 
 void TaxMoveScreen::browseOptions() {
@@ -424,6 +437,7 @@ void TaxMoveScreen::cellEnter() {
     const int r = at.row();
     auto cell = [&](int c) { return memhord1_->item(r, c); };
     auto set = [&](int c, const QString& v) { cell(c)->setText(v); };
+    if (ruleOf(at.column()) && !cellNumber(r, at.column())) return;
     switch (at.column()) {
         case Ilja: {
             if (!dates::isDay(cell(Ilja)->text())) {
@@ -472,11 +486,12 @@ void TaxMoveScreen::cellEnter() {
         }
         case Vat: {
             set(Vat, cell(Vat)->text().toUpper());
-            const auto a = TaxMoves::amounts(
-                cell(Vat)->text(), parseNumber(cell(M3)->text()).value_or(Exact()),
-                parseNumber(cell(Danga)->text()).value_or(Exact()),
-                parseNumber(cell(Kum)->text()).value_or(Exact()).roundHalfEven(),
-                parseNumber(cell(VatKum)->text()).value_or(Exact()).roundHalfEven());
+            std::optional<Exact> n[4];
+            int k = 0;
+            for (int c : {M3, Danga, Kum, VatKum})
+                if (!(n[k++] = cellNumber(r, c))) return;
+            const auto a = TaxMoves::amounts(cell(Vat)->text(), *n[0], *n[1], n[2]->roundHalfEven(),
+                                             n[3]->roundHalfEven());
             if (a) {
                 set(Kum, won(a->kum));
                 set(VatKum, won(a->vatkum));
@@ -487,9 +502,10 @@ void TaxMoveScreen::cellEnter() {
         }
         case VatKum:
         case Hap: {
-            const qint64 sum = parseNumber(cell(Kum)->text()).value_or(Exact()).roundHalfEven() +
-                               parseNumber(cell(VatKum)->text()).value_or(Exact()).roundHalfEven();
-            set(Hap, won(sum));
+            const std::optional<Exact> kum = cellNumber(r, Kum);
+            const std::optional<Exact> vatkum = kum ? cellNumber(r, VatKum) : std::nullopt;
+            if (!vatkum) return;
+            set(Hap, won(kum->roundHalfEven() + vatkum->roundHalfEven()));
             moveToColumn(at.column() == VatKum ? Hap : Memo);
             return;
         }
@@ -501,9 +517,22 @@ void TaxMoveScreen::cellEnter() {
     }
 }
 
-SalesRow TaxMoveScreen::rowAt(int r) const {
+std::optional<Exact> TaxMoveScreen::cellNumber(int row, int column) {
+    const std::optional<Exact> v =
+        checkNumber(memhord1_->item(row, column)->text(), context_.prompter, *ruleOf(column));
+    if (!v) {
+        gridhord1_->setCurrentIndex(memhord1_->index(row, column));
+        gridhord1_->setFocus();
+    }
+    return v;
+}
+
+std::optional<SalesRow> TaxMoveScreen::rowAt(int r) {
     auto text = [&](int c) { return memhord1_->item(r, c)->text(); };
-    auto number = [&](int c) { return parseNumber(text(c)).value_or(Exact()); };
+    std::optional<Exact> n[5];
+    int k = 0;
+    for (int c : {M3, Danga, Kum, VatKum, Hap})
+        if (!(n[k++] = cellNumber(r, c))) return std::nullopt;
     SalesRow s;
     s.ilja = text(Ilja);
     s.seq = text(Seq);
@@ -514,12 +543,12 @@ SalesRow TaxMoveScreen::rowAt(int r) const {
     s.remi_code = text(RemiCode);
     s.standard = text(Standard);
     s.kind = text(Kind);
-    s.m3 = number(M3);
-    s.danga = number(Danga);
+    s.m3 = *n[0];
+    s.danga = *n[1];
     s.vat = text(Vat);
-    s.kum = number(Kum).roundHalfEven();
-    s.vatkum = number(VatKum).roundHalfEven();
-    s.hap = number(Hap).roundHalfEven();
+    s.kum = n[2]->roundHalfEven();
+    s.vatkum = n[3]->roundHalfEven();
+    s.hap = n[4]->roundHalfEven();
     s.memo = text(Memo);
     s.tax_ilja = text(TaxIlja);
     s.tax_seq = text(TaxSeq);
@@ -529,10 +558,13 @@ SalesRow TaxMoveScreen::rowAt(int r) const {
 }
 
 void TaxMoveScreen::saveRow() {
-    browseOptions();
     const QModelIndex at = gridhord1_->currentIndex();
     if (entryMode_ == 0 || !at.isValid()) return;
-    const SalesRow row = rowAt(at.row());
+    // A number cell that holds none keeps the row in entry, the cell current for correcting.
+    const std::optional<SalesRow> typed = rowAt(at.row());
+    if (!typed) return;
+    browseOptions();
+    const SalesRow& row = *typed;
     if (!row.tax_ilja.isEmpty()) {
         context_.prompter.inform(TaxMoves::kInvoicedSave);
         entryMode_ = 0;
@@ -548,17 +580,17 @@ void TaxMoveScreen::saveRow() {
     const auto shown =
         std::find_if(targetShown_.begin(), targetShown_.end(),
                      [&](const SalesRow& r) { return r.ilja == editIlja_ && r.seq == editSeq_; });
-    try {
+    bool missing = false;
+    const bool ran = guarded(context_.prompter, [&] {
         const MoveOutcome o =
             entryMode_ == 1 ? moves_.add(row)
                             : moves_.change(editIlja_, editSeq_, row,
                                             shown == targetShown_.end() ? SalesRow{} : *shown);
-        if (!report(o) && o.message == TaxMoves::kMissing) {
-            gridhord1_->setEditTriggers(QAbstractItemView::AllEditTriggers);
-            return;
-        }
-    } catch (const DbError& e) {
-        context_.prompter.error(e.userMessage());
+        missing = !report(o) && o.message == TaxMoves::kMissing;
+    });
+    if (!ran) return;
+    if (missing) {
+        gridhord1_->setEditTriggers(QAbstractItemView::AllEditTriggers);
         return;
     }
     entryMode_ = 0;
@@ -568,37 +600,25 @@ void TaxMoveScreen::saveRow() {
 void TaxMoveScreen::deleteRow() {
     const QModelIndex at = gridhord1_->currentIndex();
     if (!at.isValid()) return;
-    const SalesRow row = rowAt(at.row());
-    if (!row.tax_ilja.isEmpty()) {
+    auto text = [&](int c) { return memhord1_->item(at.row(), c)->text(); };
+    if (!text(TaxIlja).isEmpty()) {
         context_.prompter.inform(TaxMoves::kInvoicedDelete);
         return;
     }
-    try {
-        report(moves_.remove(row.ilja, row.seq));
-    } catch (const DbError& e) {
-        context_.prompter.error(e.userMessage());
-    }
+    guarded(context_.prompter, [&] { report(moves_.remove(text(Ilja), text(Seq))); });
     reloadTarget();
 }
 
 void TaxMoveScreen::changeSite() {
-    try {
-        report(moves_.changeSite(filter(), cu01_1_->text(), cu03_1_->text()));
-    } catch (const DbError& e) {
-        context_.prompter.error(e.userMessage());
-    }
+    guarded(context_.prompter,
+            [this] { report(moves_.changeSite(filter(), cu01_1_->text(), cu03_1_->text())); });
     cust_1_->hide();
     reloadTarget();
 }
 
 void TaxMoveScreen::invoice(bool fourLines) {
     InvoiceDraft d;
-    try {
-        d = moves_.prefill(filter(), fourLines);
-    } catch (const DbError& e) {
-        context_.prompter.error(e.userMessage());
-        return;
-    }
+    if (!guarded(context_.prompter, [&] { d = moves_.prefill(filter(), fourLines); })) return;
     if (!d.error.isEmpty()) {
         context_.prompter.inform(d.error);
         return;

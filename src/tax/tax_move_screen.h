@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "tax/tax_moves.h"
@@ -72,7 +73,11 @@ private:
     void deleteRow();
     void changeSite();
     void invoice(bool fourLines);
-    SalesRow rowAt(int row) const;
+    // A number cell of the target list: its value, or none after its refusal was shown and the
+    // cell made current.
+    std::optional<money::Exact> cellNumber(int row, int column);
+    // The target list's row as typed; none after a number cell's refusal.
+    std::optional<SalesRow> rowAt(int row);
     bool report(const MoveOutcome& o);
 
     ScreenContext& context_;

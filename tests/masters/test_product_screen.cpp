@@ -103,6 +103,18 @@ private slots:
         QCOMPARE(f.focused(), QString("edt_num"));
         QTest::keyClick(f.get("edt_num"), Qt::Key_Up);
         QCOMPARE(f.focused(), QString("edt_standard"));
+        // A comma where the point belongs is refused on Enter and at 저장, never read as 95.
+        f.type("edt_wc", "9,5");
+        f.enter("edt_wc");
+        QCOMPARE(f.prompter.shown, QStringList{"W/C(%)을(를) 숫자로 입력하시오."});
+        QCOMPARE(f.focused(), QString("edt_wc"));
+        f.click("savbtn");
+        QCOMPARE(f.prompter.last(), QString("W/C(%)을(를) 숫자로 입력하시오."));
+        QCOMPARE(f.focused(), QString("edt_wc"));
+        QCOMPARE(f.stored("select count(*) from r_size where remi_code = '0007'"), QString("0"));
+        QCOMPARE(f.screen->mode(), int(ProductScreen::NewProduct));
+        f.prompter.shown.clear();
+        f.get("edt_wc")->clear();
         // Amounts take numbers only.
         f.type("edt_sdanga", "6x1,500");
         QCOMPARE(f.get("edt_sdanga")->text(), QString("61,500"));

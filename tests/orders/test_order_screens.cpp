@@ -401,6 +401,18 @@ private slots:
         f.enter("HY05");
         f.keys("HY29", "0101");
         f.enter("HY29");
+        // Commas where the point belongs are no number: refused on Enter and at 저장, never
+        // saved as 0 m³.
+        f.type("HY31", "9,5");
+        f.enter("HY31");
+        QCOMPARE(f.prompter.shown, QStringList{"수주량을 숫자로 입력하시오."});
+        QCOMPARE(f.focused(), QString("HY31"));
+        f.click("savbtn");
+        QCOMPARE(f.prompter.last(), QString("수주량을 숫자로 입력하시오."));
+        QCOMPARE(f.focused(), QString("HY31"));
+        QCOMPARE(f.db().scalar("select count(*) from r_suju").toInt(), 0);
+        QCOMPARE(f.screen->mode(), int(OrderScreen::New));
+        f.prompter.shown.clear();
         // The quantity takes digits only: a stray letter never turns the order into 0 m³.
         f.type("HY31", "5t");
         QCOMPARE(f.get("HY31")->text(), QString("5"));

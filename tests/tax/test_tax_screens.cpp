@@ -224,6 +224,11 @@ private slots:
         type(TaxMoveScreen::RemiCode, "0101");
         QCOMPARE(cell(lower, r, TaxMoveScreen::Standard), QString("25-24-150"));
         QCOMPARE(lower->currentIndex().column(), int(TaxMoveScreen::M3));
+        // A unit or a letter in a number cell is refused where it stands, on Enter and at 저장.
+        type(TaxMoveScreen::M3, "2.5m");
+        QCOMPARE(prompter.shown, QStringList{"수량을 숫자로 입력하시오."});
+        QCOMPARE(lower->currentIndex().column(), int(TaxMoveScreen::M3));
+        prompter.shown.clear();
         model->item(r, TaxMoveScreen::M3)->setText("2.5");
         model->item(r, TaxMoveScreen::Danga)->setText("41001");
         type(TaxMoveScreen::Vat, "v");
@@ -233,6 +238,16 @@ private slots:
         QCOMPARE(cell(lower, r, TaxMoveScreen::Hap), QString("112,752"));
         type(TaxMoveScreen::Memo, "");
         QCOMPARE(s.focusWidget(), child<QPushButton>(&s, "savbtn"));
+        model->item(r, TaxMoveScreen::Kum)->setText("102,5O2");
+        child<QPushButton>(&s, "savbtn")->click();
+        QCOMPARE(prompter.shown, QStringList{"금액을 숫자로 입력하시오."});
+        QCOMPARE(lower->currentIndex().column(), int(TaxMoveScreen::Kum));
+        QCOMPARE(
+            db().scalar("select count(*) from tax_mast where ilja = '2026-03-02' and seq = '51'")
+                .toInt(),
+            0);
+        prompter.shown.clear();
+        model->item(r, TaxMoveScreen::Kum)->setText("102,502");
         child<QPushButton>(&s, "savbtn")->click();
         QVERIFY2(prompter.shown.isEmpty(), qPrintable(prompter.last()));
         QCOMPARE(db().scalar("select hap from tax_mast where ilja = '2026-03-02' and seq = '51' "
@@ -295,6 +310,83 @@ private slots:
         prompter.answers = {true};
         child<QPushButton>(&s, "delbtn")->click();
         QCOMPARE(db().scalar("select count(*) from tax").toInt(), 0);
+    }
+
+    // A line's number typed with a unit ("12t") or a letter is refused on Enter and again at
+    // 저장, naming the field; the text stays for the clerk, and neither the stored invoice nor
+    // the totals on the screen turn it into 0: the totals follow each key and stand at the last
+    // number typed ("12" of "12t", never the 240,000 of a 0 amount).
+    void lineNumbersRefuseText_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QString>("amounts");  // 공급가액 합계 shown
+        QTest::addColumn<QString>("total");    // 합계 shown
+        QTest::newRow("수량 12t") << "hy14"
+                                  << "12t"
+                                  << "수량을 숫자로 입력하시오."
+                                  << "240,000"
+                                  << "264,000";
+        QTest::newRow("금액 12t") << "hy16"
+                                  << "12t"
+                                  << "금액을 숫자로 입력하시오."
+                                  << "12"
+                                  << "24,012";
+        QTest::newRow("세액 with won fraction") << "hy17"
+                                                << "24000.5"
+                                                << "세액을 소수점 없이 입력하시오."
+                                                << "240,000"
+                                                << "264,000";
+        QTest::newRow("second line 단가 letter O") << "hy21"
+                                                   << "6O000"
+                                                   << "단가를 숫자로 입력하시오."
+                                                   << "240,000"
+                                                   << "264,000";
+    }
+    void lineNumbersRefuseText() {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, refusal);
+        QFETCH(QString, amounts);
+        QFETCH(QString, total);
+        QCOMPARE(InvoiceService(db(), BookKind::Tax)
+                     .save(test::oneLineInvoice("2026-03-31"), false)
+                     .status,
+                 InvoiceOutcome::Saved);
+        ScreenContext c = context();
+        TaxInvoiceScreen s(c);
+        s.show();
+        QVERIFY(QTest::qWaitForWindowActive(&s));
+        s.loadInvoice("2026-03-31", "03", "12");
+        child<QPushButton>(&s, "edtbtn")->click();
+        auto* e = child<QLineEdit>(&s, qPrintable(field));
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, typed);
+        QCOMPARE(child<QLineEdit>(&s, "hy36")->text(), total);
+        QTest::keyClick(e, Qt::Key_Return);
+        QCOMPARE(prompter.shown, QStringList{refusal});
+        QCOMPARE(s.focusWidget(), e);
+        QCOMPARE(e->text(), typed);
+
+        child<QLineEdit>(&s, "hy41")->setFocus();
+        child<QPushButton>(&s, "savbtn")->click();
+        QCOMPARE(prompter.shown, (QStringList{refusal, refusal}));
+        QCOMPARE(s.focusWidget(), e);
+        QVERIFY(s.fieldsEnabled());
+        QCOMPARE(db().scalar("select hap from tax where kawn = '03' and ho = '12'").toDouble(),
+                 264000.0);
+        QCOMPARE(db().scalar("select m3_1 from tax where kawn = '03' and ho = '12'").toDouble(),
+                 4.0);
+        QCOMPARE(child<QLineEdit>(&s, "hy36")->text(), total);
+        QCOMPARE(child<QLineEdit>(&s, "hy39")->text(), amounts);
+
+        // Printing does not read the text as 0 either.
+        int printed = 0;
+        s.showDocument = [&](const report::ReportDocument&) { ++printed; };
+        child<QPushButton>(&s, "prnbtn")->click();
+        QCOMPARE(printed, 0);
+        QCOMPARE(prompter.last(), refusal);
     }
 
     // The electronic path on the invoice screen by keys: "&9.전자발행" writes the document of the
