@@ -14,6 +14,7 @@
 #include "books/daily_journal_report.h"
 #include "books/daily_receivables_report.h"
 #include "books/daily_sales_receipts_report.h"
+#include "books/government_contracts_report.h"
 #include "books/sales_service.h"
 #include "core/database.h"
 #include "core/session.h"
@@ -122,6 +123,44 @@ void kind34_floor(benchmark::State& state) {
 }
 BENCHMARK(kind34_floor)->Unit(benchmark::kMillisecond);
 
+// Kind 6 at the last day and eight years earlier: the contracts' shipped and invoiced rows to
+// the day, against the grouped sums of exactly those rows.
+QString contractDay(const benchmark::State& state) {
+    return QString::number(lastDay.left(4).toInt() - int(state.range(0))) + lastDay.mid(4);
+}
+
+void kind6_government_contracts(benchmark::State& state) {
+    const QString day = contractDay(state);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(governmentContractsReport(*db, session, day).pageCount());
+}
+BENCHMARK(kind6_government_contracts)->Arg(0)->Arg(8)->Unit(benchmark::kMillisecond);
+
+void kind6_floor(benchmark::State& state) {
+    const QString day = contractDay(state), monthStart = day.left(7) + "-01";
+    const QString contracts =
+        "(select distinct o.grcd, o.code, o.standard from r_hyun_order o join r_hyunjang h on "
+        "h.grcd = o.grcd and h.code = o.code where h.kawn_sa = 'K') c";
+    const bench::SumQueries q = {
+        {"select sum(m.m3), sum(m.hap), sum(case when m.ilja >= ? then m.hap end) from " +
+             contracts +
+             " join r_mast m on m.grcd = c.grcd and m.code = c.code and m.standard = c.standard "
+             "and m.ilja <= ? group by c.grcd, c.code, c.standard",
+         {monthStart, day}},
+        {"select sum(m.m3), sum(m.hap), sum(case when m.ilja >= ? then m.hap end) from " +
+             contracts +
+             " join tax_mast m on m.grcd = c.grcd and m.code = c.code and m.standard = c.standard "
+             "and m.ilja <= ? and m.tax_ilja <> '' and m.tax_seq <> '' "
+             "group by c.grcd, c.code, c.standard",
+         {monthStart, day}},
+        {"select sum(o.amount), max(o.order_num), h.name, h.build, h.ground_tel from r_hyunjang h "
+         "join r_hyun_order o on o.grcd = h.grcd and o.code = h.code where h.kawn_sa = 'K' "
+         "group by h.grcd, h.code, h.name, h.build, h.ground_tel, o.standard",
+         {}}};
+    for (auto _ : state) runSums(q);
+}
+BENCHMARK(kind6_floor)->Arg(0)->Arg(8)->Unit(benchmark::kMillisecond);
+
 void shipment_closing(benchmark::State& state) {
     SalesBook(*db, session, BookKind::Sales).setApproved(busiestOrderDay, false);
     SalesBook book(*db, session, BookKind::Sales);
@@ -155,6 +194,7 @@ int main(int argc, char** argv) {
     reporter.printRatio("kind 1", "kind1_daily_receivables", "kind1_floor", {""});
     reporter.printRatio("kind 3", "kind3_daily_sales_receipts", "kind34_floor", {""});
     reporter.printRatio("kind 4", "kind4_daily_journal", "kind34_floor", {""});
+    reporter.printRatio("kind 6", "kind6_government_contracts", "kind6_floor", {"/0", "/8"});
     benchmark::Shutdown();
     db.reset();  // the connection closes before the application object goes
     return 0;
