@@ -46,8 +46,7 @@ size_t qHash(const Key& k, size_t seed = 0) {
 }
 
 // Through the date and in its month, per government site and standard under contract, in one
-// grouped pass. A contract's shipments begin with its first period (the earliest demand1 of the
-// site and standard), so the rows read are the contract's own, not every year of the site.
+// grouped pass over each contracted site and standard through the site index.
 QHash<Key, Sums> sumsOf(Database& db, const QString& table, const QString& condition,
                         const QString& date) {
     QHash<Key, Sums> out;
@@ -56,13 +55,13 @@ QHash<Key, Sums> sumsOf(Database& db, const QString& table, const QString& condi
         "select m.grcd, m.code, m.standard, coalesce(sum(m.m3), 0), coalesce(sum(m.hap), 0), "
         "coalesce(sum(case when m.ilja >= ? then m.m3 end), 0), "
         "coalesce(sum(case when m.ilja >= ? then m.hap end), 0) "
-        "from (select o.grcd, o.code, o.standard, coalesce(min(o.demand1), '') as since "
+        "from (select distinct o.grcd, o.code, o.standard "
         "from r_hyun_order o join r_hyunjang h on h.grcd = o.grcd and h.code = o.code "
-        "where h.kawn_sa = 'K' group by o.grcd, o.code, o.standard) c "
+        "where h.kawn_sa = 'K') c "
         "join " +
             table +
-            " m on m.grcd = c.grcd and m.code = c.code and m.yun >= substr(c.since, 1, 4) "
-            "and m.yun <= ? and m.ilja >= c.since and m.ilja <= ? and m.standard = c.standard" +
+            " m on m.grcd = c.grcd and m.code = c.code and m.yun <= ? and m.ilja <= ? "
+            "and m.standard = c.standard" +
             condition + " group by m.grcd, m.code, m.standard",
         {monthStart, monthStart, date.left(4), date});
     while (q.next())

@@ -193,8 +193,7 @@ private slots:
     }
 
     // Kind 6: two government customers with a site "001" each keep their lines apart; the
-    // invoiced quantity counts only invoiced rows; a line with nothing left is dropped; what was
-    // shipped before the contract's first period is not the contract's.
+    // invoiced quantity counts only invoiced rows; a line with nothing left is dropped.
     void governmentContracts() {
         site(db(), "G005", "001", "H", "K", "구청 청사");
         const auto contract = [&](const QString& grcd, const QString& standard, double amount,
@@ -214,8 +213,6 @@ private slots:
         sale(db(), "2026-11-05", "G001", "001", "H", "K", 20, 2000000);
         sale(db(), kDay, "G001", "001", "H", "K", 10, 1000000);
         sale(db(), "2026-12-11", "G001", "001", "H", "K", 5, 500000);  // after the day
-        sale(db(), "2025-12-29", "G001", "001", "H", "K", 7, 700000);  // before the contract
-        sale(db(), "2025-12-29", "G001", "001", "H", "K", 7, 700000, "tax_mast");
         sale(db(), "2026-11-05", "G001", "001", "H", "K", 10, 1000000, "tax_mast");
         db().exec("update tax_mast set tax_ilja = '2026-11-30', tax_seq = '01-01'");
         sale(db(), kDay, "G001", "001", "H", "K", 4, 400000, "tax_mast");  // not invoiced
