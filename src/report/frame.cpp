@@ -19,10 +19,13 @@ QImage approvalPicture(const QString& pictureFolder) {
             if (!picture.isNull()) return picture;
         }
     }
-    // The built-in approval box stands in for the picture of the program folder.
-    static const bool registered = (initReportResources(), true);
-    (void)registered;
-    return QImage(":/mixdesk/pictures/" + name);
+    // The built-in approval box stands in for the picture of the program folder; decoded once,
+    // every printout shares it.
+    static const QImage builtIn = [&name] {
+        initReportResources();
+        return QImage(":/mixdesk/pictures/" + name);
+    }();
+    return builtIn;
 }
 
 void addCommonPageFooter(Layout& layout, const FooterInfo& info) {
