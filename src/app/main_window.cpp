@@ -149,6 +149,7 @@ void MainWindow::backup(const QString& caption) {
     BackupOptions o;
     o.folder = settings_.backupFolder();
     o.pgDump = settings_.command("pg_dump", o.pgDump);
+    o.gbak = settings_.command("gbak", o.gbak);
     o.tick = [] { QApplication::processEvents(); };
     const BackupResult r = backupDatabase(*db_, o);
     animate_->hide();

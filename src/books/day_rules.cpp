@@ -9,10 +9,13 @@ namespace {
 
 // The latest approved date of the book ('' for none; invalid without its row). On PostgreSQL
 // the row is locked until the transaction ends: shared by the writers that ask, exclusive for
-// an approval.
+// an approval. Firebird has no shared row lock: inside a transaction the writers and the
+// approval of a book take turns on the book's lock row.
 QVariant approvedThrough(Database& db, const QString& table, bool exclusive) {
     QString sql = "select ilja from approved_through where book = ?";
     if (db.backend() == Backend::Postgres) sql += exclusive ? " for update" : " for share";
+    if (db.backend() == Backend::Firebird && db.inTransaction())
+        db.lockNumbers("approval " + table);
     return db.scalar(sql, {table});
 }
 
@@ -57,7 +60,15 @@ bool checkSupervisorPassword(Database& db, const QString& plain) {
 }
 
 QString lockRowsClause(const Database& db) {
-    return db.backend() == Backend::Postgres ? QStringLiteral(" for update") : QString();
+    switch (db.backend()) {
+        case Backend::Postgres:
+            return QStringLiteral(" for update");
+        case Backend::Firebird:
+            return QStringLiteral(" for update with lock");
+        case Backend::Sqlite:
+            break;
+    }
+    return {};
 }
 
 QString normalNumber(const QString& number) {

@@ -40,6 +40,31 @@ QString dumpPostgres(Database& db, const QString& target, const BackupOptions& o
     return {};
 }
 
+// gbak reads the database through the engine, so the copy is consistent while others work.
+// Returns an empty text on success, otherwise the reason.
+QString backupFirebird(Database& db, const QString& target, const BackupOptions& o) {
+    DbUrl u;
+    QString error;
+    if (!DbUrl::parse(db.url(), &u, &error)) return error;
+    const QSqlDatabase h = db.handle();
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("ISC_USER", u.user);
+    env.insert("ISC_PASSWORD", h.password());
+    p.setProcessEnvironment(env);
+    const QString source =
+        u.embedded() ? u.path : QString("%1/%2:%3").arg(u.host).arg(u.port).arg(u.path);
+    p.start(o.gbak, {"-b", "-g", source, target});
+    if (!p.waitForStarted()) return o.gbak + ": " + p.errorString();
+    while (!p.waitForFinished(100))
+        if (o.tick) o.tick();
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        const QString err = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
+        return err.isEmpty() ? o.gbak + QString(" exited with %1").arg(p.exitCode()) : err;
+    }
+    return {};
+}
+
 // The copy and what SQLite may leave beside it when a run is cut short.
 void removePartial(const QString& partial) {
     for (const char* suffix : {"", "-journal", "-wal", "-shm"}) QFile::remove(partial + suffix);
@@ -58,7 +83,15 @@ bool syncPath(const QString& path, bool folder) {
 }  // namespace
 
 QString backupFileName(const Database& db, const QDate& day) {
-    return day.toString("yyyyMMdd") + (db.backend() == Backend::Sqlite ? ".db" : ".dump");
+    switch (db.backend()) {
+        case Backend::Sqlite:
+            return day.toString("yyyyMMdd") + ".db";
+        case Backend::Postgres:
+            return day.toString("yyyyMMdd") + ".dump";
+        case Backend::Firebird:
+            return day.toString("yyyyMMdd") + ".fbk";
+    }
+    return day.toString("yyyyMMdd");
 }
 
 BackupResult backupDatabase(Database& db, const BackupOptions& o) {
@@ -76,6 +109,8 @@ BackupResult backupDatabase(Database& db, const BackupOptions& o) {
     try {
         if (db.backend() == Backend::Sqlite)
             copySqlite(db, partial);
+        else if (db.backend() == Backend::Firebird)
+            r.reason = backupFirebird(db, partial, o);
         else
             r.reason = dumpPostgres(db, partial, o);
     } catch (const DbError& e) {

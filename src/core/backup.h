@@ -15,6 +15,7 @@ struct BackupOptions {
     QString folder;  // created when missing
     QDate day = QDate::currentDate();
     QString pgDump = "pg_dump";  // program used for a PostgreSQL database
+    QString gbak = "gbak";       // program used for a Firebird database
     // Called now and then while the copy runs, so a window can keep painting its progress.
     std::function<void()> tick;
 };
@@ -25,12 +26,13 @@ struct BackupResult {
     QString reason;  // why it failed; never holds the database password
 };
 
-// The day's backup file name: yyyymmdd with ".db" (SQLite copy) or ".dump" (pg_dump custom
-// format).
+// The day's backup file name: yyyymmdd with ".db" (SQLite copy), ".dump" (pg_dump custom
+// format) or ".fbk" (gbak).
 QString backupFileName(const Database& db, const QDate& day);
 
 // A consistent copy of the open database while others keep working: VACUUM INTO for SQLite,
-// pg_dump -Fc for PostgreSQL (the password reaches pg_dump through its environment only). The
+// pg_dump -Fc for PostgreSQL, gbak -b for Firebird (the password reaches either through its
+// environment only). The
 // copy is written beside the target and renamed over it, so a failed run keeps that day's older
 // file.
 BackupResult backupDatabase(Database& db, const BackupOptions& options);

@@ -14,7 +14,9 @@ namespace mixdesk {
 namespace {
 
 // Rows a statement on PostgreSQL: up to 100, and at most 2,000 values, far within its limit.
-int postgresBatch(int columns) {
+// Firebird's insert takes one row; its prepared statement is run again for each.
+int serverBatch(const Database& db, int columns) {
+    if (db.backend() == Backend::Firebird) return 1;
     return std::max(1, std::min(100, 2000 / std::max(1, columns)));
 }
 
@@ -86,7 +88,7 @@ struct BulkInsert::Impl {
 
     void flushPostgres() {
         if (pendingRows == 0) return;
-        if (pendingRows == postgresBatch(int(columns.size()))) {
+        if (pendingRows == serverBatch(db, int(columns.size()))) {
             if (!full) full.emplace(db.prepare(insertSql(table, columns, pendingRows)));
             full->exec(pending);
         } else {
@@ -124,7 +126,7 @@ void BulkInsert::add(const QVariantList& row) {
         return;
     }
     d_->pending += row;
-    if (++d_->pendingRows == postgresBatch(int(d_->columns.size()))) d_->flushPostgres();
+    if (++d_->pendingRows == serverBatch(d_->db, int(d_->columns.size()))) d_->flushPostgres();
 }
 
 void BulkInsert::finish() {

@@ -9,6 +9,7 @@
 #include <QSqlRecord>
 #include <QUrl>
 
+#include "core/firebird.h"
 #include "core/schema.h"
 #include "core/statement_observer.h"
 
@@ -59,10 +60,31 @@ bool DbUrl::parse(const QString& text, DbUrl* out, QString* error) {
         u.host = q.host().isEmpty() ? QStringLiteral("localhost") : q.host();
         u.port = q.port(5432);
         u.dbname = q.path().mid(1);
+    } else if (text.startsWith("firebird://")) {
+        const QUrl q(text);
+        if (!q.isValid() || q.host().isEmpty() || q.path().size() < 2) {
+            *error = "데이터베이스 주소가 잘못되었습니다: " + text;
+            return false;
+        }
+        u.backend = Backend::Firebird;
+        u.user = q.userName().isEmpty() ? QStringLiteral("SYSDBA") : q.userName();
+        u.host = q.host();
+        u.port = q.port(3050);
+        u.path = q.path();
+    } else if (text.startsWith("firebird:")) {
+        u.backend = Backend::Firebird;
+        u.user = "SYSDBA";
+        u.port = 0;
+        u.path = text.mid(9);
+        if (u.path == "~" || u.path.startsWith("~/")) u.path = QDir::homePath() + u.path.mid(1);
+        if (u.path.isEmpty()) {
+            *error = "Firebird 데이터베이스 파일 경로가 없습니다: " + text;
+            return false;
+        }
     } else {
         *error =
-            "데이터베이스 주소는 sqlite:경로 또는 postgresql://사용자@호스트:포트/이름 "
-            "형식이어야 합니다: " +
+            "데이터베이스 주소는 sqlite:경로, postgresql://사용자@호스트:포트/이름, "
+            "firebird:경로 또는 firebird://사용자@호스트:포트/경로 형식이어야 합니다: " +
             text;
         return false;
     }
@@ -72,6 +94,9 @@ bool DbUrl::parse(const QString& text, DbUrl* out, QString* error) {
 
 QString DbUrl::toString() const {
     if (backend == Backend::Sqlite) return "sqlite:" + path;
+    if (embedded()) return "firebird:" + path;
+    if (backend == Backend::Firebird)
+        return QString("firebird://%1@%2:%3%4").arg(user, host).arg(port).arg(path);
     return QString("postgresql://%1@%2:%3/%4").arg(user, host).arg(port).arg(dbname);
 }
 
@@ -82,11 +107,23 @@ DbError::DbError(const QString& statement, const QString& dbMessage, const QStri
       code_(code) {}
 
 bool DbError::isUniqueViolation() const {
-    // PostgreSQL's SQLSTATE; SQLite's extended codes for a unique index and a primary key.
-    return code_ == "23505" || code_ == "2067" || code_ == "1555";
+    // PostgreSQL's SQLSTATE; SQLite's extended codes for a unique index and a primary key;
+    // Firebird's SQL code.
+    return code_ == "23505" || code_ == "2067" || code_ == "1555" || code_ == "-803";
+}
+
+bool DbError::isLockConflict() const {
+    // Firebird: -913 is an update conflict (another writer changed the row first, or held it
+    // past the lock wait); a lock time-out comes as -901 with its own text.
+    // PostgreSQL's lock_timeout ran out: 55P03.
+    return code_ == "-913" || code_ == "55P03" ||
+           (code_ == "-901" && dbMessage_.contains("lock time-out"));
 }
 
 QString DbError::userMessage() const {
+    if (isLockConflict())
+        return "다른 사용자가 같은 자료를 저장하고 있어 기다렸으나 끝나지 않았습니다. 잠시 후 "
+               "다시 시도하십시오.";
     // SQLite's busy code and its extended forms (recovery, snapshot, timeout): another
     // connection held the write lock past the busy wait.
     if (code_ == "5" || code_ == "261" || code_ == "517" || code_ == "773")
@@ -134,6 +171,39 @@ std::unique_ptr<Database> Database::open(const QString& url, const QString& pass
     DbUrl u;
     QString error;
     if (!DbUrl::parse(url, &u, &error)) throw DbError({}, error);
+    if (u.backend == Backend::Firebird) {
+        if (u.embedded()) firebird::prepareEmbedded();
+        // A new plant starts with an empty database made here; a server's file is made by its
+        // administrator.
+        if (u.embedded() && !QFileInfo::exists(u.path)) firebird::createDatabase(u, password);
+        const QString name = QString("mixdesk-%1").arg(connectionCounter.fetchAndAddRelaxed(1));
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QIBASE", name);
+            db.setDatabaseName(u.path);
+            if (!u.embedded()) {
+                db.setHostName(u.host);
+                db.setPort(u.port);
+                db.setPassword(password);
+            }
+            db.setUserName(u.user);
+            db.setConnectOptions("ISC_DPB_LC_CTYPE=UTF8");
+            if (!db.open()) {
+                const QString msg =
+                    "데이터베이스에 연결할 수 없습니다: " + errorText(db.lastError());
+                db = QSqlDatabase();
+                QSqlDatabase::removeDatabase(name);
+                throw DbError({}, msg);
+            }
+            // Asked in a read-only transaction: a read-only database refuses any other kind.
+            firebird::registerConnection(db, true, kBusyWaitMs / 1000);
+        }
+        std::unique_ptr<Database> d(new Database(u.backend, name, u.toString()));
+        if (d->scalar("select mon$read_only from mon$database").toInt() == 1)
+            d->readOnlyNote_ = QString::fromUtf8(kReadOnlyNote);
+        else
+            firebird::registerConnection(d->handle(), false, kBusyWaitMs / 1000);
+        return d;
+    }
     bool readOnly = u.backend == Backend::Sqlite && sqliteReadOnly(u.path);
     bool immutable = false;
     for (;;) {
@@ -201,6 +271,7 @@ Database::~Database() {
     {
         QSqlDatabase db = QSqlDatabase::database(connection_, false);
         if (db.isOpen()) {
+            if (backend_ == Backend::Firebird) firebird::forgetConnection(db);
             if (depth_ > 0) db.rollback();
             db.close();
         }
@@ -218,11 +289,12 @@ QSqlQuery Database::run(const QString& sql, const QVariantList& params, bool for
             (*o)(sql, params);
     QSqlQuery q(handle());
     q.setForwardOnly(forwardOnly);
+    const QString text = backend_ == Backend::Firebird ? firebird::translate(sql) : sql;
     bool ok;
     if (params.isEmpty()) {
-        ok = q.exec(sql);
+        ok = q.exec(text);
     } else {
-        ok = q.prepare(sql);
+        ok = q.prepare(text);
         if (ok) {
             for (const QVariant& p : params) q.addBindValue(p);
             ok = q.exec();
@@ -256,7 +328,8 @@ bool Database::exists(const QString& sql, const QVariantList& params) {
 Statement Database::prepare(const QString& sql) {
     QSqlQuery q(handle());
     q.setForwardOnly(true);
-    if (!q.prepare(sql)) throw DbError(sql, errorText(q.lastError()));
+    if (!q.prepare(backend_ == Backend::Firebird ? firebird::translate(sql) : sql))
+        throw DbError(sql, errorText(q.lastError()), q.lastError().nativeErrorCode());
     return Statement(std::move(q), sql);
 }
 
@@ -326,9 +399,69 @@ void Database::begin() {
 void Database::lockNumbers(const QString& name) {
     if (depth_ == 0) throw DbError({}, "lockNumbers outside a transaction");
     if (backend_ == Backend::Postgres) query("select pg_advisory_xact_lock(hashtext(?))", {name});
+    // A snapshot that met a newer holder cannot see past it; the user saves again.
+    if (backend_ == Backend::Firebird && !lockFirebirdRow(name))
+        throw DbError("lock " + name, "update conflicts with concurrent update", "-913");
+}
+
+bool Database::lockFirebirdRow(const QString& name) {
+    // The update waits while another transaction holds the row. When that one commits,
+    // Firebird reports an update conflict instead of going on; read committed, the statement
+    // is simply run again and now finds the row free. Inserting the row the first time
+    // meets a second inserter the same way, as a clash on its key.
+    const QString key = name.left(kLockNameWidth);
+    for (;;) {
+        try {
+            if (exec("update mixdesk_lock set taken = taken + 1 where name = ?", {key}) > 0)
+                return true;
+            exec("insert into mixdesk_lock (name, taken) values (?, 1)", {key});
+            return true;
+        } catch (const DbError& e) {
+            // A lock time-out or a true deadlock ends the wait; only a holder that committed
+            // (an update conflict, a clash on the new row's key) lets the statement run again.
+            const bool holderCommitted =
+                !e.dbMessage().contains("time-out") &&
+                (e.isUniqueViolation() ||
+                 (e.code() == "-913" && e.dbMessage().contains("update conflicts")));
+            if (!holderCommitted) throw;
+            // A snapshot began before the holder committed and would never see the row free.
+            if (snapshot_) return false;
+        }
+    }
+}
+
+void Database::setLockWait(int seconds) {
+    switch (backend_) {
+        case Backend::Sqlite:
+            exec(QString("pragma busy_timeout = %1").arg(seconds * 1000));
+            break;
+        case Backend::Postgres:
+            exec(QString("set lock_timeout = %1").arg(seconds * 1000));
+            break;
+        case Backend::Firebird:
+            firebird::setLockWait(handle(), seconds);
+            break;
+    }
 }
 
 void Database::beginSnapshot(const QString& serialize) {
+    if (depth_ == 0 && backend_ == Backend::Firebird) {
+        // The snapshot has to begin after the previous holder's commit: one that began while
+        // it waited is given up and begun again, before it has read anything.
+        for (;;) {
+            firebird::nextTransactionIsSnapshot();
+            snapshot_ = true;
+            try {
+                begin();
+                if (lockFirebirdRow(serialize)) return;
+            } catch (...) {
+                rollback();
+                snapshot_ = false;
+                throw;
+            }
+            rollback();
+        }
+    }
     if (depth_ > 0 || backend_ != Backend::Postgres) {
         begin();
         lockNumbers(serialize);
@@ -363,6 +496,7 @@ void Database::releaseSessionLock() {
 void Database::commit() {
     if (depth_ <= 0) return;
     if (--depth_ > 0) return;
+    snapshot_ = false;
     if (rollbackOnly_) {
         handle().rollback();
         releaseSessionLock();
@@ -383,6 +517,7 @@ void Database::rollback() {
         rollbackOnly_ = true;
         return;
     }
+    snapshot_ = false;
     handle().rollback();
     releaseSessionLock();
 }

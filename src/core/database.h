@@ -11,14 +11,17 @@
 
 namespace mixdesk {
 
-enum class Backend { Sqlite, Postgres };
+enum class Backend { Sqlite, Postgres, Firebird };
 
-// A parsed database URL: sqlite:PATH or postgresql://user@host:port/dbname.
+// A parsed database URL: sqlite:PATH, postgresql://user@host:port/dbname,
+// firebird:/path/file.fdb (embedded, no server) or firebird://user@host:port/path/file.fdb.
 struct DbUrl {
     Backend backend = Backend::Sqlite;
-    QString path;  // SQLite file
+    QString path;  // SQLite file; Firebird database file (on the server's disk for a server)
     QString user, host, dbname;
     int port = 5432;
+    // A Firebird URL without a host: the engine runs inside the program.
+    bool embedded() const { return backend == Backend::Firebird && host.isEmpty(); }
 
     // Returns false and sets error on a malformed URL.
     static bool parse(const QString& text, DbUrl* out, QString* error);
@@ -32,8 +35,12 @@ public:
     DbError(const QString& statement, const QString& dbMessage, const QString& code = {});
     const QString& statement() const { return statement_; }
     const QString& dbMessage() const { return dbMessage_; }
+    // The database's own error code (SQLSTATE, SQLite's extended code, Firebird's SQL code).
+    const QString& code() const { return code_; }
     // True when a unique or primary key refused the row (another writer took the key first).
     bool isUniqueViolation() const;
+    // True when another writer held the rows past the lock wait, or changed them first.
+    bool isLockConflict() const;
     // One text for a message box or the CLI.
     QString userMessage() const;
 
@@ -121,14 +128,21 @@ public:
 
     // Nested calls join the outermost transaction. Prefer Transaction. On SQLite the outermost
     // begin takes the write lock at once (BEGIN IMMEDIATE), so a read that decides a write cannot
-    // be overtaken by another writer, and a second writer waits out the busy timeout.
+    // be overtaken by another writer, and a second writer waits out the busy timeout. On
+    // Firebird a transaction reads committed data and waits for a row another writer holds, up
+    // to the lock wait.
     void begin();
     void commit();
     void rollback();
     // Serializes the writers that take numbers under one name (the per-date numbers) until the
     // transaction ends. SQLite's write transactions are serial already; on PostgreSQL two
-    // clerks would otherwise read the same last number and one would lose every retry.
+    // clerks would otherwise read the same last number and one would lose every retry. Firebird
+    // has no advisory locks: the name's row of mixdesk_lock is updated, which a second writer
+    // waits for.
     void lockNumbers(const QString& name);
+    // How long a writer waits for a lock another connection holds before it fails with a
+    // message (the default: two minutes, longer than the longest closing).
+    void setLockWait(int seconds);
     bool inTransaction() const { return depth_ > 0; }
     // Begins a unit of work whose reads all see one moment, for a computation that reads many
     // times and writes what it computed (the closings). On PostgreSQL: REPEATABLE READ, begun
@@ -147,8 +161,14 @@ private:
     // Ends the outermost transaction's session lock (beginSnapshot), if one is held.
     void releaseSessionLock();
 
+    // Firebird: takes the lock row of `name`; false when this transaction is a snapshot that
+    // began before the holder committed and has to begin again.
+    bool lockFirebirdRow(const QString& name);
+    static constexpr int kLockNameWidth = 100;
+
     int depth_ = 0;
     bool rollbackOnly_ = false;
+    bool snapshot_ = false;
     QString sessionLock_;
 };
 

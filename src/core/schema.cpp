@@ -1,8 +1,13 @@
 #include "core/schema.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
+#include <optional>
 
+#include "core/backup.h"
 #include "core/database.h"
 
 namespace mixdesk::schema {
@@ -446,23 +451,30 @@ std::vector<Table> buildTables() {
     return t;
 }
 
-QString typeName(const Column& c) {
+// Firebird has no unbounded text but a blob; text without a documented width gets this many
+// characters there.
+constexpr int kFirebirdTextWidth = 250;
+
+QString typeName(const Column& c, Backend backend) {
     switch (c.type) {
         case Type::Number:
             return "double precision";
         case Type::Integer:
             return "integer";
         case Type::Text:
-            return c.width > 0 ? QString("varchar(%1)").arg(c.width) : "text";
+            if (c.width > 0) return QString("varchar(%1)").arg(c.width);
+            return backend == Backend::Firebird ? QString("varchar(%1)").arg(kFirebirdTextWidth)
+                                                : QString("text");
     }
     return "text";
 }
 
 // Widths are also checked by the database so that writers outside the program (the dispatching
-// program, hand-made SQL) cannot store what a screen would refuse; SQLite ignores varchar(n).
-QString columnDdl(const QString& table, const Column& c) {
-    QString d = c.name + " " + typeName(c);
-    if (c.type == Type::Text && c.width > 0)
+// program, hand-made SQL) cannot store what a screen would refuse; SQLite ignores varchar(n),
+// Firebird refuses a longer value by itself.
+QString columnDdl(const QString& table, const Column& c, Backend backend) {
+    QString d = c.name + " " + typeName(c, backend);
+    if (c.type == Type::Text && c.width > 0 && backend != Backend::Firebird)
         d += QString(" constraint %1_%2_len check (length(%2) <= %3)")
                  .arg(table, c.name)
                  .arg(c.width);
@@ -471,6 +483,15 @@ QString columnDdl(const QString& table, const Column& c) {
 
 QString indexDdl(const QString& table, const Index& i) {
     return "create index " + i.name + " on " + table + " (" + i.columns.join(", ") + ")";
+}
+
+// What Firebird needs beside the tables: the row each number lock updates (it has no
+// advisory locks), and substr(), which its SQL spells substring(x from p for n); the database
+// layer writes substr( as mixdesk_substr( there.
+QStringList firebirdHelpers() {
+    return {"create table mixdesk_lock (name varchar(100) not null primary key, taken integer)",
+            "create function mixdesk_substr(s varchar(8191), p integer, n integer = 8191) "
+            "returns varchar(8191) as begin return substring(s from p for n); end"};
 }
 
 }  // namespace
@@ -501,33 +522,41 @@ int latestVersion() {
     return kCreditControlVersion;
 }
 
-QStringList migrationStatements(int version) {
+QStringList migrationStatements(int version, Backend backend) {
+    const bool firebird = backend == Backend::Firebird;
     QStringList out;
-    if (version == 1)
+    if (version == 1) {
         out << "create table schema_version (version integer not null primary key, "
                "applied varchar(19))";
+        if (firebird) out << firebirdHelpers();
+    }
     for (const Table& t : tables()) {
         if (t.since == version) {
             QStringList cols;
             for (const Column& c : t.columns)
-                if (c.since <= version) cols << columnDdl(t.name, c);
+                if (c.since <= version) cols << columnDdl(t.name, c, backend);
             if (!t.key.isEmpty()) cols << "primary key (" + t.key.join(", ") + ")";
             out << "create table " + t.name + " (\n  " + cols.join(",\n  ") + "\n)";
         } else if (t.since < version) {
             for (const Column& c : t.columns)
                 if (c.since == version)
-                    out << "alter table " + t.name + " add column " + columnDdl(t.name, c);
+                    out << "alter table " + t.name + (firebird ? " add " : " add column ") +
+                               columnDdl(t.name, c, backend);
         }
         for (const Index& i : t.indexes)
             if (i.since == version) out << indexDdl(t.name, i);
     }
     if (version == kReceiptHistoryBookVersion)
         out << "update rd_ipkum set book_kind = 0 where book_kind is null";
-    if (version == kCarpriceSeqVersion) {
+    if (version == kCarpriceSeqVersion && firebird)
+        // Firebird widens a text column in place (and cannot rename a table).
+        out << QString("alter table carprice alter column seq type varchar(%1)")
+                   .arg(kCarpriceSeqWidth);
+    if (version == kCarpriceSeqVersion && !firebird) {
         const Table& t = *findTable("carprice");
         QStringList cols, names;
         for (const Column& c : t.columns) {
-            cols << columnDdl(t.name, c);
+            cols << columnDdl(t.name, c, backend);
             names << c.name;
         }
         cols << "primary key (" + t.key.join(", ") + ")";
@@ -561,8 +590,10 @@ QStringList migrationStatements(int version) {
                        "substr(tax_seq, 4) where length(tax_seq) = 4 and tax_seq like '__-_'")
                        .arg(b);
         for (const char* t : kInvoiceTables)
-            out << QString(
-                       "create unique index %1_year_number on %1 (substr(ilja, 1, 4), kawn, ho)")
+            out << QString(firebird ? "create unique index %1_year_number on %1 computed by "
+                                      "(substring(ilja from 1 for 4) || '/' || kawn || '/' || ho)"
+                                    : "create unique index %1_year_number on %1 "
+                                      "(substr(ilja, 1, 4), kawn, ho)")
                        .arg(t);
     }
     if (version == 1)
@@ -576,6 +607,9 @@ int installedVersion(Database& db) {
     if (db.backend() == Backend::Sqlite)
         present = db.exists(
             "select 1 from sqlite_master where type = 'table' and name = 'schema_version'");
+    else if (db.backend() == Backend::Firebird)
+        present =
+            db.exists("select 1 from rdb$relations where rdb$relation_name = 'SCHEMA_VERSION'");
     else
         present = db.exists(
             "select 1 from information_schema.tables where table_schema = current_schema() "
@@ -591,6 +625,11 @@ void refuseInvoiceNumberClashes(Database& db) {
     QStringList clashes;
     const QString padded = "case when length(%1) = 1 then '0' || %1 else %1 end";
     for (const char* t : kInvoiceTables) {
+        // An old system's Firebird database may not have the table yet.
+        if (db.backend() == Backend::Firebird &&
+            !db.exists("select 1 from rdb$relations where rdb$relation_name = ?",
+                       {QString(t).toUpper()}))
+            continue;
         Query q = db.query(QString("select substr(ilja, 1, 4), %1, %2, count(*) from %3 "
                                    "group by substr(ilja, 1, 4), %1, %2 having count(*) > 1 "
                                    "order by 1, 2, 3")
@@ -615,7 +654,113 @@ void postgresSteps(Database& db, int version) {
 
 }  // namespace
 
-int migrate(Database& db) {
+namespace {
+
+bool firebirdObjectExists(Database& db, const QString& kind, const QString& name) {
+    const QString upper = name.toUpper();
+    if (kind == "table" || kind == "view")
+        return db.exists("select 1 from rdb$relations where rdb$relation_name = ?", {upper});
+    if (kind == "index")
+        return db.exists("select 1 from rdb$indices where rdb$index_name = ?", {upper});
+    if (kind == "function")
+        return db.exists("select 1 from rdb$functions where rdb$function_name = ?", {upper});
+    return false;
+}
+
+bool firebirdColumnExists(Database& db, const QString& table, const QString& column) {
+    return db.exists(
+        "select 1 from rdb$relation_fields where rdb$relation_name = ? and "
+        "rdb$field_name = ?",
+        {table.toUpper(), column.toUpper()});
+}
+
+// True when the database has what a Firebird DDL statement makes already.
+bool firebirdDone(Database& db, const QString& statement) {
+    static const QRegularExpression created(
+        "^create (?:unique )?(table|index|view|function) (\\w+)");
+    static const QRegularExpression added("^alter table (\\w+) add (\\w+)");
+    if (const QRegularExpressionMatch m = created.match(statement); m.hasMatch())
+        return firebirdObjectExists(db, m.captured(1), m.captured(2));
+    if (const QRegularExpressionMatch m = added.match(statement); m.hasMatch())
+        return firebirdColumnExists(db, m.captured(1), m.captured(2));
+    return false;
+}
+
+bool isDdl(const QString& statement) {
+    return statement.startsWith("create ") || statement.startsWith("alter ") ||
+           statement.startsWith("drop ");
+}
+
+// Runs statements on Firebird, which makes a new table, column or index usable only after its
+// transaction committed: each structure statement commits by itself and is skipped when the
+// database has its object already (so an interrupted upgrade completes on the next open);
+// the data steps between them run in one transaction, and the last of them records `version`.
+void runOnFirebird(Database& db, const QStringList& statements, int version) {
+    std::optional<Transaction> tx;
+    for (const QString& s : statements) {
+        if (isDdl(s)) {
+            if (tx) {
+                tx->commit();
+                tx.reset();
+            }
+            if (!firebirdDone(db, s)) db.exec(s);
+            continue;
+        }
+        if (!tx) tx.emplace(db);
+        db.exec(s);
+    }
+    if (!tx) tx.emplace(db);
+    db.exec("insert into schema_version (version, applied) values (?, ?)",
+            {version, QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss")});
+    tx->commit();
+}
+
+// Brings an old system's database to the latest version after a gbak backup: its tables are
+// completed (missing tables and columns), then the migrations are replayed for their data
+// steps and new objects, leaving out every step that would rebuild or retype a table.
+void upgradeLegacy(Database& db, const QString& backupFolder) {
+    DbUrl u;
+    QString error;
+    DbUrl::parse(db.url(), &u, &error);
+    BackupOptions o;
+    o.folder = !backupFolder.isEmpty() ? backupFolder
+               : u.embedded()          ? QFileInfo(u.path).absolutePath() + "/backup"
+                                       : QDir::tempPath();
+    const BackupResult saved = backupDatabase(db, o);
+    if (!saved.ok)
+        throw DbError({}, "데이터베이스를 올리기 전에 백업을 만들 수 없어 그대로 두었습니다: " +
+                              saved.reason);
+    QStringList steps;
+    for (const Table& t : tables()) {
+        if (!firebirdObjectExists(db, "table", t.name)) {
+            QStringList cols;
+            for (const Column& c : t.columns) cols << columnDdl(t.name, c, Backend::Firebird);
+            if (!t.key.isEmpty()) cols << "primary key (" + t.key.join(", ") + ")";
+            steps << "create table " + t.name + " (\n  " + cols.join(",\n  ") + "\n)";
+            continue;
+        }
+        for (const Column& c : t.columns)
+            steps << "alter table " + t.name + " add " + columnDdl(t.name, c, Backend::Firebird);
+    }
+    for (int v = 1; v <= latestVersion(); ++v)
+        for (const QString& s : migrationStatements(v, Backend::Firebird))
+            if (!s.startsWith("alter table")) steps << s;
+    // The clash check reads through mixdesk_substr.
+    for (const QString& s : firebirdHelpers())
+        if (!firebirdDone(db, s)) db.exec(s);
+    refuseInvoiceNumberClashes(db);
+    runOnFirebird(db, steps, latestVersion());
+}
+
+}  // namespace
+
+bool isLegacy(Database& db) {
+    return db.backend() == Backend::Firebird && installedVersion(db) == 0 &&
+           firebirdObjectExists(db, "table", "r_suju");
+}
+
+int migrate(Database& db, const QString& legacyBackupFolder) {
+    if (isLegacy(db)) upgradeLegacy(db, legacyBackupFolder);
     int v = installedVersion(db);
     if (v > latestVersion())
         throw DbError(
@@ -624,9 +769,14 @@ int migrate(Database& db) {
                     .arg(latestVersion()));
     while (v < latestVersion()) {
         ++v;
+        if (db.backend() == Backend::Firebird) {
+            if (v == kInvoiceNumberVersion) refuseInvoiceNumberClashes(db);
+            runOnFirebird(db, migrationStatements(v, Backend::Firebird), v);
+            continue;
+        }
         Transaction tx(db);
         if (v == kInvoiceNumberVersion) refuseInvoiceNumberClashes(db);
-        for (const QString& s : migrationStatements(v)) db.exec(s);
+        for (const QString& s : migrationStatements(v, db.backend())) db.exec(s);
         if (db.backend() == Backend::Postgres) postgresSteps(db, v);
         db.exec("insert into schema_version (version, applied) values (?, ?)",
                 {v, QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss")});

@@ -4,9 +4,9 @@
 #include <QStringList>
 #include <vector>
 
-namespace mixdesk {
+#include "core/database.h"
 
-class Database;
+namespace mixdesk {
 
 namespace schema {
 
@@ -48,12 +48,20 @@ int textWidth(const QString& table, const QString& column);
 
 // Highest migration this build knows.
 int latestVersion();
-// Statements of one migration, identical for SQLite and PostgreSQL.
-QStringList migrationStatements(int version);
+// Statements of one migration: the same for SQLite and PostgreSQL; Firebird spells a few
+// differently (no unbounded text, column additions, an expression index).
+QStringList migrationStatements(int version, Backend backend = Backend::Sqlite);
 // Version recorded in the database; 0 for an empty database.
 int installedVersion(Database& db);
 // Creates or upgrades the schema, each migration in one transaction. Returns the new version.
-int migrate(Database& db);
+// A Firebird database the old system made (its tables, no schema_version) is first copied with
+// gbak into `legacyBackupFolder` (empty: a folder "backup" beside an embedded file, the
+// temporary folder for a server), then upgraded in place in one transaction: the version
+// table, missing tables, columns and indexes are added; no column is dropped or retyped and no
+// table renamed.
+int migrate(Database& db, const QString& legacyBackupFolder = {});
+// True for a database the old system made: the plant's tables without schema_version.
+bool isLegacy(Database& db);
 
 }  // namespace schema
 }  // namespace mixdesk

@@ -281,7 +281,7 @@ private slots:
         Database& o = old.db();
         // Every migration before the one that keeps the approval dates.
         for (int v = 1; v < 9; ++v) {
-            for (const QString& s : schema::migrationStatements(v)) o.exec(s);
+            for (const QString& s : schema::migrationStatements(v, o.backend())) o.exec(s);
             o.exec("insert into schema_version (version, applied) values (?, '')", {v});
         }
         test::seedSalesPlant(o);

@@ -240,6 +240,11 @@ private slots:
             db().exec(
                 "create trigger no_15 before insert on r_mast when new.seq = '15' "
                 "begin select raise(abort, 'locked'); end");
+        } else if (db().backend() == Backend::Firebird) {
+            // A key part left empty fails the insert.
+            db().exec(
+                "create trigger no_15 for r_mast before insert as begin "
+                "if (new.seq = '15') then new.seq = null; end");
         } else {
             db().exec(
                 "create function no_15() returns trigger language plpgsql as "

@@ -291,7 +291,8 @@ private slots:
         QVERIFY2((hap == 10000 && hyun == 0 && misu == 10000) ||
                      (hap == 13000 && hyun == 1000 && misu == 12000),
                  qPrintable(QString("hap %1 hyun %2 misu %3").arg(hap).arg(hyun).arg(misu)));
-        QCOMPARE(clerkWrote, clerk->backend() == Backend::Postgres);
+        // The server backends let the clerk write beside the closing's snapshot.
+        QCOMPARE(clerkWrote, clerk->backend() != Backend::Sqlite);
     }
 
     // A year after one with movement but no closing is refused; a failure leaves all as before.
@@ -313,6 +314,11 @@ private slots:
             db().exec(
                 "create trigger no_b before insert on makam when new.grcd = 'B001' "
                 "begin select raise(abort, 'locked'); end");
+        } else if (db().backend() == Backend::Firebird) {
+            // A key part left empty fails the insert.
+            db().exec(
+                "create trigger no_b for makam before insert as begin "
+                "if (new.grcd = 'B001') then new.grcd = null; end");
         } else {
             db().exec(
                 "create function no_b() returns trigger language plpgsql as "

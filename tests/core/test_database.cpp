@@ -1,7 +1,12 @@
 #include <QDir>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <atomic>
+#include <thread>
 
+#include "core/backup.h"
 #include "core/bulk_insert.h"
 #include "core/database.h"
 #include "core/passwords.h"
@@ -28,6 +33,14 @@ private slots:
         QTest::newRow("unknown") << "mysql://x@y/z" << false << "";
         QTest::newRow("home") << "sqlite:~/plant/mixdesk.db" << true
                               << "sqlite:" + QDir::homePath() + "/plant/mixdesk.db";
+        QTest::newRow("firebird embedded")
+            << "firebird:/srv/plant/PLANT.FDB" << true << "firebird:/srv/plant/PLANT.FDB";
+        QTest::newRow("firebird server") << "firebird://office@db1:3051/srv/plant/plant.fdb" << true
+                                         << "firebird://office@db1:3051/srv/plant/plant.fdb";
+        QTest::newRow("firebird server defaults")
+            << "firebird://db1/srv/plant.fdb" << true << "firebird://SYSDBA@db1:3050/srv/plant.fdb";
+        QTest::newRow("firebird no file") << "firebird:" << false << "";
+        QTest::newRow("firebird server no file") << "firebird://office@db1:3050" << false << "";
     }
     void urlForms() {
         QFETCH(QString, url);
@@ -260,6 +273,123 @@ private slots:
                          !e.userMessage().contains("locked"),
                      qPrintable(e.userMessage()));
         }
+    }
+
+    // Two clerks take numbers of one date: the second waits for the first and then sees the
+    // number it took, on every backend (SQLite's write lock, PostgreSQL's advisory lock,
+    // Firebird's lock row in a read-committed transaction).
+    void aSecondClerkTakesTheNextNumber() {
+        test::TestDatabase t;
+        const QString lock = numbersLock("2026-12-01");
+        const auto takeNumber = [&](Database& db) {
+            const int last =
+                db.scalar("select count(*) from r_mast where ilja = '2026-12-01'").toInt();
+            const QString seq = QString("%1").arg(last + 1, 2, 10, QChar('0'));
+            db.insert("r_mast", {{"ilja", "2026-12-01"}, {"seq", seq}});
+            return seq;
+        };
+        QString second;
+        std::atomic<bool> started = false;
+        Transaction first(t.db());
+        t.db().lockNumbers(lock);
+        std::thread clerk([&] {
+            auto db = t.openAnother();
+            started = true;
+            Transaction tx(*db);
+            db->lockNumbers(lock);
+            second = takeNumber(*db);
+            tx.commit();
+        });
+        while (!started) QThread::msleep(10);
+        QThread::msleep(300);  // the clerk is now waiting for the lock
+        QCOMPARE(takeNumber(t.db()), QString("01"));
+        first.commit();
+        clerk.join();
+        QCOMPARE(second, QString("02"));
+        QCOMPARE(t.db().scalar("select count(*) from r_mast").toInt(), 2);
+    }
+
+    // A clerk whose wait for a held lock runs out gets a Korean message asking to retry.
+    void aLockWaitThatRunsOutAsksToRetry() {
+        if (test::backendUnderTest() == Backend::Firebird)
+            QSKIP("Firebird's lock time-out of a waiting lock row is not verified yet");
+        test::TestDatabase t;
+        {
+            // The date's numbers were taken before (Firebird keeps a lock row per name).
+            Transaction earlier(t.db());
+            t.db().lockNumbers(numbersLock("2026-12-01"));
+            earlier.commit();
+        }
+        Transaction holder(t.db());
+        t.db().lockNumbers(numbersLock("2026-12-01"));
+        t.db().insert("customer", {{"grcd", "A001"}});
+        auto clerk = t.openAnother();
+        clerk->setLockWait(1);
+        try {
+            Transaction tx(*clerk);
+            clerk->lockNumbers(numbersLock("2026-12-01"));
+            QFAIL("a second clerk took a held lock");
+        } catch (const DbError& e) {
+            QVERIFY2(e.userMessage().contains("잠시 후 다시 시도하십시오"),
+                     qPrintable(e.userMessage()));
+        }
+    }
+
+    // A closing that waits for another one reads what that one committed.
+    void aSnapshotBeginsAfterTheHolderCommits() {
+        test::TestDatabase t;
+        std::atomic<bool> holding = false;
+        std::thread first([&] {
+            auto db = t.openAnother();
+            Transaction tx = Transaction::snapshot(*db, "closing makam");
+            holding = true;
+            QThread::msleep(300);
+            db->insert("makam", {{"grcd", "A001"}, {"code", "001"}, {"ilja", "2025-13"}});
+            tx.commit();
+        });
+        while (!holding) QThread::msleep(10);
+        Transaction second = Transaction::snapshot(t.db(), "closing makam");
+        const int seen = t.db().scalar("select count(*) from makam").toInt();
+        second.commit();
+        first.join();
+        QCOMPARE(seen, 1);
+    }
+
+    // A Firebird database made read-only (gfix) opens read-only and says so.
+    void readOnlyFirebirdDatabase() {
+        if (test::backendUnderTest() != Backend::Firebird) QSKIP("a Firebird database file");
+        QTemporaryDir dir;
+        const QString file = dir.filePath("plant.fdb");
+        {
+            auto db = Database::open("firebird:" + file);
+            QVERIFY(!db->readOnly());
+            db->exec("create table t (a integer)");
+            db->exec("insert into t values (7)");
+        }
+        QCOMPARE(QProcess::execute("gfix", {"-mode", "read_only", "-user", "SYSDBA", file}), 0);
+        auto db = Database::open("firebird:" + file);
+        QVERIFY(db->readOnly());
+        QVERIFY(!db->readOnlyNote().isEmpty());
+        QCOMPARE(db->scalar("select a from t").toInt(), 7);
+        QVERIFY_THROWS_EXCEPTION(DbError, db->exec("insert into t values (8)"));
+    }
+
+    // The day's backup of a Firebird database is a gbak file that restores to the same rows.
+    void firebirdBackupRestores() {
+        if (test::backendUnderTest() != Backend::Firebird) QSKIP("gbak");
+        test::TestDatabase t;
+        t.db().insert("customer", {{"grcd", "A001"}, {"name", "한빛"}});
+        QTemporaryDir dir;
+        BackupOptions o;
+        o.folder = dir.filePath("backup");
+        o.day = QDate(2026, 12, 14);
+        const BackupResult r = backupDatabase(t.db(), o);
+        QVERIFY2(r.ok, qPrintable(r.reason));
+        QCOMPARE(QFileInfo(r.file).fileName(), QString("20261214.fbk"));
+        const QString restored = dir.filePath("restored.fdb");
+        QCOMPARE(QProcess::execute("gbak", {"-c", "-user", "SYSDBA", r.file, restored}), 0);
+        auto copy = Database::open("firebird:" + restored);
+        QCOMPARE(copy->scalar("select name from customer").toString(), QString("한빛"));
     }
 
     // A unique key that refuses a row says so, on both backends.

@@ -1,5 +1,9 @@
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include "core/firebird.h"
 #include "core/schema.h"
 #include "support/test_database.h"
 
@@ -22,21 +26,47 @@ QString normalise(QString type, int length) {
     return type;
 }
 
-QString catalogType(const schema::Column& c) {
+// Firebird has no unbounded text; the schema gives such columns this width there.
+constexpr int kFirebirdTextWidth = 250;
+
+QString catalogType(const schema::Column& c, Backend backend) {
     switch (c.type) {
         case schema::Type::Number:
             return "double";
         case schema::Type::Integer:
             return "integer";
         case schema::Type::Text:
-            return c.width > 0 ? QString("varchar(%1)").arg(c.width) : "text";
+            if (c.width > 0) return QString("varchar(%1)").arg(c.width);
+            return backend == Backend::Firebird ? QString("varchar(%1)").arg(kFirebirdTextWidth)
+                                                : "text";
     }
     return {};
 }
 
+// Firebird's catalog: names in upper case, padded; types by their number.
+QString firebirdType(int type, int length) {
+    switch (type) {
+        case 37:
+            return QString("varchar(%1)").arg(length);
+        case 27:
+            return "double";
+        case 8:
+            return "integer";
+    }
+    return QString("type %1").arg(type);
+}
+
 std::vector<LiveColumn> liveColumns(Database& db, const QString& table) {
     std::vector<LiveColumn> out;
-    if (db.backend() == Backend::Sqlite) {
+    if (db.backend() == Backend::Firebird) {
+        Query q = db.query(
+            "select trim(lower(r.rdb$field_name)), f.rdb$field_type, f.rdb$character_length "
+            "from rdb$relation_fields r join rdb$fields f on f.rdb$field_name = "
+            "r.rdb$field_source where r.rdb$relation_name = ? order by r.rdb$field_position",
+            {table.toUpper()});
+        while (q.next())
+            out.push_back({q.text(0), firebirdType(q.value(1).toInt(), q.value(2).toInt())});
+    } else if (db.backend() == Backend::Sqlite) {
         Query q = db.query("select name, type from pragma_table_info(?) order by cid", {table});
         while (q.next()) out.push_back({q.text(0), normalise(q.text(1), 0)});
     } else {
@@ -52,7 +82,15 @@ std::vector<LiveColumn> liveColumns(Database& db, const QString& table) {
 
 QStringList liveKey(Database& db, const QString& table) {
     QStringList key;
-    if (db.backend() == Backend::Sqlite) {
+    if (db.backend() == Backend::Firebird) {
+        Query q = db.query(
+            "select trim(lower(s.rdb$field_name)) from rdb$relation_constraints c join "
+            "rdb$index_segments s on s.rdb$index_name = c.rdb$index_name where "
+            "c.rdb$relation_name = ? and c.rdb$constraint_type = 'PRIMARY KEY' "
+            "order by s.rdb$field_position",
+            {table.toUpper()});
+        while (q.next()) key << q.text(0);
+    } else if (db.backend() == Backend::Sqlite) {
         Query q =
             db.query("select name from pragma_table_info(?) where pk > 0 order by pk", {table});
         while (q.next()) key << q.text(0);
@@ -73,11 +111,28 @@ QStringList liveTables(Database& db) {
     QStringList names;
     Query q = db.backend() == Backend::Sqlite
                   ? db.query("select name from sqlite_master where type = 'table' order by name")
+              : db.backend() == Backend::Firebird
+                  ? db.query(
+                        "select trim(lower(rdb$relation_name)) from rdb$relations where "
+                        "rdb$system_flag = 0 and rdb$view_blr is null order by 1")
                   : db.query(
                         "select table_name from information_schema.tables where table_schema "
                         "= current_schema() and table_type = 'BASE TABLE' order by table_name");
     while (q.next()) names << q.text(0);
     return names;
+}
+
+QString indexQuery(const Database& db) {
+    switch (db.backend()) {
+        case Backend::Sqlite:
+            return "select name from sqlite_master where type = 'index' and name = ?";
+        case Backend::Postgres:
+            return "select indexname from pg_indexes where indexname = ?";
+        case Backend::Firebird:
+            return "select 1 from rdb$indices where rdb$index_name = upper(cast(? as "
+                   "varchar(63)))";
+    }
+    return {};
 }
 
 }  // namespace
@@ -89,6 +144,8 @@ private slots:
     void liveSchemaMatchesCatalog() {
         test::TestDatabase t;
         QStringList expected = {"schema_version"};
+        // Firebird's number locks take a row of their own table.
+        if (t.db().backend() == Backend::Firebird) expected << "mixdesk_lock";
         for (const auto& table : schema::tables()) expected << table.name;
         expected.sort();
         QCOMPARE(liveTables(t.db()), expected);
@@ -97,7 +154,7 @@ private slots:
             QCOMPARE(int(live.size()), int(table.columns.size()));
             for (size_t i = 0; i < live.size(); ++i) {
                 QCOMPARE(live[i].name, table.columns[i].name);
-                QCOMPARE(live[i].type, catalogType(table.columns[i]));
+                QCOMPARE(live[i].type, catalogType(table.columns[i], t.db().backend()));
             }
             QCOMPARE(liveKey(t.db(), table.name), table.key);
         }
@@ -143,7 +200,7 @@ private slots:
     void upgradeAddsTheIndexes() {
         test::TestDatabase t(false);
         Database& db = t.db();
-        for (const QString& s : schema::migrationStatements(1)) db.exec(s);
+        for (const QString& s : schema::migrationStatements(1, db.backend())) db.exec(s);
         db.exec("insert into schema_version (version, applied) values (1, '')");
         db.insert("cholha", {{"o_ccode", "202612120001"}, {"o_carnum", "70-1001-1"}});
         db.insert("rd_ipkum", {{"ilja", "2026-12-01"}, {"jun", "01"}, {"status", "D"}});
@@ -154,9 +211,7 @@ private slots:
         db.exec("insert into carprice (ilja, seq) values ('2026-12-01', '123456')");
         // Receipt history from before the book was recorded belongs to the receipts book.
         QCOMPARE(db.scalar("select count(*) from rd_ipkum where book_kind = 0").toInt(), 1);
-        const QString sql = db.backend() == Backend::Sqlite
-                                ? "select name from sqlite_master where type = 'index' and name = ?"
-                                : "select indexname from pg_indexes where indexname = ?";
+        const QString sql = indexQuery(db);
         for (const char* index : {"cholha_truck", "r_suju_product", "r_suju_customer",
                                   "r_mast_product", "tax_mast_product", "jo_mast_product"})
             QVERIFY2(db.exists(sql, {QString(index)}), index);
@@ -169,7 +224,7 @@ private slots:
     void upgradePadsInvoiceNumbers() {
         const auto atVersion7 = [](Database& db) {
             for (int v = 1; v <= 7; ++v) {
-                for (const QString& s : schema::migrationStatements(v)) db.exec(s);
+                for (const QString& s : schema::migrationStatements(v, db.backend())) db.exec(s);
                 db.exec("insert into schema_version (version, applied) values (?, '')", {v});
             }
         };
@@ -216,6 +271,90 @@ private slots:
                                "'carprice'::regclass and contype = 'p'")
                          .toString(),
                      QString("carprice_pkey"));
+    }
+
+    // A plant's database from the old system: dialect 1, its own index names and types, no
+    // version table. Opening it backs it up, then adds what the program needs in place; the
+    // dispatching program's dialect-1 statements still work on it.
+    void legacyFirebirdDatabaseIsUpgradedInPlace() {
+        if (test::backendUnderTest() != Backend::Firebird) QSKIP("a Firebird database file");
+        firebird::prepareEmbedded();  // isql-fb shares the program's engine settings
+        QTemporaryDir dir;
+        const QString file = dir.filePath("plant.fdb");
+        const auto isql = [&](const QString& script) {
+            QProcess p;
+            p.start("isql-fb", {"-q", "-user", "SYSDBA"});
+            p.waitForStarted();
+            p.write(script.toUtf8());
+            p.closeWriteChannel();
+            p.waitForFinished(60000);
+            return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+        };
+        const QString made = isql(
+            "set sql dialect 1;\n"
+            "create database '" +
+            file +
+            "' user 'SYSDBA' default character set utf8;\n"
+            "create table customer (saup varchar(2), grcd varchar(4) not null primary key, "
+            "name varchar(30), misu varchar(1));\n"
+            "create table r_suju (ilja varchar(10) not null, seq varchar(2) not null, "
+            "grcd varchar(4), code varchar(3), order_m3 numeric(9,2), v_okno varchar(2), "
+            "v_outorder double precision, v_reorder double precision, "
+            "primary key (ilja, seq));\n"
+            "create index suju_day on r_suju (ilja);\n"
+            "create table cholha (o_ccode varchar(20) not null primary key, o_fdate varchar(10), "
+            "o_scode varchar(2), o_outorder double precision);\n"
+            "create table tax (ilja varchar(10), kawn varchar(2), ho varchar(2), grcd varchar(4),"
+            " hap double precision);\n"
+            "insert into customer values (\"01\", \"A001\", \"한빛건설\", \"H\");\n"
+            "insert into r_suju (ilja, seq, grcd, code, order_m3, v_okno) values "
+            "(\"2026-12-01\", \"01\", \"A001\", \"001\", 12.5, \"OK\");\n"
+            "insert into tax values (\"2026-11-30\", \"1\", \"3\", \"A001\", 110000);\n"
+            "commit;\n");
+        QVERIFY2(QFileInfo::exists(file), qPrintable(made));
+        const auto fieldType = [](Database& db, const char* table, const char* column) {
+            return db
+                .scalar(
+                    "select f.rdb$field_type * 1000 + f.rdb$field_scale + 100 from "
+                    "rdb$relation_fields r join rdb$fields f on f.rdb$field_name = "
+                    "r.rdb$field_source where r.rdb$relation_name = ? and "
+                    "r.rdb$field_name = ?",
+                    {QString(table).toUpper(), QString(column).toUpper()})
+                .toInt();
+        };
+        auto db = Database::open("firebird:" + file);
+        QVERIFY(schema::isLegacy(*db));
+        const int orderType = fieldType(*db, "r_suju", "order_m3");
+        QCOMPARE(schema::migrate(*db), schema::latestVersion());
+        QVERIFY(!schema::isLegacy(*db));
+        QCOMPARE(db->scalar("select count(*) from schema_version").toInt(), 1);
+        QVERIFY(!QDir(dir.filePath("backup")).entryList({"*.fbk"}).isEmpty());
+        // Rows and types as they were; the added columns, tables and indexes are there.
+        QCOMPARE(db->scalar("select name from customer where grcd = 'A001'").toString(),
+                 QString("한빛건설"));
+        QCOMPARE(db->scalar("select order_m3 from r_suju").toDouble(), 12.5);
+        QCOMPARE(fieldType(*db, "r_suju", "order_m3"), orderType);
+        QVERIFY(db->exists("select hold_reason from r_suju where v_okno = 'OK'"));
+        QCOMPARE(db->scalar("select count(*) from r_mast").toInt(), 0);
+        for (const char* index : {"SUJU_DAY", "R_SUJU_SITE", "CHOLHA_ORDER", "TAX_YEAR_NUMBER"})
+            QVERIFY2(
+                db->exists("select 1 from rdb$indices where rdb$index_name = ?", {QString(index)}),
+                index);
+        QCOMPARE(db->scalar("select kawn || '-' || ho from tax").toString(), QString("01-03"));
+        db.reset();
+        // The dispatcher's dialect-1 statements, double-quoted text and all.
+        const QString shipped =
+            isql("connect '" + file +
+                 "' user 'SYSDBA';\n"
+                 "insert into cholha (o_ccode, o_fdate, o_scode, o_outorder) values "
+                 "(\"202612010001\", \"2026-12-01\", \"01\", 6);\n"
+                 "update r_suju set v_outorder = 6, v_reorder = order_m3 - 6 where ilja = "
+                 "\"2026-12-01\" and seq = \"01\";\ncommit;\n");
+        db = Database::open("firebird:" + file);
+        QCOMPARE(schema::migrate(*db), schema::latestVersion());
+        QCOMPARE(db->scalar("select v_reorder from r_suju").toDouble(), 6.5);
+        QVERIFY2(db->exists("select 1 from cholha where o_fdate = '2026-12-01'"),
+                 qPrintable(shipped));
     }
 
     void migrateIsIdempotent() {

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QProcessEnvironment>
 
+#include "core/firebird.h"
 #include "core/schema.h"
 
 namespace mixdesk::test {
@@ -22,17 +23,33 @@ QString pgAdminUrl(const QString& dbname) {
 }  // namespace
 
 Backend backendUnderTest() {
-    return qEnvironmentVariable("MIXDESK_TEST_DB", "sqlite") == "postgresql" ? Backend::Postgres
-                                                                             : Backend::Sqlite;
+    const QString name = qEnvironmentVariable("MIXDESK_TEST_DB", "sqlite");
+    if (name == "postgresql") return Backend::Postgres;
+    if (name == "firebird") return Backend::Firebird;
+    return Backend::Sqlite;
 }
 
 QString TestDatabase::password() const {
-    return qEnvironmentVariable("PGPASSWORD");
+    return qEnvironmentVariable(backendUnderTest() == Backend::Firebird ? "ISC_PASSWORD"
+                                                                        : "PGPASSWORD");
 }
 
 TestDatabase::TestDatabase(bool withSchema) {
     if (backendUnderTest() == Backend::Sqlite) {
         url_ = "sqlite:" + dir_.filePath("test.db");
+    } else if (backendUnderTest() == Backend::Firebird) {
+        const QString server = qEnvironmentVariable("MIXDESK_TEST_FB_SERVER");
+        if (server.isEmpty()) {
+            // Embedded: the first open creates the file.
+            url_ = "firebird:" + dir_.filePath("test.fdb");
+        } else {
+            // A throwaway server on this machine (scripts/fb_virtualenv) keeps the file here.
+            url_ = "firebird://SYSDBA@" + server + dir_.filePath("test.fdb");
+            DbUrl u;
+            QString error;
+            DbUrl::parse(url_, &u, &error);
+            firebird::createDatabase(u, password());
+        }
     } else {
         pgName_ = QString("mixdesk_t_%1_%2")
                       .arg(QCoreApplication::applicationPid())
@@ -70,6 +87,8 @@ void startCli(QProcess& p, const QString& dbUrl, const QStringList& args, const 
     // The child reads the server password the way the program does, and no user settings.
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     if (env.contains("PGPASSWORD")) env.insert("MIXDESK_DB_PASSWORD", env.value("PGPASSWORD"));
+    if (backendUnderTest() == Backend::Firebird && env.contains("ISC_PASSWORD"))
+        env.insert("MIXDESK_DB_PASSWORD", env.value("ISC_PASSWORD"));
     env.insert("MIXDESK_CONFIG", QDir::tempPath() + "/mixdesk-test-none.ini");
     p.setProcessEnvironment(env);
     QStringList all = {"--db", dbUrl};

@@ -10,7 +10,8 @@
 
 namespace mixdesk::test {
 
-// The backend under test: MIXDESK_TEST_DB=sqlite (default) or postgresql (server from PG*).
+// The backend under test: MIXDESK_TEST_DB=sqlite (default), postgresql (server from PG*) or
+// firebird (embedded, a file per test).
 Backend backendUnderTest();
 
 // A fresh, empty database on the backend under test, dropped afterwards.

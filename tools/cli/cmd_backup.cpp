@@ -12,6 +12,7 @@ int backup(Context& c) {
     BackupOptions o;
     o.folder = folder;
     o.pgDump = c.settings.command("pg_dump", o.pgDump);
+    o.gbak = c.settings.command("gbak", o.gbak);
     const BackupResult r = backupDatabase(db, o);
     if (!r.ok) {
         c.err << "mixdesk-cli backup: " << kBackupFailed << " " << r.reason << "\n";

@@ -1,0 +1,197 @@
+#include "core/firebird.h"
+
+#include <ibase.h>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QStandardPaths>
+#include <cstdarg>
+
+namespace mixdesk::firebird {
+
+namespace {
+
+struct ConnectionMode {
+    bool readOnly = false;
+    int lockWaitSeconds = 120;
+};
+
+QMutex& modesLock() {
+    static QMutex m;
+    return m;
+}
+
+// Keyed by the client library's attachment handle, which is what a transaction start names.
+QHash<isc_db_handle, ConnectionMode>& modes() {
+    static QHash<isc_db_handle, ConnectionMode> all;
+    return all;
+}
+
+thread_local bool snapshotNext = false;
+
+isc_db_handle attachment(const QSqlDatabase& db) {
+    const QVariant v = db.driver()->handle();
+    if (!v.isValid() || v.metaType().sizeOf() != int(sizeof(isc_db_handle))) return 0;
+    return *static_cast<const isc_db_handle*>(v.constData());
+}
+
+QString statusText(const ISC_STATUS* status) {
+    QString out;
+    char buffer[512];
+    const ISC_STATUS* p = status;
+    while (fb_interpret(buffer, sizeof buffer, &p) > 0) {
+        if (!out.isEmpty()) out += ' ';
+        out += QString::fromLocal8Bit(buffer);
+    }
+    return out;
+}
+
+// Transaction parameters: read committed (like PostgreSQL's default, so a read that decides a
+// write sees what the previous writer committed once it had to wait for it) or a snapshot; a
+// writer waits for a held row up to the lock wait, then fails with a lock time-out.
+QByteArray transactionParameters(const ConnectionMode& mode, bool snapshot) {
+    QByteArray tpb;
+    tpb += char(isc_tpb_version3);
+    tpb += char(mode.readOnly ? isc_tpb_read : isc_tpb_write);
+    if (snapshot) {
+        tpb += char(isc_tpb_concurrency);
+    } else {
+        tpb += char(isc_tpb_read_committed);
+        tpb += char(isc_tpb_rec_version);
+    }
+    tpb += char(isc_tpb_wait);
+    tpb += char(isc_tpb_lock_timeout);
+    tpb += char(4);
+    const qint32 wait = qMax(1, mode.lockWaitSeconds);
+    for (int i = 0; i < 4; ++i) tpb += char((wait >> (8 * i)) & 0xff);
+    return tpb;
+}
+
+// The transaction block of isc_start_multiple, as the client library reads it.
+struct TransactionBlock {
+    isc_db_handle* database;
+    int length;
+    const char* parameters;
+};
+
+QString sqlText(const QString& text) {
+    return "'" + QString(text).replace('\'', "''") + "'";
+}
+
+}  // namespace
+
+}  // namespace mixdesk::firebird
+
+// Qt's QIBASE driver starts every transaction with the engine's default parameters: a snapshot
+// that waits without end for a row another writer holds. This definition takes the client
+// library's place for the driver (the executables export it), so each connection gets the
+// parameters it registered. Anything not registered keeps what it asked for.
+extern "C" ISC_STATUS isc_start_transaction(ISC_STATUS* status, isc_tr_handle* transaction,
+                                            short count, ...) {
+    using namespace mixdesk::firebird;
+    va_list args;
+    va_start(args, count);
+    isc_db_handle* database = va_arg(args, isc_db_handle*);
+    const int length = va_arg(args, int);
+    const char* parameters = va_arg(args, const char*);
+    va_end(args);
+    QByteArray tpb(parameters, parameters ? length : 0);
+    const bool snapshot = std::exchange(snapshotNext, false);
+    if (count == 1 && database && length == 0) {
+        const QMutexLocker lock(&modesLock());
+        if (const auto m = modes().constFind(*database); m != modes().constEnd())
+            tpb = transactionParameters(*m, snapshot);
+    }
+    TransactionBlock block{database, int(tpb.size()), tpb.isEmpty() ? nullptr : tpb.constData()};
+    return isc_start_multiple(status, transaction, 1, &block);
+}
+
+namespace mixdesk::firebird {
+
+void prepareEmbedded() {
+    if (qEnvironmentVariableIsSet("FIREBIRD")) return;
+    const QString system = QStringLiteral(MIXDESK_FIREBIRD_ROOT);
+    QString base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (base.isEmpty()) base = QDir::tempPath();
+    const QString root = base + "/mixdesk-firebird";
+    const QString conf = root + "/firebird.conf";
+    if (!QFileInfo::exists(conf)) {
+        QDir().mkpath(root);
+        // The engine finds its messages, character sets and plugins beside its configuration.
+        for (const QFileInfo& entry :
+             QDir(system).entryInfoList(QDir::NoDotAndDotDot | QDir::AllEntries))
+            if (entry.fileName() != "firebird.conf")
+                QFile::link(entry.absoluteFilePath(), root + "/" + entry.fileName());
+        QFile f(conf + ".new");
+        if (f.open(QIODevice::WriteOnly)) {
+            // Classic: each process runs its own engine over shared lock tables, so several
+            // processes can open one file.
+            f.write("ServerMode = Classic\n");
+            f.close();
+            QFile::rename(conf + ".new", conf);
+        }
+    }
+    qputenv("FIREBIRD", QFile::encodeName(root));
+}
+
+void createDatabase(const DbUrl& url, const QString& password) {
+    QString target = url.path;
+    if (!url.embedded()) target = QString("%1/%2:%3").arg(url.host).arg(url.port).arg(url.path);
+    // Dialect 1: the dispatching program's statements quote text in double quotes, which only
+    // dialect 1 reads as text. A file name and a password cannot be bound in CREATE DATABASE.
+    QString sql = "create database " + sqlText(target) + " user " +
+                  sqlText(url.user.isEmpty() ? QStringLiteral("SYSDBA") : url.user);
+    if (!url.embedded()) sql += " password " + sqlText(password);
+    sql += " page_size 16384 default character set utf8";
+    ISC_STATUS_ARRAY status;
+    isc_db_handle db = 0;
+    isc_tr_handle tr = 0;
+    const QByteArray text = sql.toUtf8();
+    if (isc_dsql_execute_immediate(status, &db, &tr, 0, text.constData(), 1, nullptr))
+        throw DbError("create database", "데이터베이스를 만들 수 없습니다: " + statusText(status));
+    isc_detach_database(status, &db);
+}
+
+void registerConnection(const QSqlDatabase& db, bool readOnly, int lockWaitSeconds) {
+    const QMutexLocker lock(&modesLock());
+    modes().insert(attachment(db), {readOnly, lockWaitSeconds});
+}
+
+void forgetConnection(const QSqlDatabase& db) {
+    const QMutexLocker lock(&modesLock());
+    modes().remove(attachment(db));
+}
+
+void setLockWait(const QSqlDatabase& db, int seconds) {
+    const QMutexLocker lock(&modesLock());
+    if (auto m = modes().find(attachment(db)); m != modes().end()) m->lockWaitSeconds = seconds;
+}
+
+void nextTransactionIsSnapshot() {
+    snapshotNext = true;
+}
+
+QString translate(const QString& sql) {
+    static const QRegularExpression length("\\blength\\(",
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression substr("\\bsubstr\\(",
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression limit("\\blimit\\s+(\\d+)",
+                                          QRegularExpression::CaseInsensitiveOption);
+    QString s = sql;
+    if (s.contains("length(", Qt::CaseInsensitive)) s.replace(length, "char_length(");
+    if (s.contains("substr(", Qt::CaseInsensitive)) s.replace(substr, "mixdesk_substr(");
+    if (s.contains("limit ", Qt::CaseInsensitive)) s.replace(limit, "rows \\1");
+    static const QRegularExpression strpos("\\bstrpos\\(([\\w.]+), \\?\\)");
+    if (s.contains("strpos(")) s.replace(strpos, "position(?, \\1)");
+    // A bare numeric is numeric(9,0) in Firebird, which would drop the decimals.
+    if (s.contains(" as numeric)", Qt::CaseInsensitive))
+        s.replace(" as numeric)", " as numeric(18,4))", Qt::CaseInsensitive);
+    return s;
+}
+
+}  // namespace mixdesk::firebird
