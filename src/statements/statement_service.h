@@ -31,7 +31,7 @@ struct StatementRequest {
 struct StatementLine {
     bool receipt = false;
     QString ilja, remi_code, jaepum, standard, name;
-    QString due;  // a bill line: the bill's maturity date
+    QString due;               // a bill line: the bill's maturity date
     double m3 = 0, danga = 0;  // sales only
     qint64 kum = 0, vatkum = 0, hap = 0;
     qint64 mast_hap = 0, ipkum_hap = 0;

@@ -2,12 +2,15 @@
 
 namespace mixdesk::test {
 
-void ScriptedPrompter::inform(const QString& text, const QString&) { shown << text; }
+void ScriptedPrompter::inform(const QString& text, const QString&) {
+    shown << text;
+}
 
-void ScriptedPrompter::error(const QString& text) { shown << text; }
+void ScriptedPrompter::error(const QString& text) {
+    shown << text;
+}
 
-bool ScriptedPrompter::confirm(const QString& text, const QString&)
-{
+bool ScriptedPrompter::confirm(const QString& text, const QString&) {
     shown << text;
     if (answers.empty()) return true;
     const bool a = answers.front();
@@ -15,14 +18,12 @@ bool ScriptedPrompter::confirm(const QString& text, const QString&)
     return a;
 }
 
-bool ScriptedPrompter::ask(const QString& text, const QString& caption)
-{
+bool ScriptedPrompter::ask(const QString& text, const QString& caption) {
     return confirm(text, caption);
 }
 
 std::optional<QString> ScriptedPrompter::input(const QString& caption, const QString& label,
-                                               const QString& initial)
-{
+                                               const QString& initial) {
     shown << caption + ": " + label;
     if (inputs.empty()) return initial;
     const QString v = inputs.front();

@@ -10,8 +10,8 @@ namespace mixdesk::test {
 // Records every text shown and answers questions from a queue (OK / Yes when it runs dry).
 class ScriptedPrompter : public Prompter {
 public:
-    QStringList shown;          // every text, in order
-    std::deque<bool> answers;   // for confirm() and ask()
+    QStringList shown;           // every text, in order
+    std::deque<bool> answers;    // for confirm() and ask()
     std::deque<QString> inputs;  // a null QString answers Cancel
 
     void inform(const QString& text, const QString& caption = {}) override;
