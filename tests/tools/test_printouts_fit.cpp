@@ -178,7 +178,7 @@ private slots:
         QVERIFY(def);
         // The overview is a spreadsheet only; its sheet is made all the same.
         report::ReportRequest request{
-            db_.db(), *settings_, Session{}, {}, name == "receivables-overview"};
+            db_.db(), *settings_, Session{}, {}, name == "receivables-overview", {}};
         request.session.loadFromDatabase(db_.db());
         for (int i = 0; i + 1 < options.size(); i += 2)
             request.options[options[i]] = options[i + 1];
