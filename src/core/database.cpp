@@ -35,6 +35,16 @@ QString errorText(const QSqlError& e) {
     if (t.isEmpty()) t = e.driverText().trimmed();
     return t;
 }
+
+// Opens a configured connection; on failure the connection is removed and the driver's reason
+// is thrown in Korean.
+void openOrThrow(QSqlDatabase& db, const QString& name) {
+    if (db.open()) return;
+    const QString msg = "데이터베이스에 연결할 수 없습니다: " + errorText(db.lastError());
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(name);
+    throw DbError({}, msg);
+}
 }  // namespace
 
 bool DbUrl::parse(const QString& text, DbUrl* out, QString* error) {
@@ -187,13 +197,7 @@ std::unique_ptr<Database> Database::open(const QString& url, const QString& pass
             }
             db.setUserName(u.user);
             db.setConnectOptions("ISC_DPB_LC_CTYPE=UTF8");
-            if (!db.open()) {
-                const QString msg =
-                    "데이터베이스에 연결할 수 없습니다: " + errorText(db.lastError());
-                db = QSqlDatabase();
-                QSqlDatabase::removeDatabase(name);
-                throw DbError({}, msg);
-            }
+            openOrThrow(db, name);
             // Asked in a read-only transaction: a read-only database refuses any other kind.
             firebird::registerConnection(db, true, kBusyWaitMs / 1000);
         }
@@ -226,13 +230,7 @@ std::unique_ptr<Database> Database::open(const QString& url, const QString& pass
                 db.setPassword(password);
                 db.setDatabaseName(u.dbname);
             }
-            if (!db.open()) {
-                const QString msg =
-                    "데이터베이스에 연결할 수 없습니다: " + errorText(db.lastError());
-                db = QSqlDatabase();
-                QSqlDatabase::removeDatabase(name);
-                throw DbError({}, msg);
-            }
+            openOrThrow(db, name);
         }
         std::unique_ptr<Database> d(new Database(u.backend, name, u.toString()));
         if (u.backend == Backend::Postgres) {

@@ -451,7 +451,7 @@ std::vector<Table> buildTables() {
     return t;
 }
 
-// Firebird has no unbounded text but a blob; text without a documented width gets this many
+// Firebird has no unbounded text but a blob; text declared without a width gets this many
 // characters there.
 constexpr int kFirebirdTextWidth = 250;
 
