@@ -22,6 +22,7 @@
 #include "report/formats.h"
 #include "report/frame.h"
 #include "ui/calendar_dialog.h"
+#include "ui/guarded.h"
 #include "ui/messages.h"
 #include "ui/password_panel.h"
 #include "ui/prompter.h"
@@ -264,7 +265,7 @@ bool ReceiptsScreen::siteChosen(const LookupResult& r) {
 void ReceiptsScreen::dueDate() {
     // Only a bill has a maturity date to pick.
     if (won("au") == 0) return;
-    if (const std::optional<QDate> d = TCalendarDlg::pick(this))
+    if (const std::optional<QDate> d = CalendarDialog::pick(this))
         setText("last_date", d->toString("yyyy-MM-dd"));
 }
 
@@ -336,16 +337,14 @@ void ReceiptsScreen::removeRow(const Record& row) {
     if (!r.ok) throw std::runtime_error(r.message.toStdString());
 }
 
-void ReceiptsScreen::help() {
-    try {
+void ReceiptsScreen::printDailyReceipts() {
+    guarded(prompter(), [this] {
         const report::ReportDocument doc =
             dailyReceiptsReport(db(), session(), book(), day_,
                                 report::approvalPicture(context_.settings.pictureFolder()));
         QPrinter printer;
         ui::outputReport(doc, ui::ReportOutput::Screen, printer, this);
-    } catch (const DbError& e) {
-        prompter().error(e.userMessage());
-    }
+    });
 }
 
 void ReceiptsScreen::find() {

@@ -32,7 +32,8 @@ protected:
     void enteredMode(int mode) override;
     void rowShown(const Record& row) override;
     bool confirmDelete(const Record& row) override;
-    void help() override;  // 출력: the daily receipts report
+    void helpButton() override { printDailyReceipts(); }  // captioned 출력
+    void printDailyReceipts();
     void find() override;  // 조회
 
 private:

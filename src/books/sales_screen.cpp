@@ -23,6 +23,7 @@
 #include "report/formats.h"
 #include "report/frame.h"
 #include "reports/daily_sales_report.h"
+#include "ui/guarded.h"
 #include "ui/messages.h"
 #include "ui/number_input.h"
 #include "ui/password_panel.h"
@@ -443,8 +444,8 @@ void SalesScreen::removeRow(const Record& row) {
 
 // Buttons --------------------------------------------------------------------------------
 
-void SalesScreen::help() {
-    try {
+void SalesScreen::printDailySales() {
+    guarded(prompter(), [this] {
         Session s = session();
         s.book_kind = int(book_);
         const reports::DailySalesReport report(db(), s);
@@ -452,9 +453,7 @@ void SalesScreen::help() {
             report.build(day_, report::approvalPicture(context_.settings.pictureFolder()));
         QPrinter printer;
         ui::outputReport(doc, ui::ReportOutput::Screen, printer, this);
-    } catch (const DbError& e) {
-        prompter().error(e.userMessage());
-    }
+    });
 }
 
 void SalesScreen::find() {

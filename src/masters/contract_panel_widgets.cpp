@@ -258,7 +258,7 @@ void ContractPanel::cellTyped(QTableWidget* grid, int row, int column) {
 std::optional<QString> ContractPanel::dateFor(QTableWidget* grid, int row, int column) {
     const QString typed = grid->item(row, column)->text().trimmed();
     if (dates::isDay(typed)) return typed;
-    if (const std::optional<QDate> d = TCalendarDlg::pick(this)) return dates::day(*d);
+    if (const std::optional<QDate> d = CalendarDialog::pick(this)) return dates::day(*d);
     return std::nullopt;
 }
 

@@ -9,6 +9,7 @@
 #include "core/database.h"
 #include "masters/vehicle_code_book.h"
 #include "ui/code_lookup.h"
+#include "ui/guarded.h"
 #include "ui/prompter.h"
 #include "ui/report_preview.h"
 
@@ -190,14 +191,11 @@ EnterOutcome VehicleScreen::companyEntered() {
     return EnterOutcome::Stay;
 }
 
-// 출력 of this screen sits on the help button.
-void VehicleScreen::help() {
-    try {
+void VehicleScreen::printCodeBook() {
+    guarded(prompter(), [this] {
         QPrinter printer;
         ui::outputReport(vehicleCodeBook(db(), session()), ui::ReportOutput::Screen, printer, this);
-    } catch (const DbError& e) {
-        prompter().error(e.userMessage());
-    }
+    });
 }
 
 }  // namespace mixdesk

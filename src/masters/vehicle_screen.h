@@ -17,7 +17,8 @@ protected:
     void cleared() override;
     void rowShown(const Record& row) override;
     void enteredMode(int mode) override;
-    void help() override;
+    void helpButton() override { printCodeBook(); }  // captioned 출력
+    void printCodeBook();
 
 private:
     static EntrySpec makeSpec(VehicleScreen* self);

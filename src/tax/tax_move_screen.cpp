@@ -441,7 +441,7 @@ void TaxMoveScreen::cellEnter() {
     switch (at.column()) {
         case Ilja: {
             if (!dates::isDay(cell(Ilja)->text())) {
-                const std::optional<QDate> d = TCalendarDlg::pick(this);
+                const std::optional<QDate> d = CalendarDialog::pick(this);
                 if (!d) return;
                 set(Ilja, dates::day(*d));
             }

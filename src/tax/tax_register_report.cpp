@@ -298,7 +298,7 @@ report::Rows registerRows(Database& db, const TaxRegisterPeriod& p, bool byStand
     return rows;
 }
 
-report::ReportDocument registerReport(Database& db, const TaxRegisterPeriod& p, bool byStandard) {
+report::ReportDocument registerDocument(Database& db, const TaxRegisterPeriod& p, bool byStandard) {
     const report::Rows rows = registerRows(db, p, byStandard);
     report::Layout l;
     l.setMargins(10, 10, 10, 10);
@@ -366,12 +366,12 @@ report::ReportDocument registerReport(Database& db, const TaxRegisterPeriod& p, 
 
 report::ReportDocument standardSummaryReport(Database& db, const Session&,
                                              const TaxRegisterPeriod& p) {
-    return registerReport(db, p, true);
+    return registerDocument(db, p, true);
 }
 
 report::ReportDocument salesRegisterReport(Database& db, const Session&,
                                            const TaxRegisterPeriod& p) {
-    return registerReport(db, p, false);
+    return registerDocument(db, p, false);
 }
 
 report::ReportDocument salesBookRegisterReport(Database& db, const Session&,

@@ -11,8 +11,8 @@
 
 namespace mixdesk {
 
-TCalendarDlg::TCalendarDlg(QWidget* parent) : QDialog(parent) {
-    setObjectName("TCalendarDlg");
+CalendarDialog::CalendarDialog(QWidget* parent) : QDialog(parent) {
+    setObjectName("TCalendarDlg");  // the form name testers and the tour look for
     setWindowTitle(QStringLiteral("달력"));
     auto* layout = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout;
@@ -52,7 +52,7 @@ TCalendarDlg::TCalendarDlg(QWidget* parent) : QDialog(parent) {
     });
 }
 
-void TCalendarDlg::showEvent(QShowEvent* event) {
+void CalendarDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     const QDate today = QDate::currentDate();
     {
@@ -64,7 +64,7 @@ void TCalendarDlg::showEvent(QShowEvent* event) {
     calendar_->setFocus(Qt::OtherFocusReason);
 }
 
-void TCalendarDlg::syncCalendar() {
+void CalendarDialog::syncCalendar() {
     const QDate current = calendar_->selectedDate();
     const QDate first(year_->value(), month_->value(), 1);
     const int day = std::min(current.isValid() ? current.day() : 1, first.daysInMonth());
@@ -72,7 +72,7 @@ void TCalendarDlg::syncCalendar() {
     calendar_->setCurrentPage(first.year(), first.month());
 }
 
-void TCalendarDlg::stepMonth(int delta) {
+void CalendarDialog::stepMonth(int delta) {
     const QDate d = calendar_->selectedDate().addMonths(delta);
     const QSignalBlocker by(year_), bm(month_);
     year_->setValue(d.year());
@@ -81,7 +81,7 @@ void TCalendarDlg::stepMonth(int delta) {
     calendar_->setCurrentPage(d.year(), d.month());
 }
 
-bool TCalendarDlg::eventFilter(QObject* watched, QEvent* event) {
+bool CalendarDialog::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_PageUp || key == Qt::Key_PageDown) {
@@ -97,10 +97,10 @@ bool TCalendarDlg::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-std::optional<QDate> TCalendarDlg::pick(QWidget* parent) {
-    TCalendarDlg dialog(parent);
+std::optional<QDate> CalendarDialog::pick(QWidget* parent) {
+    CalendarDialog dialog(parent);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-    return dialog.sel_date();
+    return dialog.selectedDate();
 }
 
 }  // namespace mixdesk

@@ -11,13 +11,13 @@ namespace mixdesk {
 
 // The calendar dialog "달력": year `seYear` and month `seMonth` spinners drive `Calendar1`
 // (weeks from Sunday). Page Up / Page Down step months; double click or Enter in the calendar
-// picks the day and closes; Esc closes leaving sel_date() as it was.
-class TCalendarDlg : public QDialog {
+// picks the day and closes; Esc closes leaving selectedDate() as it was.
+class CalendarDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TCalendarDlg(QWidget* parent = nullptr);
+    explicit CalendarDialog(QWidget* parent = nullptr);
 
-    QDate sel_date() const { return selDate_; }
+    QDate selectedDate() const { return selDate_; }
     QString selectedText() const { return selDate_.toString("yyyy-MM-dd"); }
     QCalendarWidget* calendar() const { return calendar_; }
 

@@ -242,7 +242,7 @@ void EntryScreen::build() {
     wire("savbtn", [this]() { save(); });
     wire("canbtn", [this]() { cancel(); });
     wire("prnbtn", [this]() { print(); });
-    wire("hlpbtn", [this]() { help(); });
+    wire("hlpbtn", [this]() { helpButton(); });
     wire("clsbtn", [this]() { close(); });
 
     clearFields();
@@ -694,7 +694,7 @@ void EntryScreen::cancel() {
     afterDone();
 }
 
-void EntryScreen::help() {
+void EntryScreen::helpButton() {
     if (status_) status_->setModeText(QString::fromUtf8(msg::ModeHelp));
 }
 

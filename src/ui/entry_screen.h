@@ -194,7 +194,8 @@ protected:
     virtual bool confirmDelete(const Record&);              // default asks spec.deleteQuestion
     virtual void print() {}                                 // prnbtn
     virtual void find() {}                                  // fndbtn
-    virtual void help();  // hlpbtn: "도 움 말" in the mode panel
+    // hlpbtn, "도 움 말" in the mode panel; a screen that captions it 출력 prints from here.
+    virtual void helpButton();
 
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

@@ -183,7 +183,7 @@ private slots:
     }
 
     void calendarStepsAndPicks() {
-        TCalendarDlg dialog;
+        CalendarDialog dialog;
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
         QCOMPARE(dialog.windowTitle(), QString("달력"));
@@ -217,7 +217,7 @@ private slots:
             QVERIFY(w);
             QTest::keyClick(w, Qt::Key_Escape);
         });
-        QVERIFY(!TCalendarDlg::pick());
+        QVERIFY(!CalendarDialog::pick());
     }
 };
 
