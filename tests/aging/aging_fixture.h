@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "core/database.h"
+#include "support/test_plant.h"
 
 namespace mixdesk::test {
 
@@ -22,72 +23,53 @@ inline const SiteDef kSites[] = {
 };
 
 inline void insertSites(Database& db) {
+    TestPlant plant(db);
     for (const SiteDef& s : kSites)
-        db.insert("r_hyunjang", {{"saup", "01"},
-                                 {"grcd", s.grcd},
-                                 {"grcd_name", s.grcdName},
-                                 {"code", s.code},
-                                 {"name", s.name},
-                                 {"grcode", s.grcd + s.code},
-                                 {"misu", s.misu},
-                                 {"kawn_sa", s.kawnSa},
-                                 {"man_code", s.manCode},
-                                 {"man_name", s.manName}});
+        plant.site({.grcd = s.grcd,
+                    .code = s.code,
+                    .name = s.name,
+                    .grcdName = s.grcdName,
+                    .grcode = s.grcd + s.code,
+                    .misu = s.misu,
+                    .kawnSa = s.kawnSa,
+                    .manCode = s.manCode,
+                    .manName = s.manName});
     for (const SiteDef& s : kSites)
         if (s.code == "001" || s.code == "000")
-            db.insert(
-                "customer",
-                {{"saup", "01"}, {"grcd", s.grcd}, {"name", s.grcdName}, {"kawn_sa", s.kawnSa}});
+            plant.customer({.grcd = s.grcd, .name = s.grcdName, .kawnSa = s.kawnSa});
     for (const auto& [code, man] :
          {std::pair{"001", "김담당"}, {"002", "이담당"}, {"003", "박담당"}})
-        db.insert("youngup", {{"saup", "01"}, {"code", code}, {"man", man}});
+        plant.salesperson({.code = code, .man = man});
 }
 
 // Movements written as "S grcd code yyyy-mm amount [misu]" (a sale on the 15th), "R grcd code
 // yyyy-mm amount" (a cash receipt on the 20th), "I grcd code amount" (initial balance) and
 // "C grcd code yyyy-13 amount" (closing row).
 inline void insertMovements(Database& db, const QStringList& movements, const QString& firstMonth) {
+    TestPlant plant(db);
     int n = 0;
     for (const QString& m : movements) {
         const QStringList w = m.split(' ');
         const QString number = QString("%1").arg(++n, 2, 10, QChar('0'));
-        if (w[0] == "S") {
-            const QString ilja = w[3] + "-15";
-            db.insert("r_mast", {{"saup", "01"},
-                                 {"ilja", ilja},
-                                 {"ul", w[3]},
-                                 {"yun", w[3].left(4)},
-                                 {"seq", number},
-                                 {"grcd", w[1]},
-                                 {"code", w[2]},
-                                 {"misu", w.value(5, "H")},
-                                 {"kawn_sa", "S"},
-                                 {"kum", w[4].toDouble()},
-                                 {"vatkum", 0.0},
-                                 {"hap", w[4].toDouble()}});
-        } else if (w[0] == "R") {
-            db.insert("r_ipkum", {{"saup", "01"},
-                                  {"ilja", w[3] + "-20"},
-                                  {"ul", w[3]},
-                                  {"yun", w[3].left(4)},
-                                  {"jun", number},
-                                  {"grcd", w[1]},
-                                  {"code", w[2]},
-                                  {"hyun", w[4].toDouble()},
-                                  {"hap_kum", w[4].toDouble()}});
-        } else if (w[0] == "I") {
-            db.insert("r_misu", {{"saup", "01"},
-                                 {"grcd", w[1]},
-                                 {"code", w[2]},
-                                 {"ilja", firstMonth},
-                                 {"kum", w[3].toDouble()}});
-        } else {
-            db.insert("makam", {{"saup", "01"},
-                                {"grcd", w[1]},
-                                {"code", w[2]},
-                                {"ilja", w[3]},
-                                {"misu", w[4].toDouble()}});
-        }
+        if (w[0] == "S")
+            plant.sale({.ilja = w[3] + "-15",
+                        .seq = number,
+                        .grcd = w[1],
+                        .code = w[2],
+                        .kum = w[4].toDouble(),
+                        .vatkum = 0.0,
+                        .misu = w.value(5, "H"),
+                        .kawnSa = "S"});
+        else if (w[0] == "R")
+            plant.receipt({.ilja = w[3] + "-20",
+                           .jun = number,
+                           .grcd = w[1],
+                           .code = w[2],
+                           .hyun = w[4].toDouble()});
+        else if (w[0] == "I")
+            plant.initialBalance(w[1], w[2], firstMonth, w[3].toDouble());
+        else
+            plant.closingRow(w[1], w[2], w[3], w[4].toDouble());
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/database.h"
+#include "support/test_plant.h"
 
 namespace mixdesk::test {
 
@@ -8,40 +9,29 @@ namespace mixdesk::test {
 inline void costSale(Database& db, const QString& ilja, const QString& remi,
                      const QString& standard, double m3, const QString& kawnSa = "S") {
     static int seq = 0;
-    db.insert("r_mast", {{"saup", "01"},
-                         {"ilja", ilja},
-                         {"ul", ilja.left(7)},
-                         {"yun", ilja.left(4)},
-                         {"seq", QString::number(++seq % 90 + 10)},
-                         {"grcd", "A001"},
-                         {"grcd_name", "한빛건설"},
-                         {"code", "001"},
-                         {"code_name", "강남 오피스텔"},
-                         {"remi_code", remi},
-                         {"kind", "레미콘"},
-                         {"standard", standard},
-                         {"m3", m3},
-                         {"danga", 60000.0},
-                         {"kum", m3 * 60000},
-                         {"vatkum", m3 * 6000},
-                         {"hap", m3 * 66000},
-                         {"misu", "H"},
-                         {"kawn_sa", kawnSa}});
+    TestPlant(db).sale({.ilja = ilja,
+                        .seq = QString::number(++seq % 90 + 10),
+                        .grcd = "A001",
+                        .code = "001",
+                        .remiCode = remi,
+                        .m3 = m3,
+                        .danga = 60000.0,
+                        .misu = "H",
+                        .kawnSa = kawnSa,
+                        .more = {{"grcd_name", "한빛건설"},
+                                 {"code_name", "강남 오피스텔"},
+                                 {"kind", "레미콘"},
+                                 {"standard", standard}}});
 }
 
 // The current mix of a product: cement 1, sand 3 (the fourth gravel), water 1, admixture 1.
 inline void costMix(Database& db, const QString& remi, const QString& standard, double cement1,
                     double sand3, double water1, double ad1) {
-    db.insert("r_size", {{"saup", "01"},
-                         {"remi_code", remi},
-                         {"ilja", "2020-01-01"},
-                         {"kind", "레미콘"},
-                         {"standard", standard},
-                         {"gubun", "0"},
-                         {"cement_1", cement1},
-                         {"sand_3", sand3},
-                         {"water_1", water1},
-                         {"ad_1", ad1}});
+    TestPlant(db).product(
+        {.remiCode = remi,
+         .standard = standard,
+         .ilja = "2020-01-01",
+         .more = {{"cement_1", cement1}, {"sand_3", sand3}, {"water_1", water1}, {"ad_1", ad1}}});
 }
 
 // The unit costs of a month, straight into the table.

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "core/database.h"
+#include "support/test_plant.h"
 
 namespace mixdesk::test {
 
@@ -11,41 +12,33 @@ inline void yearSale(Database& db, const QString& table, const QString& ilja,
                      const QString& standard, const QString& kawnSa, double m3, double kum,
                      double vatkum, double hap) {
     static int seq = 0;
-    db.insert(table, {{"saup", "01"},
-                      {"ilja", ilja},
-                      {"ul", ilja.left(7)},
-                      {"yun", ilja.left(4)},
-                      {"seq", QString::number(++seq % 90 + 10)},
-                      {"grcd", "A001"},
-                      {"grcd_name", "한빛건설"},
-                      {"code", "001"},
-                      {"code_name", "강남 오피스텔"},
-                      {"remi_code", "0101"},
-                      {"kind", "레미콘"},
-                      {"standard", standard},
-                      {"m3", m3},
-                      {"kum", kum},
-                      {"vatkum", vatkum},
-                      {"hap", hap},
-                      {"misu", "H"},
-                      {"kawn_sa", kawnSa}});
+    TestPlant(db).sale({.table = table,
+                        .ilja = ilja,
+                        .seq = QString::number(++seq % 90 + 10),
+                        .grcd = "A001",
+                        .code = "001",
+                        .remiCode = "0101",
+                        .m3 = m3,
+                        .kum = kum,
+                        .vatkum = vatkum,
+                        .hap = hap,
+                        .misu = "H",
+                        .kawnSa = kawnSa,
+                        .more = {{"grcd_name", "한빛건설"},
+                                 {"code_name", "강남 오피스텔"},
+                                 {"kind", "레미콘"},
+                                 {"standard", standard}}});
 }
 
 inline void ksProduct(Database& db, const QString& remi, const QString& standard,
                       const QString& ks = "KS") {
-    db.insert("r_size", {{"saup", "01"},
-                         {"remi_code", remi},
-                         {"ilja", "2026-01-01"},
-                         {"kind", "레미콘"},
-                         {"standard", standard},
-                         {"gubun", "0"},
-                         {"rul_ks", ks}});
+    TestPlant(db).product({.remiCode = remi, .standard = standard, .more = {{"rul_ks", ks}}});
 }
 
 // One year of 25-24-150 in the sales book: March to every class, November to S in two rows;
 // around it rows that must not count (other years, another standard, the tax book).
 inline void seedStandardYear(Database& db) {
-    db.insert("enrol", {{"saup", "01"}, {"name", "한빛레미콘"}, {"japum", "레미콘"}});
+    TestPlant(db).company({.name = "한빛레미콘", .japum = "레미콘"});
     ksProduct(db, "0101", "25-24-150");
     ksProduct(db, "0202", "25-30-150");
     const QString s = "25-24-150";

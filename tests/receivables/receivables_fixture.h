@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "core/database.h"
+#include "support/test_plant.h"
 
 namespace mixdesk::test {
 
@@ -11,61 +12,52 @@ namespace mixdesk::test {
 inline void sale(Database& db, const QString& grcd, const QString& code, const QString& misu,
                  const QString& ilja, const QString& seq, double hap,
                  const QString& standard = "25-24-150", double m3 = 1.0) {
-    db.insert("r_mast", {{"saup", "01"},
-                         {"ilja", ilja},
-                         {"ul", ilja.left(7)},
-                         {"yun", ilja.left(4)},
-                         {"seq", seq},
-                         {"grcd", grcd},
-                         {"code", code},
-                         {"code_name", "현장" + code},
-                         {"remi_code", "0101"},
-                         {"kind", "레미콘"},
-                         {"standard", standard},
-                         {"m3", m3},
-                         {"danga", std::round(hap / 1.1 / m3)},
-                         {"kum", std::round(hap / 1.1)},
-                         {"vatkum", hap - std::round(hap / 1.1)},
-                         {"hap", hap},
-                         {"misu", misu},
-                         {"man_code", "101"},
-                         {"man_name", "김영업"}});
+    TestPlant(db).sale(
+        {.ilja = ilja,
+         .seq = seq,
+         .grcd = grcd,
+         .code = code,
+         .remiCode = "0101",
+         .m3 = m3,
+         .danga = std::round(hap / 1.1 / m3),
+         .kum = std::round(hap / 1.1),
+         .hap = hap,
+         .misu = misu,
+         .manCode = "101",
+         .manName = "김영업",
+         .more = {{"code_name", "현장" + code}, {"kind", "레미콘"}, {"standard", standard}}});
 }
 
 // A receipt: cash, and a bill with its maturity when `au` is not 0.
 inline void receipt(Database& db, const QString& grcd, const QString& code, const QString& ilja,
                     const QString& jun, double hyun, double au = 0, const QString& lastDate = {},
                     double gi = 0, double lee = 0) {
-    db.insert("r_ipkum", {{"saup", "01"},
-                          {"ilja", ilja},
-                          {"ul", ilja.left(7)},
-                          {"yun", ilja.left(4)},
-                          {"grcd", grcd},
-                          {"code", code},
-                          {"jun", jun},
-                          {"hyun", hyun},
-                          {"au", au},
-                          {"gi", gi},
-                          {"hal", 0.0},
-                          {"dea", 0.0},
-                          {"lee", lee},
-                          {"hap_kum", hyun + au + gi},
-                          {"last_date", lastDate}});
+    TestPlant(db).receipt({.ilja = ilja,
+                           .jun = jun,
+                           .grcd = grcd,
+                           .code = code,
+                           .hyun = hyun,
+                           .au = au,
+                           .gi = gi,
+                           .hal = 0.0,
+                           .dea = 0.0,
+                           .lee = lee,
+                           .hapKum = hyun + au + gi,  // interest is no payment
+                           .more = {{"last_date", lastDate}}});
 }
 
 inline void site(Database& db, const QString& grcd, const QString& grcdName, const QString& code,
                  const QString& name, const QString& misu, const QString& man = "101") {
-    db.insert("r_hyunjang", {{"saup", "01"},
-                             {"grcd", grcd},
-                             {"grcd_name", grcdName},
-                             {"code", code},
-                             {"name", name},
-                             {"grcode", grcd + code},
-                             {"man_code", man},
-                             {"man_name", "김영업"},
-                             {"order_nul", 95.0},
-                             {"misu", misu},
-                             {"kawn_sa", "S"}});
+    TestPlant(db).site({.grcd = grcd,
+                        .code = code,
+                        .name = name,
+                        .grcdName = grcdName,
+                        .grcode = grcd + code,
+                        .misu = misu,
+                        .kawnSa = "S",
+                        .manCode = man,
+                        .manName = "김영업",
+                        .rate = 95.0});
 }
 
 // Two customers whose every figure as of 2026-03-31 is worked out by hand in the tests:
@@ -76,33 +68,25 @@ inline void site(Database& db, const QString& grcd, const QString& grcdName, con
 //   A001 002 (H): no sales, one receipt of 10,000 (02-01): an advance.
 //   B001 001 (G): one sale of 22,000 (03-01), carried on B001 000, which received 2,000 (03-10).
 inline void seedStatisticsPlant(Database& db) {
-    db.insert("enrol", {{"saup", "01"}, {"name", "한빛레미콘"}, {"japum", "레미콘"}});
+    TestPlant plant(db);
+    plant.company({.name = "한빛레미콘", .japum = "레미콘"});
     for (const auto& [grcd, name, misu] :
          {std::tuple{"A001", "한빛건설", "H"}, std::tuple{"B001", "동해건설", "G"}})
-        db.insert("customer", {{"saup", "01"},
-                               {"grcd", grcd},
-                               {"name", name},
-                               {"daepyo", "홍길동"},
-                               {"post", "06236"},
-                               {"address1", "서울 강남구"},
-                               {"address2", "1번지"},
-                               {"kawn_sa", "S"},
-                               {"misu", misu},
-                               {"vat", "V"}});
+        plant.customer({.grcd = grcd,
+                        .name = name,
+                        .kawnSa = "S",
+                        .misu = misu,
+                        .vat = "V",
+                        .daepyo = "홍길동",
+                        .address1 = "서울 강남구",
+                        .address2 = "1번지",
+                        .more = {{"post", "06236"}}});
     site(db, "A001", "한빛건설", "001", "강남 오피스텔", "H");
     site(db, "A001", "한빛건설", "002", "판교 사옥", "H");
     site(db, "B001", "동해건설", "000", "현장통합", "T");
     site(db, "B001", "동해건설", "001", "울산 공장", "G");
-    db.insert("r_misu", {{"saup", "01"},
-                         {"grcd", "A001"},
-                         {"code", "001"},
-                         {"ilja", "2025-01"},
-                         {"kum", 100000.0}});
-    db.insert("makam", {{"saup", "01"},
-                        {"grcd", "A001"},
-                        {"code", "001"},
-                        {"ilja", "2025-13"},
-                        {"misu", 1100000.0}});
+    plant.initialBalance("A001", "001", "2025-01", 100000)
+        .closingRow("A001", "001", "2025-13", 1100000);
     sale(db, "A001", "001", "H", "2025-03-31", "01", 1000000);
     sale(db, "A001", "001", "H", "2026-01-10", "01", 330000);
     sale(db, "A001", "001", "H", "2026-03-20", "01", 110000);

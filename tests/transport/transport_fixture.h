@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "core/database.h"
+#include "support/test_plant.h"
 
 namespace mixdesk::test {
 
@@ -18,15 +19,14 @@ inline void addTruck(Database& db, const QString& code, const QString& gubun) {
 
 inline void addOrder(Database& db, const QString& ilja, const QString& seq, double dist,
                      const QString& site = "현장가") {
-    db.insert("r_suju", {{"ilja", ilja},
-                         {"seq", seq},
-                         {"saup", "01"},
-                         {"grcd", "A001"},
-                         {"v_inout", "가나건설"},
-                         {"code", "001"},
-                         {"v_station", site},
-                         {"dist", dist},
-                         {"order_m3", 100.0}});
+    TestPlant(db).order({.ilja = ilja,
+                         .seq = seq,
+                         .grcd = "A001",
+                         .code = "001",
+                         .customerName = "가나건설",
+                         .siteName = site,
+                         .dist = dist,
+                         .orderM3 = 100.0});
 }
 
 inline void addOrderPrice(Database& db, const QString& ilja, const QString& seq,
@@ -37,13 +37,13 @@ inline void addOrderPrice(Database& db, const QString& ilja, const QString& seq,
 inline void addTicket(Database& db, const QString& ccode, const QString& car,
                       const QString& orderDate, const QString& orderSeq, const QString& date,
                       const QString& time, double m3 = 6.0) {
-    db.insert("cholha", {{"o_ccode", ccode},
-                         {"o_fdate", orderDate},
-                         {"o_scode", orderSeq},
-                         {"o_date", date},
-                         {"o_otime", time},
-                         {"o_outorder", m3},
-                         {"o_carnum", car}});
+    TestPlant(db).ticket({.ccode = ccode,
+                          .orderDate = orderDate,
+                          .orderSeq = orderSeq,
+                          .date = date,
+                          .time = time,
+                          .car = car,
+                          .m3 = m3});
 }
 
 inline void seedTransportPlant(Database& db) {
