@@ -1,27 +1,25 @@
 #pragma once
 
 #include "core/database.h"
+#include "support/test_plant.h"
 
 namespace mixdesk::test {
 
 // A customer whose receivable of sites 001 and 002 is kept on its customer row ("000", misu
 // 'G'), and site 003 kept on its own (misu 'H'); a second customer B001 with site 001.
 inline void seedTaxPlant(Database& db) {
-    db.insert("enrol", {{"saup", "01"}, {"name", "한빛레미콘"}, {"japum", "레미콘"}});
-    db.insert("customer", {{"saup", "01"},
-                           {"grcd", "A001"},
-                           {"name", "한빛건설"},
-                           {"saupja", "123-45-67890"},
-                           {"daepyo", "김대표"},
-                           {"address1", "서울시 강남구 "},
-                           {"address2", "1번지"},
-                           {"uptae", "건설"},
-                           {"jongmok", "토목"},
-                           {"kawn_sa", "S"},
-                           {"vat", "V"}});
-    db.insert(
-        "customer",
-        {{"saup", "01"}, {"grcd", "B001"}, {"name", "대한토건"}, {"kawn_sa", "S"}, {"vat", "V"}});
+    TestPlant plant(db);
+    plant.company({.name = "한빛레미콘", .japum = "레미콘"})
+        .customer({.grcd = "A001",
+                   .name = "한빛건설",
+                   .kawnSa = "S",
+                   .vat = "V",
+                   .saupja = "123-45-67890",
+                   .daepyo = "김대표",
+                   .address1 = "서울시 강남구 ",
+                   .address2 = "1번지",
+                   .more = {{"uptae", "건설"}, {"jongmok", "토목"}}})
+        .customer({.grcd = "B001", .name = "대한토건", .kawnSa = "S", .vat = "V"});
     const struct {
         const char *grcd, *code, *name, *misu;
     } sites[] = {{"A001", "000", "현장통합", "T"},
@@ -30,15 +28,14 @@ inline void seedTaxPlant(Database& db) {
                  {"A001", "003", "판교 사옥", "H"},
                  {"B001", "001", "수원 공장", "H"}};
     for (const auto& s : sites)
-        db.insert("r_hyunjang", {{"saup", "01"},
-                                 {"grcd", s.grcd},
-                                 {"code", s.code},
-                                 {"name", s.name},
-                                 {"grcode", QString(s.grcd) + s.code},
-                                 {"man_code", "101"},
-                                 {"man_name", "김영업"},
-                                 {"misu", s.misu},
-                                 {"kawn_sa", "S"}});
+        plant.site({.grcd = s.grcd,
+                    .code = s.code,
+                    .name = s.name,
+                    .grcode = QString(s.grcd) + s.code,
+                    .misu = s.misu,
+                    .kawnSa = "S",
+                    .manCode = "101",
+                    .manName = "김영업"});
 }
 
 // A sales row of `table` with its amounts by the V rule.
@@ -50,31 +47,25 @@ inline void bookRow(Database& db, const QString& table, const QString& ilja, con
     Query q =
         db.query("select name, misu from r_hyunjang where grcd = ? and code = ?", {grcd, code});
     q.next();
-    RowValues v = {{"saup", "01"},
-                   {"ilja", ilja},
-                   {"ul", ilja.left(7)},
-                   {"yun", ilja.left(4)},
-                   {"seq", seq},
-                   {"grcd", grcd},
-                   {"grcd_name", grcd == "A001" ? "한빛건설" : "대한토건"},
-                   {"code", code},
-                   {"code_name", q.text(0)},
-                   {"remi_code", "0101"},
-                   {"kind", "레미콘"},
-                   {"standard", standard},
-                   {"m3", m3},
-                   {"danga", danga},
-                   {"vat", "V"},
-                   {"kum", kum},
-                   {"vatkum", vat},
-                   {"hap", kum + vat},
-                   {"misu", q.text(1)},
-                   {"kawn_sa", "S"}};
-    if (!taxIlja.isEmpty()) {
-        v.push_back({"tax_ilja", taxIlja});
-        v.push_back({"tax_seq", taxSeq});
-    }
-    db.insert(table, v);
+    TestPlant(db).sale({.table = table,
+                        .ilja = ilja,
+                        .seq = seq,
+                        .grcd = grcd,
+                        .code = code,
+                        .remiCode = "0101",
+                        .m3 = m3,
+                        .danga = danga,
+                        .kum = kum,
+                        .vatkum = vat,
+                        .vat = "V",
+                        .misu = q.text(1),
+                        .kawnSa = "S",
+                        .more = {{"grcd_name", grcd == "A001" ? "한빛건설" : "대한토건"},
+                                 {"code_name", q.text(0)},
+                                 {"kind", "레미콘"},
+                                 {"standard", standard},
+                                 {"tax_ilja", taxIlja.isEmpty() ? QVariant() : QVariant(taxIlja)},
+                                 {"tax_seq", taxIlja.isEmpty() ? QVariant() : QVariant(taxSeq)}}});
 }
 
 }  // namespace mixdesk::test
