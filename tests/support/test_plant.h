@@ -21,29 +21,30 @@ namespace mixdesk::test {
 // rows hold exactly what it names. Book rows get their month `ul` and year `yun` from `ilja`;
 // `more` adds any other column, and a column given there as QVariant() is left to the schema.
 struct CompanyRow {
-    QString name, saupja, daepyo, japum;
+    QString name{}, saupja{}, daepyo{}, japum{};
     RowValues more = {};
 };
 
 struct CustomerRow {
-    QString grcd, name, kawnSa, misu, vat, julsa, saupja, daepyo, address1, address2;
+    QString grcd{}, name{}, kawnSa{}, misu{}, vat{}, julsa{}, saupja{}, daepyo{}, address1{},
+        address2{};
     RowValues more = {};
 };
 
 struct SiteRow {
-    QString grcd, code, name, grcdName, grcode, misu, kawnSa, manCode, manName;
-    std::optional<double> rate;  // order_nul, the contract rate in percent
+    QString grcd{}, code{}, name{}, grcdName{}, grcode{}, misu{}, kawnSa{}, manCode{}, manName{};
+    std::optional<double> rate{};  // order_nul, the contract rate in percent
     RowValues more = {};
 };
 
 struct ProductRow {
-    QString remiCode, standard, ilja = "2026-01-01", kind = "레미콘", gubun = "0";
-    std::optional<double> kwanDanga, saDanga;
+    QString remiCode{}, standard{}, ilja = "2026-01-01", kind = "레미콘", gubun = "0";
+    std::optional<double> kwanDanga{}, saDanga{};
     RowValues more = {};
 };
 
 struct SalespersonRow {
-    QString code, man, pass;
+    QString code{}, man{}, pass{};
     RowValues more = {};
 };
 
@@ -51,33 +52,34 @@ struct SalespersonRow {
 // ones: kum = m3 × danga, vatkum = hap − kum or else kum / 10, hap = kum + vatkum.
 struct SaleLine {
     QString table = "r_mast";
-    QString ilja, seq, grcd, code, remiCode;
-    std::optional<double> m3, danga, kum, vatkum, hap;
-    QString vat, misu, kawnSa, manCode, manName;
+    QString ilja{}, seq{}, grcd{}, code{}, remiCode{};
+    std::optional<double> m3{}, danga{}, kum{}, vatkum{}, hap{};
+    QString vat{}, misu{}, kawnSa{}, manCode{}, manName{};
     RowValues more = {};
 };
 
 // A receipt of `table` (r_ipkum ...); an unset hap_kum is the sum of the set amounts.
 struct ReceiptLine {
     QString table = "r_ipkum";
-    QString ilja, jun, grcd, code;
-    std::optional<double> hyun, au, gi, hal, dea, lee, hapKum;
-    QString misu, kawnSa, manCode, manName;
+    QString ilja{}, jun{}, grcd{}, code{};
+    std::optional<double> hyun{}, au{}, gi{}, hal{}, dea{}, lee{}, hapKum{};
+    QString misu{}, kawnSa{}, manCode{}, manName{};
     RowValues more = {};
 };
 
 // An order of the day (r_suju) as the order screen stores it for the dispatching program.
 struct OrderRow {
-    QString ilja, seq, grcd, code, customerName, siteName;  // v_inout, v_station
-    std::optional<double> dist, orderM3;
+    QString ilja{}, seq{}, grcd{}, code{};
+    QString customerName{}, siteName{};  // v_inout, v_station
+    std::optional<double> dist{}, orderM3{};
     RowValues more = {};
 };
 
 // A shipped load (cholha) as the dispatching program writes it.
 struct TicketRow {
-    QString ccode, orderDate, orderSeq, date, time,
-        car;                   // o_ccode o_fdate o_scode o_date o_otime o_carnum
-    std::optional<double> m3;  // o_outorder
+    // o_ccode o_fdate o_scode o_date o_otime o_carnum, and the load o_outorder
+    QString ccode{}, orderDate{}, orderSeq{}, date{}, time{}, car{};
+    std::optional<double> m3{};
     RowValues more = {};
 };
 
