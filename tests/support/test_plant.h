@@ -136,10 +136,11 @@ public:
         return write("youngup", {}, {{"code", r.code}, {"man", r.man}, {"pass", r.pass}}, r.more);
     }
     TestPlant& sale(const SaleLine& r) {
-        std::optional<double> kum = r.kum, vatkum = r.vatkum, hap = r.hap;
-        if (!kum && r.m3 && r.danga) kum = *r.m3 * *r.danga;
-        if (!vatkum && kum) vatkum = hap ? *hap - *kum : *kum / 10;
-        if (!hap && kum && vatkum) hap = *kum + *vatkum;
+        QVariant kum = number(r.kum), vatkum = number(r.vatkum), hap = number(r.hap);
+        if (!r.kum && r.m3 && r.danga) kum = *r.m3 * *r.danga;
+        if (!r.vatkum && kum.isValid())
+            vatkum = r.hap ? *r.hap - kum.toDouble() : kum.toDouble() / 10;
+        if (!r.hap && kum.isValid() && vatkum.isValid()) hap = kum.toDouble() + vatkum.toDouble();
         return write(r.table, r.ilja,
                      {{"seq", r.seq},
                       {"grcd", r.grcd},
@@ -148,9 +149,9 @@ public:
                       {"m3", number(r.m3)},
                       {"danga", number(r.danga)},
                       {"vat", r.vat},
-                      {"kum", number(kum)},
-                      {"vatkum", number(vatkum)},
-                      {"hap", number(hap)},
+                      {"kum", kum},
+                      {"vatkum", vatkum},
+                      {"hap", hap},
                       {"man_code", r.manCode},
                       {"man_name", r.manName},
                       {"misu", r.misu},
@@ -158,10 +159,10 @@ public:
                      r.more);
     }
     TestPlant& receipt(const ReceiptLine& r) {
-        std::optional<double> hap = r.hapKum;
-        if (!hap)
-            for (const std::optional<double>& a : {r.hyun, r.au, r.gi, r.hal, r.dea, r.lee})
-                if (a) hap = hap.value_or(0) + *a;
+        QVariant hap = number(r.hapKum);
+        if (!r.hapKum)
+            for (const std::optional<double>* a : {&r.hyun, &r.au, &r.gi, &r.hal, &r.dea, &r.lee})
+                if (*a) hap = hap.toDouble() + **a;
         return write(r.table, r.ilja,
                      {{"jun", r.jun},
                       {"grcd", r.grcd},
@@ -172,7 +173,7 @@ public:
                       {"hal", number(r.hal)},
                       {"dea", number(r.dea)},
                       {"lee", number(r.lee)},
-                      {"hap_kum", number(hap)},
+                      {"hap_kum", hap},
                       {"man_code", r.manCode},
                       {"man_name", r.manName},
                       {"misu", r.misu},
