@@ -1,9 +1,9 @@
 #include "closing/year_closing.h"
 
 #include <QHash>
+#include <algorithm>
 #include <array>
 #include <limits>
-#include <map>
 #include <optional>
 
 #include "core/bulk_insert.h"
@@ -134,9 +134,11 @@ ClosingOutcome YearClosing::close(int year, const std::optional<Account>& only, 
         if (balances::isMergedSite(misu.toString()))
             return {ClosingOutcome::Refused, 0, balances::kMergedSite, {}};
     }
-    if (db_.exists(QString("select 1 from %1 where %2").arg(t.closing, yearScope(only)),
-                   yearScopeParams(year, only)) &&
-        !replace)
+    // One row in answer, not every row of the year drained through the driver.
+    if (!replace &&
+        !db_.scalar(QString("select min(ilja) from %1 where %2").arg(t.closing, yearScope(only)),
+                    yearScopeParams(year, only))
+             .isNull())
         return {ClosingOutcome::AlreadyClosed, 0, alreadyClosedQuestion(year), {}};
     if (const QString problem = orderProblem(year); !problem.isEmpty())
         return {ClosingOutcome::Refused, 0, problem, {}};
@@ -196,12 +198,15 @@ int YearClosing::closeOneYear(int year, const std::optional<Account>& only,
             "order by grcd, code");
         while (q.next()) accounts.push_back({q.text(0), q.text(1)});
     }
-    auto key = [](const QString& grcd, const QString& code) { return grcd + QChar(0x1f) + code; };
-    std::map<QString, AccountData> data;
-    for (const Account& a : accounts) data[key(a.grcd, a.code)];
-    auto find = [&](const QString& k) -> AccountData* {
-        auto it = data.find(k);
-        return it == data.end() ? nullptr : &it->second;
+    // Accounts by (grcd, code): tens of thousands of grouped rows are matched to them.
+    using Key = std::pair<QString, QString>;
+    QHash<Key, int> position;
+    position.reserve(qsizetype(accounts.size()));
+    for (size_t i = 0; i < accounts.size(); ++i)
+        position.insert({accounts[i].grcd, accounts[i].code}, int(i));
+    std::vector<AccountData> data(accounts.size());
+    auto find = [&](const QString& grcd, const QString& code) -> int {
+        return position.value({grcd, code}, -1);
     };
 
     // Customer filter for the single account; site '000' needs all of the customer's lines.
@@ -216,7 +221,8 @@ int YearClosing::closeOneYear(int year, const std::optional<Account>& only,
                                           .arg(t.closing, customer),
                                       QVariantList{yearText(year - 1) + "-13"} + customerParams);
     while (o.next())
-        if (AccountData* d = find(key(o.text(0), o.text(1)))) d->opening = number(o.value(2));
+        if (const int i = find(o.text(0), o.text(1)); i >= 0)
+            data[size_t(i)].opening = number(o.value(2));
 
     // Sales by month: a line counts for its site and, marked G, for its customer's '000'.
     Query s = db_.query(QString("select grcd, code, misu, ul, sum(m3), sum(kum), sum(vatkum), "
@@ -231,10 +237,13 @@ int YearClosing::closeOneYear(int year, const std::optional<Account>& only,
         v.kum = number(s.value(5));
         v.vatkum = number(s.value(6));
         v.hap = number(s.value(7));
-        if (!s.value(1).isNull() && s.text(1) != kWholeCustomer)
-            if (AccountData* d = find(key(s.text(0), s.text(1)))) d->months[size_t(m)] += v;
+        const QString grcd = s.text(0);
+        if (!s.value(1).isNull())
+            if (const QString code = s.text(1); code != kWholeCustomer)
+                if (const int i = find(grcd, code); i >= 0) data[size_t(i)].months[size_t(m)] += v;
         if (s.text(2) == "G")
-            if (AccountData* d = find(key(s.text(0), kWholeCustomer))) d->months[size_t(m)] += v;
+            if (const int i = find(grcd, kWholeCustomer); i >= 0)
+                data[size_t(i)].months[size_t(m)] += v;
     }
     if (afterSalesRead_) afterSalesRead_();
 
@@ -245,73 +254,79 @@ int YearClosing::closeOneYear(int year, const std::optional<Account>& only,
                   QVariantList{y} + customerParams);
     while (r.next()) {
         const int m = monthOf(r.text(2), y);
-        AccountData* d = m == 0 ? nullptr : find(key(r.text(0), r.text(1)));
-        if (!d) continue;
+        const int i = m == 0 ? -1 : find(r.text(0), r.text(1));
+        if (i < 0) continue;
         ClosingSums v;
         Exact* f[] = {&v.hyun, &v.au, &v.gi, &v.hal, &v.dea, &v.lee};
-        for (int i = 0; i < 6; ++i) *f[i] = number(r.value(3 + i));
-        d->months[size_t(m)] += v;
+        for (int k = 0; k < 6; ++k) *f[k] = number(r.value(3 + k));
+        data[size_t(i)].months[size_t(m)] += v;
     }
 
-    // The year's rows as they stand. A re-run writes only the rows that change: rewriting tens
-    // of thousands of equal rows is most of the cost of closing a year again.
+    // The year's rows as they stand, by account and month (13 for the year row). A re-run
+    // writes only the rows that change: rewriting tens of thousands of equal rows is most of
+    // the cost of closing a year again.
     using Values = std::array<double, 11>;
-    const auto rowKey = [](const QString& grcd, const QString& code, const QString& ilja) {
-        return grcd + QChar(0x1f) + code + QChar(0x1f) + ilja;
+    struct Stored {
+        QString saup;
+        Values values;
     };
-    QHash<QString, std::pair<QString, Values>> existing;
+    std::vector<std::array<std::optional<Stored>, 14>> existing;
+    struct RowKey {
+        QString grcd, code, ilja;
+    };
+    std::vector<RowKey> removals;  // changed rows and rows no account writes any more
     {
         Query e = db_.query(QString("select grcd, code, ilja, saup, m3, kum, vatkum, hap, hyun, "
                                     "au, hal, gi, dea, lee, misu from %1 where %2")
                                 .arg(t.closing, scope),
                             scopeParams);
         while (e.next()) {
-            Values v;
-            for (size_t i = 0; i < v.size(); ++i) {
-                const QVariant x = e.value(int(4 + i));
-                v[i] = x.isNull() ? std::numeric_limits<double>::quiet_NaN() : x.toDouble();
+            if (existing.empty()) existing.resize(accounts.size());
+            const QString grcd = e.text(0), code = e.text(1), ilja = e.text(2);
+            const int i = find(grcd, code);
+            const int m = ilja.size() == 7 ? ilja.mid(5, 2).toInt() : 0;
+            if (i < 0 || m < 1 || m > 13 || existing[size_t(i)][size_t(m)]) {
+                removals.push_back({grcd, code, ilja});
+                continue;
             }
-            existing.insert(rowKey(e.text(0), e.text(1), e.text(2)), {e.text(3), v});
+            Stored row{e.text(3), {}};
+            for (size_t k = 0; k < row.values.size(); ++k) {
+                const QVariant x = e.value(int(4 + k));
+                row.values[k] =
+                    x.isNull() ? std::numeric_limits<double>::quiet_NaN() : x.toDouble();
+            }
+            existing[size_t(i)][size_t(m)] = std::move(row);
         }
     }
-    // Rows go out as they are computed; a row that changes is removed just before its new
-    // version goes in, and rows no account wrote are removed at the end.
-    BulkInsert writer(db_, t.closing,
-                      {"saup", "grcd", "code", "ilja", "m3", "kum", "vatkum", "hap", "hyun", "au",
-                       "hal", "gi", "dea", "lee", "misu"});
-    std::optional<Statement> remover;
-    auto remove = [&](const QString& grcd, const QString& code, const QString& ilja) {
-        if (!remover)
-            remover.emplace(db_.prepare(
-                QString("delete from %1 where grcd = ? and code = ? and ilja = ?").arg(t.closing)));
-        remover->exec({grcd, code, ilja});
+
+    struct NewRow {
+        int account, month;
+        Values values;
     };
-    auto write = [&](const Account& a, const QString& ilja, const ClosingSums& v,
-                     const Exact& misu) {
+    std::vector<NewRow> rows;
+    auto write = [&](int i, int m, const ClosingSums& v, const Exact& misu) {
         const Values values = {v.m3.toDouble(),  v.kum.toDouble(),  v.vatkum.toDouble(),
                                v.hap.toDouble(), v.hyun.toDouble(), v.au.toDouble(),
                                v.hal.toDouble(), v.gi.toDouble(),   v.dea.toDouble(),
                                v.lee.toDouble(), misu.toDouble()};
         // A first closing has no rows to compare with.
-        const auto found =
-            existing.isEmpty() ? existing.end() : existing.find(rowKey(a.grcd, a.code, ilja));
-        if (found != existing.end()) {
-            const bool same = found->first == saup_ && found->second == values;
-            existing.erase(found);
-            if (same) return;
-            remove(a.grcd, a.code, ilja);
+        if (!existing.empty()) {
+            if (std::optional<Stored>& found = existing[size_t(i)][size_t(m)]) {
+                const bool same = found->saup == saup_ && found->values == values;
+                found.reset();
+                if (same) return;
+                removals.push_back({accounts[size_t(i)].grcd, accounts[size_t(i)].code,
+                                    y + QString("-%1").arg(m, 2, 10, QChar('0'))});
+            }
         }
-        QVariantList row{saup_, a.grcd, a.code, ilja};
-        for (double x : values) row << x;
-        writer.add(row);
+        rows.push_back({i, m, values});
     };
 
     int closed = 0;
     const int total = int(accounts.size());
     for (int i = 0; i < total; ++i) {
-        const Account& a = accounts[size_t(i)];
         if (progress) progress(i + 1, total);
-        const AccountData& d = data[key(a.grcd, a.code)];
+        const AccountData& d = data[size_t(i)];
         ClosingSums yearSums;
         for (int m = 1; m <= 12; ++m) yearSums += d.months[size_t(m)];
         const Exact balance = d.opening + yearSums.hap - yearSums.received();
@@ -320,19 +335,51 @@ int YearClosing::closeOneYear(int year, const std::optional<Account>& only,
         for (int m = 1; m <= 12; ++m) {
             const ClosingSums& v = d.months[size_t(m)];
             running = running + v.hap - v.received();
-            const QString month = y + QString("-%1").arg(m, 2, 10, QChar('0'));
             // Before the initial-balance month the balances count nothing yet.
-            const bool counted = !initialYear || month >= firstMisuDate_;
-            write(a, month, v, counted ? running : Exact());
+            const bool counted =
+                !initialYear || y + QString("-%1").arg(m, 2, 10, QChar('0')) >= firstMisuDate_;
+            write(i, m, v, counted ? running : Exact());
         }
-        write(a, y + "-13", yearSums, balance);
+        write(i, 13, yearSums, balance);
         ++closed;
     }
-    writer.finish();
-    for (auto it = existing.cbegin(); it != existing.cend(); ++it) {
-        const QStringList parts = it.key().split(QChar(0x1f));
-        remove(parts[0], parts[1], parts[2]);
+    // What no account wrote this time goes too.
+    for (size_t i = 0; i < existing.size(); ++i)
+        for (int m = 1; m <= 13; ++m)
+            if (existing[i][size_t(m)])
+                removals.push_back({accounts[i].grcd, accounts[i].code,
+                                    y + QString("-%1").arg(m, 2, 10, QChar('0'))});
+
+    // Removals go first, many keys to a statement (one round trip each on a server), so that
+    // the new versions of changed rows can go in under the same keys.
+    constexpr size_t kKeysPerDelete = 64;
+    std::optional<Statement> fullDelete;
+    for (size_t from = 0; from < removals.size(); from += kKeysPerDelete) {
+        const size_t n = std::min(kKeysPerDelete, removals.size() - from);
+        QStringList terms(qsizetype(n), "(grcd = ? and code = ? and ilja = ?)");
+        QVariantList params;
+        for (size_t k = from; k < from + n; ++k)
+            params << removals[k].grcd << removals[k].code << removals[k].ilja;
+        const QString sql = QString("delete from %1 where %2").arg(t.closing, terms.join(" or "));
+        if (n < kKeysPerDelete) {
+            db_.exec(sql, params);
+            continue;
+        }
+        if (!fullDelete) fullDelete.emplace(db_.prepare(sql));
+        fullDelete->exec(params);
     }
+
+    BulkInsert writer(db_, t.closing,
+                      {"saup", "grcd", "code", "ilja", "m3", "kum", "vatkum", "hap", "hyun", "au",
+                       "hal", "gi", "dea", "lee", "misu"});
+    for (const NewRow& row : rows) {
+        const Account& a = accounts[size_t(row.account)];
+        QVariantList values{saup_, a.grcd, a.code,
+                            y + QString("-%1").arg(row.month, 2, 10, QChar('0'))};
+        for (double x : row.values) values << x;
+        writer.add(values);
+    }
+    writer.finish();
     return closed;
 }
 

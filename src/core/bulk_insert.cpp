@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <QLocale>
 #include <QSqlDriver>
 #include <algorithm>
 #include <cstring>
@@ -13,11 +14,44 @@ namespace mixdesk {
 
 namespace {
 
-// Rows a statement on PostgreSQL: up to 100, and at most 2,000 values, far within its limit.
-// Firebird's insert takes one row; its prepared statement is run again for each.
-int serverBatch(const Database& db, int columns) {
-    if (db.backend() == Backend::Firebird) return 1;
-    return std::max(1, std::min(100, 2000 / std::max(1, columns)));
+// Rows a statement. PostgreSQL takes them as one array a column: the server reads an array
+// far faster than as many bound values. Firebird's insert takes one row; its prepared statement
+// is run again for each.
+int serverBatch(const Database& db) {
+    return db.backend() == Backend::Firebird ? 1 : 1000;
+}
+
+// A value as an element of a PostgreSQL array literal: quoted and escaped, NULL bare.
+void appendElement(QString& out, const QVariant& v) {
+    if (v.isNull()) {
+        out += "NULL";
+        return;
+    }
+    const QString text = v.typeId() == QMetaType::Double
+                             ? QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest)
+                             : v.toString();
+    out += '"';
+    for (const QChar c : text) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    out += '"';
+}
+
+// Values an array literal carries as they would go in bound: numbers and texts.
+bool fitsArray(const QVariant& v) {
+    switch (v.typeId()) {
+        case QMetaType::Double:
+        case QMetaType::Float:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::QString:
+            return true;
+        default:
+            return v.isNull();
+    }
 }
 
 QString insertSql(const QString& table, const QStringList& columns, int rows) {
@@ -47,6 +81,7 @@ struct BulkInsert::Impl {
     sqlite3_stmt* stmt = nullptr;
     // PostgreSQL
     std::optional<Statement> full;
+    std::optional<Statement> arrays;
     QVariantList pending;
     int pendingRows = 0;
 
@@ -86,13 +121,63 @@ struct BulkInsert::Impl {
         if (rc != SQLITE_OK) fail(rowSql);
     }
 
+    // The columns' types, for the casts of the arrays; read once.
+    QStringList columnTypes() {
+        QStringList types;
+        for (const QString& c : columns)
+            types << db.scalar(
+                           "select format_type(atttypid, null) from pg_attribute where "
+                           "attrelid = to_regclass(?) and attname = ? and not attisdropped",
+                           {table, c})
+                         .toString();
+        return types;
+    }
+
+    // insert ... select from unnest(one array a column), the rows in order.
+    bool flushArrays() {
+        if (db.backend() != Backend::Postgres ||
+            !std::all_of(pending.cbegin(), pending.cend(), fitsArray))
+            return false;
+        if (!arrays) {
+            const QStringList types = columnTypes();
+            if (types.contains(QString())) return false;
+            QStringList casts;
+            for (const QString& t : types) casts << "?::" + t + "[]";
+            arrays.emplace(db.prepare("insert into " + table + " (" + columns.join(", ") +
+                                      ") select * from unnest(" + casts.join(", ") + ")"));
+        }
+        const qsizetype n = columns.size();
+        QVariantList params;
+        for (qsizetype c = 0; c < n; ++c) {
+            QString literal = "{";
+            for (qsizetype i = c; i < pending.size(); i += n) {
+                if (i != c) literal += ',';
+                appendElement(literal, pending.at(i));
+            }
+            params << literal + "}";
+        }
+        arrays->exec(params);
+        return true;
+    }
+
     void flushPostgres() {
         if (pendingRows == 0) return;
-        if (pendingRows == serverBatch(db, int(columns.size()))) {
-            if (!full) full.emplace(db.prepare(insertSql(table, columns, pendingRows)));
-            full->exec(pending);
-        } else {
-            db.prepare(insertSql(table, columns, pendingRows)).exec(pending);
+        if (!flushArrays()) {
+            // Bound values, up to 100 rows and 2,000 values a statement.
+            const qsizetype n = columns.size();
+            const int rows = db.backend() == Backend::Firebird
+                                 ? 1
+                                 : std::max(1, std::min(100, 2000 / std::max(1, int(n))));
+            for (int from = 0; from < pendingRows; from += rows) {
+                const int count = std::min(rows, pendingRows - from);
+                const QVariantList values = pending.mid(from * n, count * n);
+                if (count == rows) {
+                    if (!full) full.emplace(db.prepare(insertSql(table, columns, rows)));
+                    full->exec(values);
+                } else {
+                    db.prepare(insertSql(table, columns, count)).exec(values);
+                }
+            }
         }
         pending.clear();
         pendingRows = 0;
@@ -126,7 +211,7 @@ void BulkInsert::add(const QVariantList& row) {
         return;
     }
     d_->pending += row;
-    if (++d_->pendingRows == serverBatch(d_->db, int(d_->columns.size()))) d_->flushPostgres();
+    if (++d_->pendingRows == serverBatch(d_->db)) d_->flushPostgres();
 }
 
 void BulkInsert::finish() {

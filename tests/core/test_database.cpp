@@ -79,12 +79,14 @@ private slots:
     void bulkInsertKeepsValuesAndFailsWhole() {
         test::TestDatabase t;
         Database& db = t.db();
-        const int rows = 123;
+        const int rows = 1234;
+        // Four characters (the column's width) for every row.
+        auto grcd = [](int i) { return "G" + QString("%1").arg(i, 3, 36, QChar('0')).toUpper(); };
         {
             Transaction tx(db);
             BulkInsert in(db, "r_misu", {"saup", "grcd", "code", "ilja", "kum"});
             for (int i = 0; i < rows; ++i)
-                in.add({"01", QString("G%1").arg(i, 3, 10, QChar('0')), "현장",
+                in.add({"01", i == 1 ? QString("\"\\,}") : grcd(i), "현장",
                         i % 2 ? QVariant() : QVariant("2026-01"),
                         i == 7 ? QVariant(qlonglong(-5)) : QVariant(i * 1000.25)});
             in.finish();
@@ -93,8 +95,11 @@ private slots:
         QCOMPARE(db.scalar("select count(*) from r_misu").toInt(), rows);
         QCOMPARE(db.scalar("select sum(kum) from r_misu where grcd <> 'G007'").toDouble(),
                  (rows - 1) * (rows) / 2 * 1000.25 - 7 * 1000.25);
-        QCOMPARE(db.scalar("select kum from r_misu where grcd = 'G007'").toDouble(), -5.0);
-        QCOMPARE(db.scalar("select code from r_misu where grcd = 'G122'").toString(), "현장");
+        QCOMPARE(db.scalar("select kum from r_misu where grcd = ?", {grcd(7)}).toDouble(), -5.0);
+        QCOMPARE(db.scalar("select code from r_misu where grcd = ?", {grcd(122)}).toString(),
+                 "현장");
+        QCOMPARE(db.scalar("select kum from r_misu where grcd = ?", {"\"\\,}"}).toDouble(),
+                 1000.25);
         QCOMPARE(db.scalar("select count(*) from r_misu where ilja is null").toInt(), rows / 2);
 
         try {
