@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QHash>
 #include <QImage>
@@ -17,6 +18,7 @@
 #include <QPdfWriter>
 #include <QPen>
 #include <QRegularExpression>
+#include <QTextLayout>
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -61,26 +63,41 @@ QString reportFontFamily() {
 
 namespace {
 // A long printout repeats the same figures, names and dates thousands of times, and shaping a
-// text is most of what measuring it costs: the widths already measured are kept per font and
-// device resolution.
+// text is most of what measuring and drawing it costs: the widths and glyphs of the texts met
+// before are kept per font and device resolution.
 class Widths {
 public:
     double of(const QString& text) {
         const auto it = widths_.constFind(text);
         if (it != widths_.cend()) return *it;
         // Bounded: a printout of many distinct texts starts over rather than growing.
-        if (widths_.size() >= 200000) widths_.clear();
+        if (widths_.size() >= kMost) widths_.clear();
         const double w = metrics_.horizontalAdvance(text);
         widths_.insert(text, w);
         return w;
     }
+    // The text shaped on one line whose top is at 0.
+    const QList<QGlyphRun>& glyphs(const QString& text) {
+        const auto it = glyphs_.constFind(text);
+        if (it != glyphs_.cend()) return *it;
+        if (glyphs_.size() >= kMost) glyphs_.clear();
+        QTextLayout layout(text, font_);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        return *glyphs_.insert(text, layout.glyphRuns());
+    }
     const QFontMetricsF& metrics() const { return metrics_; }
 
-    Widths(const QFont& font, const QPaintDevice* device) : metrics_(font, device) {}
+    Widths(const QFont& font, const QPaintDevice* device)
+        : font_(font, device), metrics_(font, device) {}
 
 private:
+    static constexpr qsizetype kMost = 200000;
+    QFont font_;
     QFontMetricsF metrics_;
     QHash<QString, double> widths_;
+    QHash<QString, QList<QGlyphRun>> glyphs_;
 };
 
 bool sameFont(const Font& a, const Font& b) {
@@ -148,8 +165,12 @@ void drawWords(QPainter& painter, Widths& widths, const QRectF& r, Qt::Alignment
         const double width = widths.of(text);
         x = h == Qt::AlignRight ? r.right() - width : r.left() + (r.width() - width) / 2;
     }
+    const auto draw = [&](const QString& t) {
+        for (const QGlyphRun& run : widths.glyphs(t))
+            painter.drawGlyphRun(QPointF(x, baseline - fm.ascent()), run);
+    };
     if (!text.contains(' ')) {
-        painter.drawText(QPointF(x, baseline), text);
+        draw(text);
         return;
     }
     qsizetype i = 0;
@@ -158,7 +179,7 @@ void drawWords(QPainter& painter, Widths& widths, const QRectF& r, Qt::Alignment
         const bool space = text[i] == ' ';
         while (j < text.size() && (text[j] == ' ') == space) ++j;
         const QString run = text.mid(i, j - i);
-        if (!space) painter.drawText(QPointF(x, baseline), run);
+        if (!space) draw(run);
         x += widths.of(run);
         i = j;
     }
