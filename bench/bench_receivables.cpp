@@ -3,7 +3,8 @@
 // balance, the closing rows for the carried balance, and per site the first and last sale, the
 // sales of the 365 days, the last receipt and the bills not yet due. Runs on SQLite and, when a
 // server is reachable through the PG* variables, on PostgreSQL; the plants are generated once and
-// kept (shared with bench_balances).
+// kept (shared with bench_balances). Then the overview of every site as a spreadsheet, against
+// the floor of reading the rows it lists; it reads the figures the statistics wrote.
 //
 //   bench_receivables [--benchmark_filter=...]
 //   MIXDESK_BENCH_SQLITE=/path/plant.db  file of the SQLite plant (default beside the program)
@@ -15,6 +16,7 @@
 #include <QDate>
 #include <QFileInfo>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
 #include <cstdio>
@@ -25,7 +27,10 @@
 #include "core/schema.h"
 #include "core/session.h"
 #include "demo/demo_plant.h"
+#include "receivables/overview.h"
+#include "receivables/overview_report.h"
 #include "receivables/statistics.h"
+#include "report/xlsx.h"
 
 using namespace mixdesk;
 
@@ -111,6 +116,38 @@ void bareGroupedSums(benchmark::State& state, Plant* p) {
     for (auto _ : state) bench::runSums(*p->db, q);
 }
 
+void overviewXlsx(benchmark::State& state, Plant* p) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("overview.xlsx");
+    size_t rows = 0;
+    for (auto _ : state) {
+        const receivables::Overview o = receivables::loadOverview(*p->db);
+        QString error;
+        if (!report::writeXlsxFrom(receivables::overviewSheet(o), file, 0, &error)) {
+            state.SkipWithError(error.toStdString().c_str());
+            return;
+        }
+        rows = o.rows.size();
+    }
+    state.counters["rows"] = double(rows);
+}
+
+// The sites the overview lists, every column read.
+void overviewXlsxFloor(benchmark::State& state, Plant* p) {
+    for (auto _ : state)
+        bench::readRows(
+            *p->db,
+            "select h.grcd, c.name, h.code, h.name, h.misu_kum, h.sil_misukum, h.man_name, "
+            "h.first_sale_date, h.last_sale_date, h.last_sukum_date, h.oemae_receive, "
+            "h.sil_receive, h.year_maechul, h.year_sukum, h.mido_au, h.jun_year_misu, h.pan_bu, "
+            "h.sukum_bu, h.man_code, h.order_nul, c.daepyo, c.post, c.address1, c.address2 "
+            "from r_hyunjang h inner join customer c on c.grcd = h.grcd "
+            "where (h.misu is null or h.misu <> 'G') and (coalesce(h.misu_kum, 0) <> 0 "
+            "or coalesce(h.jun_year_misu, 0) <> 0 or coalesce(h.year_maechul, 0) <> 0 "
+            "or coalesce(h.sil_misukum, 0) <> 0)",
+            {}, 24);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -137,11 +174,20 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("bare_grouped_sums/" + n).c_str(), bareGroupedSums, p.get())
             ->Unit(benchmark::kMillisecond);
     }
+    for (const auto& p : plants) {
+        const std::string n = p->name.toStdString();
+        benchmark::RegisterBenchmark(("overview_xlsx/" + n).c_str(), overviewXlsx, p.get())
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("overview_xlsx_floor/" + n).c_str(), overviewXlsxFloor,
+                                     p.get())
+            ->Unit(benchmark::kMillisecond);
+    }
     bench::TimingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::vector<std::string> backends;
     for (const auto& p : plants) backends.push_back(p->name.toStdString());
     reporter.printRatio("misu_ilja", "misu_ilja_all_sites/", "bare_grouped_sums/", backends);
+    reporter.printRatio("overview xlsx", "overview_xlsx/", "overview_xlsx_floor/", backends);
     benchmark::Shutdown();
     plants.clear();
     return 0;

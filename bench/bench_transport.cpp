@@ -1,5 +1,6 @@
-// The transport-cost closing of one month of the large demo plant, and the list of its rows.
-// Each run replaces the month's rows (one transaction), so the plant is its own copy.
+// The transport-cost closing of one month of the large demo plant, the list of its rows and
+// that list printed as text (laid out as `mixdesk-cli report transport-costs --text` does).
+// Each closing run replaces the month's rows (one transaction), so the plant is its own copy.
 //
 //   bench_transport [--benchmark_filter=...]
 //   MIXDESK_BENCH_TRANSPORT=/path/plant.db  file of the SQLite plant (default beside the program)
@@ -14,7 +15,11 @@
 
 #include "core/database.h"
 #include "core/schema.h"
+#include "core/session.h"
 #include "demo/demo_plant.h"
+#include "report/frame.h"
+#include "report/output.h"
+#include "transport/carry_list_report.h"
 #include "transport/transport_costs.h"
 
 using namespace mixdesk;
@@ -96,6 +101,21 @@ void monthListFloor(benchmark::State& state) {
                         {from, to}, 18);
 }
 
+// The month's list laid out on pages and read back as their text: its floor is the list's.
+void monthPrintout(benchmark::State& state) {
+    transport::TransportCosts costs(*db);
+    const Session session;
+    const QImage approval = report::approvalPicture({});
+    int pages = 0;
+    for (auto _ : state) {
+        const report::ReportDocument doc =
+            carryListReport(*db, session, from, to, costs.list(from, to), approval);
+        benchmark::DoNotOptimize(report::documentText(doc).size());
+        pages = doc.pageCount();
+    }
+    state.counters["pages"] = pages;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -132,11 +152,14 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("transport_month_list", monthList)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("transport_month_list_floor", monthListFloor)
         ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("transport_month_printout", monthPrintout)
+        ->Unit(benchmark::kMillisecond);
     bench::TimingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio("closing", "transport_month_closing", "transport_month_closing_floor",
                         {""});
     reporter.printRatio("list", "transport_month_list", "transport_month_list_floor", {""});
+    reporter.printRatio("printout", "transport_month_printout", "transport_month_list_floor", {""});
     benchmark::Shutdown();
     db.reset();  // closed while the application object still lives
     return 0;

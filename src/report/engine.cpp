@@ -3,6 +3,10 @@
 #include <QHash>
 #include <algorithm>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "report/engine_state.h"
 #include "report/output.h"
 
@@ -99,13 +103,16 @@ private:
     }
 
     void startPage() {
-        // Pages of one report hold about as many cells as the one before.
-        const size_t texts = page_ ? page_->texts.size() : 0,
-                     lines = page_ ? page_->lines.size() : 0;
+        // Pages of one report hold about as many cells as the fullest one before: a page
+        // that outgrows its room moves every cell it holds.
+        if (page_) {
+            mostTexts_ = std::max(mostTexts_, page_->texts.size());
+            mostLines_ = std::max(mostLines_, page_->lines.size());
+        }
         doc_.pages.emplace_back();
         page_ = &doc_.pages.back();
-        page_->texts.reserve(texts);
-        page_->lines.reserve(lines);
+        page_->texts.reserve(mostTexts_);
+        page_->lines.reserve(mostLines_);
         page_->size = l_.pageSize();
         ++s_.page;
         s_.pageLine = l_.rowRule.start;
@@ -456,6 +463,8 @@ private:
     bool groupStartPending_ = true;
     bool firstOfGroup_ = false;
     QHash<const Item*, QString> lastTexts_;
+    size_t mostTexts_ = 0;
+    size_t mostLines_ = 0;
     std::vector<bool> open_;  // per group: its header printed, its footer not yet
     std::vector<PageCountRef> pageCounts_;
     std::vector<const Item*> sheetItems_;
@@ -464,6 +473,14 @@ private:
 }  // namespace
 
 ReportDocument layOut(const Layout& layout, const Rows& rows) {
+#ifdef __GLIBC__
+    // A printout takes its pages' memory in many small pieces and frees them all at once. glibc
+    // hands a freed top of the heap back to the system past 128 kB, and the next printout faults
+    // it in again page by page, which costs more than laying a short report out. Keep up to
+    // 64 MB for the next one.
+    static const int keepFreedMemory = mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    (void)keepFreedMemory;
+#endif
     return Engine(layout, rows).run();
 }
 

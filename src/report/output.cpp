@@ -7,7 +7,9 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QGuiApplication>
+#include <QHash>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
@@ -16,8 +18,11 @@
 #include <QPdfWriter>
 #include <QPen>
 #include <QRegularExpression>
+#include <QTextLayout>
 #include <algorithm>
 #include <map>
+#include <memory>
+#include <vector>
 
 namespace mixdesk::report {
 
@@ -56,6 +61,71 @@ QString reportFontFamily() {
     return family;
 }
 
+namespace {
+// A long printout repeats the same figures, names and dates thousands of times, and shaping a
+// text is most of what measuring and drawing it costs: the widths and glyphs of the texts met
+// before are kept per font and device resolution.
+class Widths {
+public:
+    double of(const QString& text) {
+        const auto it = widths_.constFind(text);
+        if (it != widths_.cend()) return *it;
+        // Bounded: a printout of many distinct texts starts over rather than growing.
+        if (widths_.size() >= kMost) widths_.clear();
+        const double w = metrics_.horizontalAdvance(text);
+        widths_.insert(text, w);
+        return w;
+    }
+    // The text shaped on one line whose top is at 0.
+    const QList<QGlyphRun>& glyphs(const QString& text) {
+        const auto it = glyphs_.constFind(text);
+        if (it != glyphs_.cend()) return *it;
+        if (glyphs_.size() >= kMost) glyphs_.clear();
+        QTextLayout layout(text, font_);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        return *glyphs_.insert(text, layout.glyphRuns());
+    }
+    const QFontMetricsF& metrics() const { return metrics_; }
+
+    Widths(const QFont& font, const QPaintDevice* device)
+        : font_(font, device), metrics_(font, device) {}
+
+private:
+    static constexpr qsizetype kMost = 200000;
+    QFont font_;
+    QFontMetricsF metrics_;
+    QHash<QString, double> widths_;
+    QHash<QString, QList<QGlyphRun>> glyphs_;
+};
+
+bool sameFont(const Font& a, const Font& b) {
+    return a.size == b.size && a.bold == b.bold && a.italic == b.italic && a.family == b.family;
+}
+
+// The measures of one font on one kind of device at one resolution; a report uses a handful
+// of fonts.
+Widths& widthsFor(const Font& font, const QPaintDevice* device) {
+    struct Entry {
+        Font font;
+        int type, dpiX, dpiY;
+        std::unique_ptr<Widths> widths;
+    };
+    // Fonts are the GUI thread's; the measures go before the application that loaded them.
+    static std::vector<Entry> entries;
+    if (entries.empty()) qAddPostRoutine([] { entries.clear(); });
+    const int type = device->devType(), dpiX = device->logicalDpiX(), dpiY = device->logicalDpiY();
+    for (Entry& e : entries)
+        if (e.type == type && e.dpiX == dpiX && e.dpiY == dpiY && sameFont(e.font, font))
+            return *e.widths;
+    if (entries.size() >= 64) entries.clear();
+    entries.push_back({font, type, dpiX, dpiY,
+                       std::make_unique<Widths>(qtFont(font, reportFontFamily()), device)});
+    return *entries.back().widths;
+}
+}  // namespace
+
 double textWidth(const QString& text, const Font& font) {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return 0;
     // Measured at the PDF's resolution, where the glyph advances are the printed ones.
@@ -66,32 +136,51 @@ double textWidth(const QString& text, const Font& font) {
         i.setDotsPerMeterY(qRound(dpi / 0.0254));
         return i;
     }();
-    const QFontMetricsF fm(qtFont(font, reportFontFamily()), &device);
-    return fm.horizontalAdvance(text) * 25.4 / dpi;
+    return widthsFor(font, &device).of(text) * 25.4 / dpi;
 }
 
 namespace {
-// Draws the words of a text one by one at their places. NanumGothic maps control characters
-// to its space glyph, so a drawn space would read back from a PDF as U+0001; gaps read as spaces.
-void drawWords(QPainter& painter, const QRectF& r, Qt::Alignment h, const QString& text) {
-    const int flags = int(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip);
-    if (!text.contains(' ')) {
+// Texts the fast path below draws as Qt's rectangle form would: one line, no tabs.
+bool plainLine(const QString& text) {
+    for (const QChar c : text)
+        if (c.unicode() < 0x20) return false;
+    return true;
+}
+
+// Draws a one-line text at the baseline where the rectangle form of drawText puts it (the line's
+// ascent and descent centred in the rectangle, aligned by its advance) without the text layout
+// that form builds per call. The words are drawn one by one at their places: NanumGothic maps
+// control characters to its space glyph, so a drawn space would read back from a PDF as U+0001;
+// gaps read as spaces.
+void drawWords(QPainter& painter, Widths& widths, const QRectF& r, Qt::Alignment h,
+               const QString& text) {
+    if (!plainLine(text)) {
         painter.drawText(r, int(h | Qt::AlignVCenter | Qt::TextDontClip), text);
         return;
     }
-    const QFontMetricsF fm(painter.font(), painter.device());
-    const double width = fm.horizontalAdvance(text);
-    double x = h == Qt::AlignLeft    ? r.left()
-               : h == Qt::AlignRight ? r.right() - width
-                                     : r.left() + (r.width() - width) / 2;
+    const QFontMetricsF& fm = widths.metrics();
+    const double baseline = r.top() + (r.height() - fm.ascent() - fm.descent()) / 2 + fm.ascent();
+    double x = r.left();
+    if (h != Qt::AlignLeft) {
+        const double width = widths.of(text);
+        x = h == Qt::AlignRight ? r.right() - width : r.left() + (r.width() - width) / 2;
+    }
+    const auto draw = [&](const QString& t) {
+        for (const QGlyphRun& run : widths.glyphs(t))
+            painter.drawGlyphRun(QPointF(x, baseline - fm.ascent()), run);
+    };
+    if (!text.contains(' ')) {
+        draw(text);
+        return;
+    }
     qsizetype i = 0;
     while (i < text.size()) {
         qsizetype j = i;
         const bool space = text[i] == ' ';
         while (j < text.size() && (text[j] == ' ') == space) ++j;
         const QString run = text.mid(i, j - i);
-        if (!space) painter.drawText(QRectF(x, r.top(), width + r.width(), r.height()), flags, run);
-        x += fm.horizontalAdvance(run);
+        if (!space) draw(run);
+        x += widths.of(run);
         i = j;
     }
 }
@@ -121,12 +210,14 @@ void paintPage(QPainter& painter, const Page& page, double dotsPerMm) {
     }
     painter.setPen(Qt::black);
     const Font* font = nullptr;
+    Widths* widths = nullptr;
     for (const TextCell& cell : page.texts) {
-        // Most cells share the font of the cell before: set again only on a change.
+        // Most cells share the font of the cell before: set and measured again only on a change.
         const Font& f = cell.font;
         if (!font || font->size != f.size || font->bold != f.bold || font->italic != f.italic ||
             font->family != f.family) {
             painter.setFont(qtFont(f, family));
+            widths = &widthsFor(f, painter.device());
             font = &f;
         }
         const Qt::Alignment h = cell.align == Align::Left    ? Qt::AlignLeft
@@ -136,12 +227,12 @@ void paintPage(QPainter& painter, const Page& page, double dotsPerMm) {
         // A text measured to fit its cell needs no clip; each clip is a state saved, set and
         // restored in the PDF.
         if (cell.width > 0 && cell.width <= cell.rect.width()) {
-            drawWords(painter, r, h, cell.text);
+            drawWords(painter, *widths, r, h, cell.text);
             continue;
         }
         painter.save();
         painter.setClipRect(r.adjusted(0, -r.height(), 0, r.height()));
-        drawWords(painter, r, h, cell.text);
+        drawWords(painter, *widths, r, h, cell.text);
         painter.restore();
     }
     painter.restore();
@@ -274,32 +365,39 @@ bool writeXlsxFrom(const ReportDocument& doc, const QString& path, int headingRo
         workbook_add_worksheet(book, sheetName.isEmpty() ? nullptr : sheetName.constData());
     lxw_format* head = workbook_add_format(book);
     format_set_bold(head);
+    // One format per mask, looked up once per column rather than once per cell.
     std::map<QString, lxw_format*> formats;
+    std::vector<lxw_format*> columnFormats;
     for (const QString& mask : doc.sheet.masks) {
-        if (mask.isEmpty() || formats.count(mask)) continue;
-        lxw_format* f = workbook_add_format(book);
-        format_set_num_format(f, excelFormat(mask).toUtf8().constData());
-        formats[mask] = f;
+        lxw_format*& f = formats[mask];
+        if (!f && !mask.isEmpty()) {
+            f = workbook_add_format(book);
+            format_set_num_format(f, excelFormat(mask).toUtf8().constData());
+        }
+        columnFormats.push_back(f);
     }
     for (int c = 0; c < doc.sheet.headings.size(); ++c)
         worksheet_write_string(sheet, lxw_row_t(headingRow), lxw_col_t(c),
                                doc.sheet.headings[c].toUtf8().constData(), head);
     lxw_row_t r = lxw_row_t(headingRow) + 1;
+    QByteArray utf8;
     for (const QVariantList& row : doc.sheet.rows) {
         for (int c = 0; c < row.size(); ++c) {
             const QVariant& v = row[c];
             if (v.isNull()) continue;
-            const QString mask = doc.sheet.masks.value(c);
-            const auto f = formats.find(mask);
-            lxw_format* fmt = f == formats.end() ? nullptr : f->second;
-            const int type = v.metaType().id();
-            const bool number = type == QMetaType::Double || type == QMetaType::Int ||
-                                type == QMetaType::LongLong || type == QMetaType::Float;
-            if (number)
-                worksheet_write_number(sheet, r, lxw_col_t(c), v.toDouble(), fmt);
-            else
-                worksheet_write_string(sheet, r, lxw_col_t(c), v.toString().toUtf8().constData(),
-                                       nullptr);
+            const auto col = lxw_col_t(c);
+            lxw_format* fmt = size_t(c) < columnFormats.size() ? columnFormats[size_t(c)] : nullptr;
+            switch (v.metaType().id()) {
+                case QMetaType::Double:
+                case QMetaType::Int:
+                case QMetaType::LongLong:
+                case QMetaType::Float:
+                    worksheet_write_number(sheet, r, col, v.toDouble(), fmt);
+                    break;
+                default:
+                    utf8 = v.toString().toUtf8();
+                    worksheet_write_string(sheet, r, col, utf8.constData(), nullptr);
+            }
         }
         ++r;
     }

@@ -1,5 +1,8 @@
 #include <QDir>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -52,6 +55,19 @@ QString runTool(const QString& program, const QStringList& args) {
     if (!p.waitForFinished(30000) || p.exitCode() != 0)
         return "FAILED: " + p.readAllStandardError();
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The words of a PDF's first page with their boxes in points, as pdftotext reads them.
+std::vector<std::pair<QString, QRectF>> pdfWords(const QString& pdf) {
+    const QString html = runTool("pdftotext", {"-bbox", "-f", "1", "-l", "1", pdf, "-"});
+    static const QRegularExpression word(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+    std::vector<std::pair<QString, QRectF>> words;
+    for (const auto& m : word.globalMatch(html))
+        words.push_back(
+            {m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                   QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
+    return words;
 }
 
 }  // namespace
@@ -469,6 +485,77 @@ private slots:
         QVERIFY(text.contains("row 10"));
         QCOMPARE(text.count('\f'), 2);  // two pages
         QVERIFY(!writePdf(doc, dir.filePath("missing/dir/r.pdf"), &error));
+    }
+
+    // The PDF puts each text where Qt's own rectangle drawing would: aligned left, right or
+    // centred and centred on its line, in the regular and bold fonts; a text of several words
+    // ends where its last word alone would.
+    void pdfTextsStandWhereTheirCellsPlaceThem() {
+        struct Cell {
+            QRectF rect;
+            QString text;
+            Align align;
+            bool bold;
+        };
+        const std::vector<Cell> cells = {{{10, 10, 40, 6}, "1,234,567", Align::Right, false},
+                                         {{10, 18, 40, 6}, "11-05", Align::Center, false},
+                                         {{10, 26, 40, 6}, "거래처명", Align::Left, true},
+                                         {{10, 34, 40, 9}, "운반비", Align::Right, true},
+                                         {{60, 10, 30, 5}, "합 계  금액", Align::Right, false}};
+        Page page;
+        page.size = QSizeF(100, 50);
+        for (const Cell& c : cells) {
+            TextCell t{c.rect, c.text, Font{}, c.align};
+            t.font.bold = c.bold;
+            t.width = textWidth(c.text, t.font);
+            page.texts.push_back(t);
+        }
+        ReportDocument doc;
+        doc.pages.push_back(page);
+        QTemporaryDir dir;
+        QVERIFY(writePdf(doc, dir.filePath("fast.pdf")));
+
+        // The same texts through drawText's rectangle form; of the words, the last one.
+        QPdfWriter writer(dir.filePath("reference.pdf"));
+        writer.setResolution(600);
+        writer.setPageLayout(QPageLayout(QPageSize(QSizeF(50, 100), QPageSize::Millimeter),
+                                         QPageLayout::Landscape, QMarginsF()));
+        {
+            QPainter painter(&writer);
+            const double dots = 600 / 25.4;
+            for (const Cell& c : cells) {
+                QFont font(reportFontFamily());
+                font.setPointSizeF(9);
+                font.setBold(c.bold);
+                painter.setFont(font);
+                const Qt::Alignment h = c.align == Align::Left    ? Qt::AlignLeft
+                                        : c.align == Align::Right ? Qt::AlignRight
+                                                                  : Qt::AlignHCenter;
+                painter.drawText(QRectF(c.rect.topLeft() * dots, c.rect.size() * dots),
+                                 int(h | Qt::AlignVCenter | Qt::TextDontClip),
+                                 c.text.split(' ').last());
+            }
+        }
+        const auto fast = pdfWords(dir.filePath("fast.pdf"));
+        const auto reference = pdfWords(dir.filePath("reference.pdf"));
+        QStringList texts;
+        for (const auto& [text, box] : fast) texts << text;
+        QCOMPARE(texts,
+                 QStringList({"1,234,567", "11-05", "거래처명", "운반비", "합", "계", "금액"}));
+        QCOMPARE(int(reference.size()), 5);
+        const auto near = [](const QRectF& a, const QRectF& b) {
+            return std::abs(a.left() - b.left()) < 0.01 && std::abs(a.top() - b.top()) < 0.01 &&
+                   std::abs(a.right() - b.right()) < 0.01 &&
+                   std::abs(a.bottom() - b.bottom()) < 0.01;
+        };
+        for (int i = 0; i < 4; ++i)
+            QVERIFY2(near(fast[size_t(i)].second, reference[size_t(i)].second),
+                     qPrintable(fast[size_t(i)].first));
+        QVERIFY(near(fast[6].second, reference[4].second));
+        // The words keep their gaps: one space, then two.
+        const double gap1 = fast[5].second.left() - fast[4].second.right(),
+                     gap2 = fast[6].second.left() - fast[5].second.right();
+        QVERIFY2(gap1 > 1 && gap2 > gap1 + 1, qPrintable(QString("%1 %2").arg(gap1).arg(gap2)));
     }
 
     void sheetOfDetailRows() {
