@@ -23,13 +23,14 @@
 #include "report/frame.h"
 #include "ui/code_lookup.h"
 #include "ui/entry_keys.h"
+#include "ui/guarded.h"
 #include "ui/month_spin.h"
 #include "ui/prompter.h"
 #include "ui/report_preview.h"
 
 namespace mixdesk {
 
-QLineEdit* AgingDialog::edit(const char* name, QWidget* parent, bool readOnly) {
+QLineEdit* AgingDialog::addField(const char* name, QWidget* parent, bool readOnly) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);
     e->setReadOnly(readOnly);
@@ -75,8 +76,8 @@ AgingDialog::AgingDialog(ScreenContext& context)
     customerPanel_->setObjectName("cust_pan");
     auto* g = new QGridLayout(customerPanel_);
     const char* names[] = {"hy03", "hy04", "hy05", "hy06", "hy07", "hy08", "hy09", "hy10"};
-    QLineEdit* e[8];
-    for (int i = 0; i < 8; ++i) e[i] = edit(names[i], customerPanel_, i % 2 == 1);
+    QLineEdit** e = range_;
+    for (int i = 0; i < 8; ++i) e[i] = addField(names[i], customerPanel_, i % 2 == 1);
     g->addWidget(new QLabel("시  작", customerPanel_), 0, 0);
     g->addWidget(new QLabel("끝", customerPanel_), 2, 0);
     for (int row : {0, 2}) {
@@ -109,9 +110,9 @@ AgingDialog::AgingDialog(ScreenContext& context)
     g->addWidget(allSitesButton, 0, 4);
     g->addWidget(clearSites, 2, 4);
     connect(allSitesButton, &QPushButton::clicked, this, [this]() { allSites(); });
-    connect(clearSites, &QPushButton::clicked, this, [e]() {
-        for (QLineEdit* x : e) x->clear();
-        e[0]->setFocus();
+    connect(clearSites, &QPushButton::clicked, this, [this]() {
+        for (QLineEdit* x : range_) x->clear();
+        range_[0]->setFocus();
     });
     root->addWidget(customerPanel_);
 
@@ -119,9 +120,9 @@ AgingDialog::AgingDialog(ScreenContext& context)
     salespersonPanel_->setObjectName("dam_pan");
     auto* p = new QGridLayout(salespersonPanel_);
     const char* pnames[] = {"hy11", "hy12", "hy13", "hy14"};
-    QLineEdit* pe[4];
+    QLineEdit** pe = men_;
     for (int i = 0; i < 4; ++i) {
-        pe[i] = edit(pnames[i], salespersonPanel_, i % 2 == 1);
+        pe[i] = addField(pnames[i], salespersonPanel_, i % 2 == 1);
         p->addWidget(pe[i], i / 2, i % 2 + 1);
     }
     p->addWidget(new QLabel("시작 담당자", salespersonPanel_), 0, 0);
@@ -139,8 +140,8 @@ AgingDialog::AgingDialog(ScreenContext& context)
     p->addWidget(allMen, 0, 3);
     p->addWidget(clearMen, 1, 3);
     connect(allMen, &QPushButton::clicked, this, [this]() { allSalespersons(); });
-    connect(clearMen, &QPushButton::clicked, this, [pe]() {
-        for (QLineEdit* x : pe) x->clear();
+    connect(clearMen, &QPushButton::clicked, this, [this]() {
+        for (QLineEdit* x : men_) x->clear();
     });
     root->addWidget(salespersonPanel_);
     customerPanel_->setVisible(!bySalesperson);
@@ -156,20 +157,21 @@ void AgingDialog::keyPressEvent(QKeyEvent* event) {
 }
 
 void AgingDialog::allSites() {
-    const std::pair<const char*, const char*> fill[] = {
-        {"hy03", "처음"}, {"hy05", "000"}, {"hy07", "끝"}, {"hy09", "999"}};
-    for (const auto& [name, text] : fill) findChild<QLineEdit*>(name)->setText(text);
+    range_[0]->setText("처음");
+    range_[2]->setText("000");
+    range_[4]->setText("끝");
+    range_[6]->setText("999");
     siteRange_ = false;
 }
 
 void AgingDialog::allSalespersons() {
-    findChild<QLineEdit*>("hy11")->setText("처음");
-    findChild<QLineEdit*>("hy13")->setText("끝");
+    men_[0]->setText("처음");
+    men_[2]->setText("끝");
     salespersonRange_ = false;
 }
 
 aging::AgingRequest AgingDialog::request() const {
-    auto text = [this](const char* name) { return findChild<QLineEdit*>(name)->text().trimmed(); };
+    auto text = [](const QLineEdit* e) { return e->text().trimmed(); };
     aging::AgingRequest r;
     r.kind = kind_;
     r.month = QString("%1-%2")
@@ -178,15 +180,15 @@ aging::AgingRequest AgingDialog::request() const {
     r.level = context_.session.login_level;
     r.siteRange = kind_ == aging::AgingKind::ByCustomer && siteRange_;
     if (r.siteRange) {
-        r.fromCustomer = text("hy03");
-        r.fromSite = text("hy05");
-        r.toCustomer = text("hy07");
-        r.toSite = text("hy09");
+        r.fromCustomer = text(range_[0]);
+        r.fromSite = text(range_[2]);
+        r.toCustomer = text(range_[4]);
+        r.toSite = text(range_[6]);
     }
     r.salespersonRange = kind_ == aging::AgingKind::BySalesperson && salespersonRange_;
     if (r.salespersonRange) {
-        r.fromSalesperson = text("hy11");
-        r.toSalesperson = text("hy13");
+        r.fromSalesperson = text(men_[0]);
+        r.toSalesperson = text(men_[2]);
     }
     return r;
 }
@@ -214,16 +216,14 @@ report::ReportDocument AgingDialog::document() const {
 }
 
 void AgingDialog::run() {
-    try {
+    guarded(context_.prompter, [this] {
         const report::ReportDocument doc = document();
         QPrinter printer;
         ui::outputReport(
             doc,
             output_->currentIndex() == 0 ? ui::ReportOutput::Screen : ui::ReportOutput::Printer,
             printer, this);
-    } catch (const DbError& e) {
-        context_.prompter.error(e.userMessage());
-    }
+    });
 }
 
 void registerAgingScreens(ScreenRegistry& registry) {

@@ -32,7 +32,7 @@ protected:
 
 private:
     // A code field, or a name field beside it (read-only, skipped by the keys).
-    QLineEdit* edit(const char* name, QWidget* parent, bool readOnly);
+    QLineEdit* addField(const char* name, QWidget* parent, bool readOnly);
     void allSites();
     void allSalespersons();
     void showProgress(const aging::AgingList& list) const;
@@ -44,6 +44,10 @@ private:
     QSpinBox* month_;
     QFrame* customerPanel_;
     QFrame* salespersonPanel_;
+    // hy03–hy10: from customer, its name, from site, its name, then the same for the end.
+    QLineEdit* range_[8];
+    // hy11–hy14: from salesperson, its name, to salesperson, its name.
+    QLineEdit* men_[4];
     bool siteRange_ = false;
     bool salespersonRange_ = false;
 };

@@ -16,6 +16,7 @@
 #include "report/formats.h"
 #include "report/frame.h"
 #include "ui/entry_keys.h"
+#include "ui/guarded.h"
 #include "ui/prompter.h"
 #include "ui/report_preview.h"
 
@@ -141,7 +142,7 @@ void ReceiptSearchDialog::run() {
         context_.prompter.error("끝 일자가 시작 일자보다 앞입니다.");
         return;
     }
-    try {
+    guarded(context_.prompter, [&] {
         if (output_->currentIndex() == 0) {
             ReceiptListWindow w(r.from, r.to, buildReceiptList(context_.db, r), this);
             w.exec();
@@ -159,9 +160,7 @@ void ReceiptSearchDialog::run() {
             receiptsCustomerReport(context_.db, context_.session, r, stamp);
         accept();
         ui::outputReport(doc, ui::ReportOutput::Screen, printer, parentWidget());
-    } catch (const DbError& e) {
-        context_.prompter.error(e.userMessage());
-    }
+    });
 }
 
 }  // namespace mixdesk

@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -24,6 +23,7 @@
 #include "report/frame.h"
 #include "ui/code_lookup.h"
 #include "ui/entry_keys.h"
+#include "ui/guarded.h"
 #include "ui/prompter.h"
 #include "ui/report_preview.h"
 
@@ -66,7 +66,7 @@ QColor SalesListWindow::labelColour(const QString& label) {
     return {};
 }
 
-QLineEdit* SalesSearchDialog::edit(const char* name, QWidget* parent, int maxLength) {
+QLineEdit* SalesSearchDialog::addField(const char* name, QWidget* parent, int maxLength) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);
     if (maxLength > 0) e->setMaxLength(maxLength);
@@ -111,10 +111,10 @@ SalesSearchDialog::SalesSearchDialog(ScreenContext& context, BookKind book)
     productPanel_ = new QFrame(this);
     productPanel_->setObjectName("rePan");
     auto* p = new QGridLayout(productPanel_);
-    QLineEdit* pe[4];
+    QLineEdit** pe = products_;
     const char* pnames[] = {"hy11", "hy12", "hy13", "hy14"};
     for (int i = 0; i < 4; ++i) {
-        pe[i] = edit(pnames[i], productPanel_, i % 2 == 0 ? 4 : 0);
+        pe[i] = addField(pnames[i], productPanel_, i % 2 == 0 ? 4 : 0);
         if (i % 2 == 1) pe[i]->setReadOnly(true);
         p->addWidget(pe[i], i / 2, i % 2 + 1);
     }
@@ -135,8 +135,8 @@ SalesSearchDialog::SalesSearchDialog(ScreenContext& context, BookKind book)
     p->addWidget(allP, 0, 3);
     p->addWidget(clearP, 1, 3);
     connect(allP, &QPushButton::clicked, this, [this]() { allProducts(); });
-    connect(clearP, &QPushButton::clicked, this, [this, pe]() {
-        for (QLineEdit* x : pe) x->clear();
+    connect(clearP, &QPushButton::clicked, this, [this]() {
+        for (QLineEdit* x : products_) x->clear();
     });
     root->addWidget(productPanel_);
 
@@ -147,20 +147,19 @@ SalesSearchDialog::SalesSearchDialog(ScreenContext& context, BookKind book)
 }
 
 void SalesSearchDialog::kindChosen() {
-    for (QLineEdit* e : findChildren<QLineEdit*>(QRegularExpression("^hy(0[3-9]|1[0-4])$")))
-        e->clear();
+    customerPanel_->clearFields();
+    for (QLineEdit* e : products_) e->clear();
     customerPanel_->setVisible(kind_->currentIndex() == 1);
     productPanel_->setVisible(kind_->currentIndex() == 2);
 }
 
 void SalesSearchDialog::allProducts() {
-    findChild<QLineEdit*>("hy11")->setText("처음");
-    findChild<QLineEdit*>("hy13")->setText("끝");
+    products_[0]->setText("처음");
+    products_[2]->setText("끝");
     productRange_ = false;
 }
 
 SalesListRequest SalesSearchDialog::request() const {
-    auto text = [this](const char* name) { return findChild<QLineEdit*>(name)->text().trimmed(); };
     SalesListRequest r;
     r.book = book_;
     r.kind = SalesListKind(kind_->currentIndex());
@@ -176,15 +175,15 @@ SalesListRequest SalesSearchDialog::request() const {
     }
     r.productRange = r.kind == SalesListKind::Product && productRange_;
     if (r.productRange) {
-        r.fromProduct = text("hy11");
-        r.toProduct = text("hy13");
+        r.fromProduct = products_[0]->text().trimmed();
+        r.toProduct = products_[2]->text().trimmed();
     }
     return r;
 }
 
 void SalesSearchDialog::run() {
     const SalesListRequest r = request();
-    try {
+    guarded(context_.prompter, [&] {
         if (output_->currentIndex() == 0) {
             SalesListWindow w(r.from, r.to, buildSalesList(context_.db, r), this);
             w.exec();
@@ -197,9 +196,7 @@ void SalesSearchDialog::run() {
                 : salesGroupedReport(context_.db, context_.session, r, stamp);
         QPrinter printer;
         ui::outputReport(doc, ui::ReportOutput::Screen, printer, this);
-    } catch (const DbError& e) {
-        context_.prompter.error(e.userMessage());
-    }
+    });
 }
 
 }  // namespace mixdesk

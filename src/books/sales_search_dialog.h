@@ -42,7 +42,7 @@ public:
 private:
     void kindChosen();
     void allProducts();
-    QLineEdit* edit(const char* name, QWidget* parent, int maxLength);
+    QLineEdit* addField(const char* name, QWidget* parent, int maxLength);
 
     ScreenContext context_;
     BookKind book_;
@@ -52,6 +52,8 @@ private:
     QDateEdit* to_;
     CustomerRangePanel* customerPanel_;
     QFrame* productPanel_;
+    // hy11–hy14: from product, its name, to product, its name.
+    QLineEdit* products_[4];
     bool productRange_ = false;
 };
 

@@ -18,6 +18,7 @@
 #include "report/formats.h"
 #include "ui/code_lookup.h"
 #include "ui/entry_keys.h"
+#include "ui/guarded.h"
 #include "ui/prompter.h"
 
 namespace mixdesk {
@@ -56,7 +57,7 @@ void addRow(QStandardItemModel* m, const QStringList& cells, bool footer) {
 
 }  // namespace
 
-QLineEdit* AccountMonthsScreen::edit(const char* name, int maxLength, bool readOnly) {
+QLineEdit* AccountMonthsScreen::addField(const char* name, int maxLength, bool readOnly) {
     auto* e = new QLineEdit(this);
     e->setObjectName(name);
     if (maxLength > 0) e->setMaxLength(maxLength);
@@ -75,27 +76,27 @@ AccountMonthsScreen::AccountMonthsScreen(ScreenContext& context)
     year_ = new QSpinBox(this);
     year_->setObjectName("yunl");
     year_->setRange(1, 9999);
-    QLineEdit* hy01 = edit("hy01", 4, false);
-    QLineEdit* hy02 = edit("hy02", 0, true);
-    QLineEdit* hy03 = edit("hy03", 3, false);
-    QLineEdit* hy04 = edit("hy04", 0, true);
-    QLineEdit* man = edit("hy05_1", 0, true);
-    QLineEdit* manName = edit("hy05", 0, true);
-    QLineEdit* carried = edit("hy06", 0, true);
-    carried->setAlignment(Qt::AlignRight);
+    grcd_ = addField("hy01", 4, false);
+    grcdName_ = addField("hy02", 0, true);
+    code_ = addField("hy03", 3, false);
+    siteName_ = addField("hy04", 0, true);
+    man_ = addField("hy05_1", 0, true);
+    manName_ = addField("hy05", 0, true);
+    carried_ = addField("hy06", 0, true);
+    carried_->setAlignment(Qt::AlignRight);
     top->addWidget(new QLabel("년 :", this), 0, 0);
     top->addWidget(year_, 0, 1);
     top->addWidget(new QLabel("거래처 :", this), 1, 0);
-    top->addWidget(hy01, 1, 1);
-    top->addWidget(hy02, 1, 2);
+    top->addWidget(grcd_, 1, 1);
+    top->addWidget(grcdName_, 1, 2);
     top->addWidget(new QLabel("현  장 :", this), 2, 0);
-    top->addWidget(hy03, 2, 1);
-    top->addWidget(hy04, 2, 2);
+    top->addWidget(code_, 2, 1);
+    top->addWidget(siteName_, 2, 2);
     top->addWidget(new QLabel("담당자 :", this), 3, 0);
-    top->addWidget(man, 3, 1);
-    top->addWidget(manName, 3, 2);
+    top->addWidget(man_, 3, 1);
+    top->addWidget(manName_, 3, 2);
     top->addWidget(new QLabel("전년이월 :", this), 4, 0);
-    top->addWidget(carried, 4, 1);
+    top->addWidget(carried_, 4, 1);
     auto* cancelButton = new QPushButton("&6.취소", this);
     cancelButton->setObjectName("canbtn");
     auto* closeButton = new QPushButton("닫기", this);
@@ -116,26 +117,26 @@ AccountMonthsScreen::AccountMonthsScreen(ScreenContext& context)
     tabs_->addTab(grid("gridhord1", kinds_, tabs_), "입금종류");
     root->addWidget(tabs_, 1);
 
-    installLookupField(hy01, hy02, context.db, context.prompter,
-                       {lookup_kind::Customer, {}, [hy03](const LookupResult&) {
-                            hy03->setFocus(Qt::OtherFocusReason);
+    installLookupField(grcd_, grcdName_, context.db, context.prompter,
+                       {lookup_kind::Customer, {}, [this](const LookupResult&) {
+                            code_->setFocus(Qt::OtherFocusReason);
                             return false;
                         }});
-    installLookupField(hy03, hy04, context.db, context.prompter,
+    installLookupField(code_, siteName_, context.db, context.prompter,
                        {lookup_kind::ReceivableSite,
-                        [hy01](LookupRequest& q) { q.customer = hy01->text().trimmed(); },
-                        [this, man, manName](const LookupResult& r) {
+                        [this](LookupRequest& q) { q.customer = grcd_->text().trimmed(); },
+                        [this](const LookupResult& r) {
                             if (r.found) {
-                                man->setText(r.row.value("man_code").toString());
-                                manName->setText(r.row.value("man_name").toString());
+                                man_->setText(r.row.value("man_code").toString());
+                                manName_->setText(r.row.value("man_name").toString());
                             }
                             compute();
                             year_->setFocus(Qt::OtherFocusReason);
                             return false;
                         }});
     // The spin buttons recompute the year when a customer is there.
-    connect(year_, &QSpinBox::valueChanged, this, [this, hy01]() {
-        if (!hy01->text().trimmed().isEmpty()) compute();
+    connect(year_, &QSpinBox::valueChanged, this, [this]() {
+        if (!grcd_->text().trimmed().isEmpty()) compute();
     });
     connect(cancelButton, &QPushButton::clicked, this, [this]() { cancel(); });
     connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
@@ -145,8 +146,7 @@ AccountMonthsScreen::AccountMonthsScreen(ScreenContext& context)
 }
 
 void AccountMonthsScreen::cancel() {
-    for (const char* name : {"hy01", "hy02", "hy03", "hy04", "hy05_1", "hy05", "hy06"})
-        findChild<QLineEdit*>(name)->clear();
+    for (QLineEdit* e : {grcd_, grcdName_, code_, siteName_, man_, manName_, carried_}) e->clear();
     all_->removeRows(0, all_->rowCount());
     kinds_->removeRows(0, kinds_->rowCount());
     addRow(all_, {"합계", "0", "0", "0", "0", "0", ""}, true);
@@ -158,18 +158,16 @@ void AccountMonthsScreen::cancel() {
 }
 
 void AccountMonthsScreen::compute() {
-    const QString grcd = findChild<QLineEdit*>("hy01")->text().trimmed();
-    const QString code = findChild<QLineEdit*>("hy03")->text().trimmed();
-    try {
+    const QString grcd = grcd_->text().trimmed();
+    const QString code = code_->text().trimmed();
+    guarded(context_.prompter, [&] {
         showYear(accountYear(context_.db, context_.session.first_misu_date, book_, year_->value(),
                              grcd, code, QDate::currentDate().year()));
-    } catch (const DbError& e) {
-        context_.prompter.error(e.userMessage());
-    }
+    });
 }
 
 void AccountMonthsScreen::showYear(const AccountYear& year) {
-    findChild<QLineEdit*>("hy06")->setText(won(year.carriedIn));
+    carried_->setText(won(year.carriedIn));
     all_->removeRows(0, all_->rowCount());
     kinds_->removeRows(0, kinds_->rowCount());
     for (const AccountMonth& m : year.months) {

@@ -25,12 +25,13 @@ public:
     void cancel();
 
 private:
-    QLineEdit* edit(const char* name, int maxLength, bool readOnly);
+    QLineEdit* addField(const char* name, int maxLength, bool readOnly);
     void showYear(const AccountYear& year);
 
     ScreenContext context_;
     balances::Book book_;
     QSpinBox* year_;
+    QLineEdit *grcd_, *grcdName_, *code_, *siteName_, *man_, *manName_, *carried_;
     QStandardItemModel* all_;
     QStandardItemModel* kinds_;
     QTabWidget* tabs_;

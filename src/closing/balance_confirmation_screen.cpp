@@ -18,6 +18,7 @@
 #include "report/formats.h"
 #include "ui/code_lookup.h"
 #include "ui/entry_keys.h"
+#include "ui/guarded.h"
 #include "ui/prompter.h"
 #include "ui/report_preview.h"
 
@@ -42,6 +43,8 @@ BalanceConfirmationScreen::BalanceConfirmationScreen(ScreenContext& context)
     }
     e[0]->setMaxLength(4);
     e[2]->setMaxLength(3);
+    customer_ = e[0];
+    site_ = e[2];
     top->addWidget(new QLabel("일  자", this), 0, 0);
     top->addWidget(date_, 0, 1);
     top->addWidget(new QLabel("거래처 :", this), 1, 0);
@@ -96,15 +99,12 @@ QString BalanceConfirmationScreen::date() const {
 void BalanceConfirmationScreen::find() {
     model_->removeRows(0, model_->rowCount());
     rows_.clear();
-    try {
-        const QString grcd = findChild<QLineEdit*>("hy03")->text().trimmed();
-        const QString code = findChild<QLineEdit*>("hy05")->text().trimmed();
-        rows_ = confirmationList(context_.db, context_.session, date(), grcd, code);
+    const bool ran = guarded(context_.prompter, [this] {
+        rows_ = confirmationList(context_.db, context_.session, date(), customer_->text().trimmed(),
+                                 site_->text().trimmed());
         listedDate_ = date();
-    } catch (const DbError& e) {
-        context_.prompter.error(e.userMessage());
-        return;
-    }
+    });
+    if (!ran) return;
     for (const ConfirmationRow& r : rows_) {
         QList<QStandardItem*> items;
         for (const QString& t : {r.grcd, r.grcd_name, r.code, r.code_name})
@@ -123,15 +123,13 @@ void BalanceConfirmationScreen::print() {
         context_.prompter.inform("출력할 현장을 선택하십시오.");
         return;
     }
-    try {
+    guarded(context_.prompter, [&] {
         // The row and the date as listed, whatever was typed since.
         const report::ReportDocument doc =
             balanceLetter(context_.db, context_.session, rows_[size_t(current.row())], listedDate_);
         QPrinter printer;
         ui::outputReport(doc, ui::ReportOutput::Screen, printer, this);
-    } catch (const DbError& e) {
-        context_.prompter.error(e.userMessage());
-    }
+    });
 }
 
 }  // namespace mixdesk

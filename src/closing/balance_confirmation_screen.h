@@ -7,6 +7,7 @@
 #include "ui/screen_registry.h"
 
 class QDateEdit;
+class QLineEdit;
 class QStandardItemModel;
 class QTableView;
 
@@ -28,6 +29,8 @@ private:
 
     ScreenContext context_;
     QDateEdit* date_;
+    QLineEdit* customer_;  // hy03
+    QLineEdit* site_;      // hy05
     QStandardItemModel* model_;
     QTableView* grid_;
     std::vector<ConfirmationRow> rows_;

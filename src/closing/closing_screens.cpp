@@ -22,6 +22,7 @@
 #include "report/formats.h"
 #include "ui/code_lookup.h"
 #include "ui/entry_keys.h"
+#include "ui/guarded.h"
 #include "ui/main_gauge.h"
 #include "ui/prompter.h"
 #include "ui/report_preview.h"
@@ -138,7 +139,7 @@ QString AccountClosingScreen::site() const {
 
 void AccountClosingScreen::find() {
     model_->removeRows(0, model_->rowCount());
-    try {
+    guarded(context_.prompter, [&] {
         YearClosing closing = closingOf(context_, balances::Book::Sales);
         for (const ClosingRow& r : closing.accountRows(year(), customer(), site())) {
             const ClosingSums& s = r.sums;
@@ -154,9 +155,7 @@ void AccountClosingScreen::find() {
             }
             model_->appendRow(items);
         }
-    } catch (const DbError& e) {
-        context_.prompter.error(e.userMessage());
-    }
+    });
 }
 
 void AccountClosingScreen::closeYear() {
@@ -166,7 +165,7 @@ void AccountClosingScreen::closeYear() {
         customer_->setFocus(Qt::OtherFocusReason);
         return;
     }
-    try {
+    guarded(context_.prompter, [&] {
         YearClosing closing = closingOf(context_, balances::Book::Sales);
         ClosingOutcome r = closing.closeAccount(year(), customer(), site(), false);
         if (r.status == ClosingOutcome::AlreadyClosed) {
@@ -179,9 +178,7 @@ void AccountClosingScreen::closeYear() {
         }
         find();
         context_.prompter.inform(doneMessage(r));
-    } catch (const DbError& e) {
-        context_.prompter.error(e.userMessage());
-    }
+    });
 }
 
 void runYearEndClosing(ScreenContext& context, balances::Book book) {

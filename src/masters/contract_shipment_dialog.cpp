@@ -21,6 +21,7 @@
 #include "report/frame.h"
 #include "ui/code_lookup.h"
 #include "ui/entry_keys.h"
+#include "ui/guarded.h"
 #include "ui/prompter.h"
 #include "ui/report_preview.h"
 
@@ -180,16 +181,14 @@ report::ReportDocument ContractShipmentDialog::document() const {
 }
 
 void ContractShipmentDialog::run() {
-    try {
+    guarded(context_.prompter, [&] {
         const report::ReportDocument doc = document();
         QPrinter printer;
         ui::outputReport(
             doc,
             output_->currentIndex() == 0 ? ui::ReportOutput::Screen : ui::ReportOutput::Printer,
             printer, this);
-    } catch (const DbError& e) {
-        context_.prompter.error(e.userMessage());
-    }
+    });
 }
 
 void registerContractShipmentScreens(ScreenRegistry& registry) {

@@ -19,6 +19,7 @@
 #include "masters/site_screen.h"
 #include "report/formats.h"
 #include "ui/code_lookup.h"
+#include "ui/guarded.h"
 #include "ui/number_input.h"
 #include "ui/postal_finder.h"
 #include "ui/prompter.h"
@@ -200,6 +201,8 @@ CustomerScreen::CustomerScreen(ScreenContext& context)
                                         &cs);
         detailLayout()->addWidget(new QLabel(QString::fromUtf8(hint), detailPanel()), row, 2);
     }
+    class_ = combo("CU12");
+    grouping_ = combo("CU13");
     buildWholePanel();
     credit_ = new CreditFields(detailPanel());
     detailLayout()->addWidget(credit_, detailLayout()->rowCount(), 0, 1, 3);
@@ -219,8 +222,8 @@ CustomerScreen::CustomerScreen(ScreenContext& context)
         list()->addAction(a);
     }
 
-    connect(combo("CU12"), &QComboBox::activated, this, [this]() { classChosen(false); });
-    connect(combo("CU13"), &QComboBox::activated, this, [this]() { modeChosen(false); });
+    connect(class_, &QComboBox::activated, this, [this]() { classChosen(false); });
+    connect(grouping_, &QComboBox::activated, this, [this]() { modeChosen(false); });
     connect(button("BitBtn1"), &QPushButton::clicked, this, [this]() { openSites(); });
 #ifndef MIXDESK_HAVE_MASTERS_REPORTS
     button("prnbtn")->hide();
@@ -239,22 +242,20 @@ void CustomerScreen::buildWholePanel() {
         g->addWidget(e, row, col + 1);
         return e;
     };
-    QLineEdit* man = add("CU20", "담   당   자", 0, 0, 3);
-    QLineEdit* manName = add("CU21", nullptr, 0, 2, 10);
-    manName->setReadOnly(true);
-    add("CU22", "사무실 전화", 1, 0, 20);
-    add("CU23", "현 장 전 화", 2, 0, 35);
-    add("CU24", "시 공 자", 3, 0, 30);
-    QLineEdit* rate = add("cu25", "계 약 율", 4, 0, 12);
-    rate->setAlignment(Qt::AlignRight);
+    manCode_ = add("CU20", "담   당   자", 0, 0, 3);
+    manName_ = add("CU21", nullptr, 0, 2, 10);
+    manName_->setReadOnly(true);
+    officeTel_ = add("CU22", "사무실 전화", 1, 0, 20);
+    groundTel_ = add("CU23", "현 장 전 화", 2, 0, 35);
+    build_ = add("CU24", "시 공 자", 3, 0, 30);
+    rate_ = NumberField(add("cu25", "계 약 율", 4, 0, 12), prompter(), kRate, "#,##0.##");
     g->addWidget(new QLabel("%", dampan_), 4, 2);
-    add("CU26", "메      모", 5, 0, 30);
+    memo_ = add("CU26", "메      모", 5, 0, 30);
     detailLayout()->addWidget(dampan_, detailLayout()->rowCount(), 0, 1, 3);
     installEntryKeys(dampan_);
     LookupField salesperson;
     salesperson.kind = lookup_kind::Salesperson;
-    installLookupField(man, manName, db(), prompter(), salesperson);
-    installNumberField(rate, prompter(), kRate);
+    installLookupField(manCode_, manName_, db(), prompter(), salesperson);
     dampan_->hide();
 }
 
@@ -262,34 +263,31 @@ void CustomerScreen::showWholePanel(bool show, bool clear) {
     if (clear) fillWholePanel({});
     dampan_->setVisible(show);
     const bool editing = mode() != ModeBrowse;
-    for (QLineEdit* e : dampan_->findChildren<QLineEdit*>())
-        e->setEnabled(editing && e->objectName() != "CU21");
+    for (QLineEdit* e : {manCode_, officeTel_, groundTel_, build_, rate_.edit(), memo_})
+        e->setEnabled(editing);
+    manName_->setEnabled(false);
 }
 
 void CustomerScreen::fillWholePanel(const WholeCustomerSite& w) {
-    auto set = [this](const char* name, const QString& v) {
-        dampan_->findChild<QLineEdit*>(name)->setText(v);
-    };
-    set("CU20", w.man_code);
-    set("CU21", w.man_name);
-    set("CU22", w.office_tel);
-    set("CU23", w.ground_tel);
-    set("CU24", w.build);
-    set("cu25", report::formatNumber(w.order_nul, "#,##0.##"));
-    set("CU26", w.memo);
+    manCode_->setText(w.man_code);
+    manName_->setText(w.man_name);
+    officeTel_->setText(w.office_tel);
+    groundTel_->setText(w.ground_tel);
+    build_->setText(w.build);
+    rate_.edit()->setText(report::formatNumber(w.order_nul, "#,##0.##"));
+    memo_->setText(w.memo);
 }
 
 WholeCustomerSite CustomerScreen::wholePanelValues() const {
-    auto get = [this](const char* name) { return dampan_->findChild<QLineEdit*>(name)->text(); };
     WholeCustomerSite w;
-    w.man_code = get("CU20");
-    w.man_name = get("CU21");
-    w.office_tel = get("CU22");
-    w.ground_tel = get("CU23");
-    w.build = get("CU24");
+    w.man_code = manCode_->text();
+    w.man_name = manName_->text();
+    w.office_tel = officeTel_->text();
+    w.ground_tel = groundTel_->text();
+    w.build = build_->text();
     // checkBeforeSave let only a number through; the column is double.
-    w.order_nul = parseNumber(get("cu25")).value_or(money::Exact(100)).toDouble();
-    w.memo = get("CU26");
+    w.order_nul = parseNumber(rate_.edit()->text()).value_or(money::Exact(100)).toDouble();
+    w.memo = memo_->text();
     return w;
 }
 
@@ -297,7 +295,7 @@ bool CustomerScreen::checkBeforeSave(Record&) {
     if (mode() == ModeEdit && !credit_->values(prompter())) return false;
     // The rate counts only for a customer held as a whole; there it must be a number.
     if (!dampan_->isVisible()) return true;
-    return checkNumberField(dampan_->findChild<QLineEdit*>("cu25"), prompter(), kRate).has_value();
+    return rate_.value().has_value();
 }
 
 void CustomerScreen::cleared() {
@@ -316,7 +314,7 @@ void CustomerScreen::rowShown(const Record& row) {
               : WholeCustomerSite{});
     showWholePanel(whole, false);
     ledgerCustomer_ =
-        combo("CU13")->currentText() != "현장별" ? row.value("grcd").toString() : QString();
+        grouping_->currentText() != "현장별" ? row.value("grcd").toString() : QString();
     for (QAction* a : list()->actions())
         a->setEnabled(!ledgerCustomer_.isEmpty() && bool(ledgerPrinter()));
 }
@@ -328,9 +326,9 @@ void CustomerScreen::enteredMode(int mode) {
 }
 
 void CustomerScreen::classChosen(bool byEnter) {
-    const QString letter = kClassValues.value(combo("CU12")->currentIndex());
+    const QString letter = kClassValues.value(class_->currentIndex());
     const bool isPublic = customer_captions::isPublic(letter);
-    const bool wasWhole = combo("CU13")->currentText() == "현장통합";
+    const bool wasWhole = grouping_->currentText() == "현장통합";
     setText("CU13", isPublic ? "현장통합" : "현장별");
     if (isPublic) setText("CU14", "포함");
     // Only a switch clears the panel; typed '000' data stays while the clerk moves on.
@@ -343,16 +341,16 @@ void CustomerScreen::classChosen(bool byEnter) {
 }
 
 void CustomerScreen::modeChosen(bool byEnter) {
-    const bool whole = combo("CU13")->currentText() == "현장통합";
+    const bool whole = grouping_->currentText() == "현장통합";
     if (whole != dampan_->isVisible()) showWholePanel(whole, whole);
-    if (byEnter && whole && combo("CU12")->currentText() == "관수1") {
+    if (byEnter && whole && class_->currentText() == "관수1") {
         LookupRequest request;
         request.kind = lookup_kind::Salesperson;
         request.text = "100";
         const LookupOutcome found = LookupService(db()).find(request);
         if (found.single) {
-            dampan_->findChild<QLineEdit*>("CU20")->setText(found.result.code);
-            dampan_->findChild<QLineEdit*>("CU21")->setText(found.result.name);
+            manCode_->setText(found.result.code);
+            manName_->setText(found.result.name);
         }
     }
 }
@@ -427,13 +425,11 @@ void CustomerScreen::openSites() {
 
 void CustomerScreen::print() {
 #ifdef MIXDESK_HAVE_MASTERS_REPORTS
-    try {
+    guarded(prompter(), [this] {
         QPrinter printer;
         ui::outputReport(customerCodeBook(db(), session()), ui::ReportOutput::Screen, printer,
                          this);
-    } catch (const DbError& e) {
-        prompter().error(e.userMessage());
-    }
+    });
 #endif
 }
 

@@ -2,9 +2,12 @@
 
 #include "masters/customer_service.h"
 #include "ui/entry_screen.h"
+#include "ui/number_input.h"
 #include "ui/screen_registry.h"
 
+class QComboBox;
 class QGroupBox;
+class QLineEdit;
 
 namespace mixdesk {
 
@@ -45,7 +48,13 @@ private:
 
     ScreenContext context_;
     CustomerService service_;
+    QComboBox* class_ = nullptr;     // CU12
+    QComboBox* grouping_ = nullptr;  // CU13
     QGroupBox* dampan_ = nullptr;
+    // The customer-level site '000' of the whole panel.
+    QLineEdit *manCode_ = nullptr, *manName_ = nullptr, *officeTel_ = nullptr,
+              *groundTel_ = nullptr, *build_ = nullptr, *memo_ = nullptr;
+    NumberField rate_;
     CreditFields* credit_ = nullptr;  // changed only in 수정, after the supervisor password
     QString ledgerCustomer_;          // the customer shown, when its ledger may be printed
 };

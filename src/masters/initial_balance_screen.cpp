@@ -16,6 +16,7 @@
 #include "report/formats.h"
 #include "ui/code_lookup.h"
 #include "ui/entry_keys.h"
+#include "ui/guarded.h"
 #include "ui/prompter.h"
 
 namespace mixdesk {
@@ -23,10 +24,6 @@ namespace mixdesk {
 InitialBalanceScreen::InitialBalanceScreen(ScreenContext& context)
     : QDialog(context.parent), context_(context), service_(context.db) {
     build();
-}
-
-QLineEdit* InitialBalanceScreen::edit(const char* name) const {
-    return findChild<QLineEdit*>(name);
 }
 
 void InitialBalanceScreen::build() {
@@ -72,58 +69,62 @@ void InitialBalanceScreen::build() {
         g->addWidget(e, row, col + 1);
         return e;
     };
-    add("코드", "hy01", 0, 0, 4);
-    add("거래처명", "hy02", 0, 2, 30);
-    add("코드", "hy03", 1, 0, 3);
-    add("현장명", "hy04", 1, 2, 40);
-    add("년도", "hy05", 2, 0, 0)->setInputMask("9999-99");
-    add("금액", "hy06", 3, 0, 20)->setAlignment(Qt::AlignRight);
-    for (const char* n : {"hy02", "hy04"}) {
-        edit(n)->setReadOnly(true);
-        edit(n)->setFocusPolicy(Qt::NoFocus);
+    grcd_ = add("코드", "hy01", 0, 0, 4);
+    grcdName_ = add("거래처명", "hy02", 0, 2, 30);
+    code_ = add("코드", "hy03", 1, 0, 3);
+    siteName_ = add("현장명", "hy04", 1, 2, 40);
+    month_ = add("년도", "hy05", 2, 0, 0);
+    month_->setInputMask("9999-99");
+    QLineEdit* amount = add("금액", "hy06", 3, 0, 20);
+    for (QLineEdit* e : {grcdName_, siteName_}) {
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
     }
     root->addWidget(panel);
 
     auto* bar = new QHBoxLayout;
-    const std::pair<const char*, const char*> buttons[] = {
-        {"newbtn", "&1.등록"}, {"edtbtn", "&2.수정"}, {"delbtn", "&3.삭제"},
-        {"savbtn", "&6.저장"}, {"canbtn", "&7.취소"}, {"clsbtn", "&9.닫기"}};
-    for (const auto& [name, caption] : buttons) {
+    auto button = [&](const char* name, const char* caption) {
         auto* b = new QPushButton(QString::fromUtf8(caption), this);
         b->setObjectName(name);
         b->setAutoDefault(false);
         bar->addWidget(b);
-    }
+        return b;
+    };
+    newbtn_ = button("newbtn", "&1.등록");
+    edtbtn_ = button("edtbtn", "&2.수정");
+    delbtn_ = button("delbtn", "&3.삭제");
+    savbtn_ = button("savbtn", "&6.저장");
+    canbtn_ = button("canbtn", "&7.취소");
+    clsbtn_ = button("clsbtn", "&9.닫기");
     root->addLayout(bar);
 
     installEntryKeys(panel);
     LookupField customer;
     customer.kind = lookup_kind::Customer;
-    installLookupField(edit("hy01"), edit("hy02"), context_.db, context_.prompter, customer);
+    installLookupField(grcd_, grcdName_, context_.db, context_.prompter, customer);
     LookupField site;
     site.kind = lookup_kind::ReceivableSite;
-    site.prepare = [this](LookupRequest& r) { r.customer = edit("hy01")->text(); };
-    installLookupField(edit("hy03"), edit("hy04"), context_.db, context_.prompter, site);
-    setEnterAction(edit("hy06"), [this]() {
-        focusButton("savbtn");
+    site.prepare = [this](LookupRequest& r) { r.customer = grcd_->text(); };
+    installLookupField(code_, siteName_, context_.db, context_.prompter, site);
+    // Whole won; a balance owed to the customer goes below zero.
+    amount_ = NumberField(amount, context_.prompter, {"금액", 0, true}, "#,##0", [this]() {
+        savbtn_->setFocus(Qt::OtherFocusReason);
         return EnterOutcome::Stay;
     });
 
-    auto wire = [this](const char* name, auto slot) {
-        connect(findChild<QPushButton*>(name), &QPushButton::clicked, this, slot);
-    };
-    wire("newbtn", [this]() {
+    connect(newbtn_, &QPushButton::clicked, this, [this]() {
         clearFields();
-        edit("hy01")->setFocus(Qt::OtherFocusReason);
+        grcd_->setFocus(Qt::OtherFocusReason);
     });
-    wire("canbtn", [this]() {
+    connect(canbtn_, &QPushButton::clicked, this, [this]() {
         clearFields();
-        focusButton("newbtn");
+        newbtn_->setFocus(Qt::OtherFocusReason);
     });
-    wire("edtbtn", [this]() { grid_->setFocus(Qt::OtherFocusReason); });
-    wire("delbtn", [this]() { removeCurrent(); });
-    wire("savbtn", [this]() { save(); });
-    wire("clsbtn", [this]() { close(); });
+    connect(edtbtn_, &QPushButton::clicked, this,
+            [this]() { grid_->setFocus(Qt::OtherFocusReason); });
+    connect(delbtn_, &QPushButton::clicked, this, [this]() { removeCurrent(); });
+    connect(savbtn_, &QPushButton::clicked, this, [this]() { save(); });
+    connect(clsbtn_, &QPushButton::clicked, this, [this]() { close(); });
 }
 
 void InitialBalanceScreen::showEvent(QShowEvent* event) {
@@ -132,7 +133,7 @@ void InitialBalanceScreen::showEvent(QShowEvent* event) {
     activated_ = true;
     reload();
     clearFields();
-    focusButton("newbtn");
+    newbtn_->setFocus(Qt::OtherFocusReason);
 }
 
 void InitialBalanceScreen::keyPressEvent(QKeyEvent* event) {
@@ -150,17 +151,8 @@ bool InitialBalanceScreen::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void InitialBalanceScreen::focusButton(const char* name) {
-    findChild<QPushButton*>(name)->setFocus(Qt::OtherFocusReason);
-}
-
 void InitialBalanceScreen::reload() {
-    try {
-        rows_ = service_.list();
-    } catch (const DbError& e) {
-        context_.prompter.error(e.userMessage());
-        return;
-    }
+    if (!guarded(context_.prompter, [this] { rows_ = service_.list(); })) return;
     const QSignalBlocker block(grid_);
     grid_->clearContents();
     grid_->setRowCount(int(rows_.size()));
@@ -178,31 +170,32 @@ void InitialBalanceScreen::reload() {
 }
 
 void InitialBalanceScreen::clearFields() {
-    for (const char* n : {"hy01", "hy02", "hy03", "hy04", "hy05", "hy06"}) edit(n)->clear();
+    for (QLineEdit* e : {grcd_, grcdName_, code_, siteName_, month_, amount_.edit()}) e->clear();
 }
 
 void InitialBalanceScreen::copyRow(int row) {
     if (row < 0 || row >= grid_->rowCount()) return;
-    const char* names[] = {"hy01", "hy02", "hy03", "hy04", "hy05", "hy06"};
-    for (int c = 0; c < 6; ++c) edit(names[c])->setText(grid_->item(row, c)->text());
+    QLineEdit* fields[] = {grcd_, grcdName_, code_, siteName_, month_, amount_.edit()};
+    for (int c = 0; c < 6; ++c) fields[c]->setText(grid_->item(row, c)->text());
 }
 
 void InitialBalanceScreen::save() {
-    const InitialBalanceEntry entry{context_.session.cur_saup, edit("hy01")->text().trimmed(),
-                                    edit("hy03")->text().trimmed(), edit("hy05")->displayText(),
-                                    edit("hy06")->text()};
+    // A text that is no whole number is refused here, never read as another number.
+    if (!amount_.value()) return;
+    const InitialBalanceEntry entry{context_.session.cur_saup, grcd_->text().trimmed(),
+                                    code_->text().trimmed(), month_->displayText(),
+                                    amount_.edit()->text()};
     MasterOutcome o;
-    try {
-        o = service_.save(entry, [this](const QString& q) { return context_.prompter.confirm(q); });
-    } catch (const DbError& e) {
-        context_.prompter.error(e.userMessage());
+    if (!guarded(context_.prompter, [&] {
+            o = service_.save(entry,
+                              [this](const QString& q) { return context_.prompter.confirm(q); });
+        }))
         return;
-    }
     if (o.status == MasterOutcome::Status::Refused) context_.prompter.inform(o.message);
     if (!o.ok()) return;
     reload();
     clearFields();
-    focusButton("newbtn");
+    newbtn_->setFocus(Qt::OtherFocusReason);
 }
 
 void InitialBalanceScreen::removeCurrent() {
@@ -210,13 +203,11 @@ void InitialBalanceScreen::removeCurrent() {
     if (row < 0 || row >= int(rows_.size())) return;
     const InitialBalance b = rows_[row];
     MasterOutcome o;
-    try {
-        o = service_.remove(b.grcd, b.code, b.ilja,
-                            [this](const QString& q) { return context_.prompter.confirm(q); });
-    } catch (const DbError& e) {
-        context_.prompter.error(e.userMessage());
+    if (!guarded(context_.prompter, [&] {
+            o = service_.remove(b.grcd, b.code, b.ilja,
+                                [this](const QString& q) { return context_.prompter.confirm(q); });
+        }))
         return;
-    }
     if (o.status == MasterOutcome::Status::Cancelled) return;
     // A row another clerk deleted meanwhile is reported, and the list shows what is stored.
     if (o.status == MasterOutcome::Status::Refused) context_.prompter.inform(o.message);

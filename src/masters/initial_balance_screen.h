@@ -3,9 +3,11 @@
 #include <QDialog>
 
 #include "masters/initial_balance_service.h"
+#include "ui/number_input.h"
 #include "ui/screen_registry.h"
 
 class QLineEdit;
+class QPushButton;
 class QTableWidget;
 
 namespace mixdesk {
@@ -23,18 +25,19 @@ protected:
 
 private:
     void build();
-    QLineEdit* edit(const char* name) const;
     void reload();
     void clearFields();
     void copyRow(int row);
     void save();
     void removeCurrent();
-    void focusButton(const char* name);
 
     ScreenContext context_;
     InitialBalanceService service_;
     std::vector<InitialBalance> rows_;
     QTableWidget* grid_ = nullptr;
+    QLineEdit *grcd_, *grcdName_, *code_, *siteName_, *month_;
+    NumberField amount_;
+    QPushButton *newbtn_, *edtbtn_, *delbtn_, *savbtn_, *canbtn_, *clsbtn_;
     bool activated_ = false;
 };
 

@@ -124,28 +124,30 @@ void ProductScreen::buildButtons(QVBoxLayout* root) {
     f.setPointSizeF(f.pointSizeF() * 1.4);
     title->setFont(f);
     bar->addWidget(title);
-    const std::pair<const char*, const char*> buttons[] = {
-        {"newbtn", "&1.등록"}, {"delbtn", "&2.삭제"}, {"fndbtn", "&3.조회"}, {"prnbtn", "&4.출력"},
-        {"savbtn", "&5.저장"}, {"canbtn", "&6.취소"}, {"clsbtn", "&7.닫기"}};
-    for (const auto& [name, caption] : buttons) {
+    auto button = [&](const char* name, const char* caption) {
         auto* b = new QPushButton(caption, this);
         b->setObjectName(name);
         b->setMinimumSize(45, 40);
         b->setAutoDefault(false);
         bar->addWidget(b);
-    }
+        return b;
+    };
+    newbtn_ = button("newbtn", "&1.등록");
+    delbtn_ = button("delbtn", "&2.삭제");
+    fndbtn_ = button("fndbtn", "&3.조회");
+    prnbtn_ = button("prnbtn", "&4.출력");
+    savbtn_ = button("savbtn", "&5.저장");
+    canbtn_ = button("canbtn", "&6.취소");
+    clsbtn_ = button("clsbtn", "&7.닫기");
     bar->addStretch(1);
     root->addLayout(bar);
-    auto wire = [this](const char* name, void (ProductScreen::*slot)()) {
-        connect(findChild<QPushButton*>(name), &QPushButton::clicked, this, slot);
-    };
-    wire("newbtn", &ProductScreen::startNew);
-    wire("delbtn", &ProductScreen::deleteProduct);
-    wire("fndbtn", &ProductScreen::find);
-    wire("prnbtn", &ProductScreen::print);
-    wire("savbtn", &ProductScreen::saveNew);
-    wire("canbtn", &ProductScreen::cancel);
-    connect(findChild<QPushButton*>("clsbtn"), &QPushButton::clicked, this, &QDialog::close);
+    connect(newbtn_, &QPushButton::clicked, this, &ProductScreen::startNew);
+    connect(delbtn_, &QPushButton::clicked, this, &ProductScreen::deleteProduct);
+    connect(fndbtn_, &QPushButton::clicked, this, &ProductScreen::find);
+    connect(prnbtn_, &QPushButton::clicked, this, &ProductScreen::print);
+    connect(savbtn_, &QPushButton::clicked, this, &ProductScreen::saveNew);
+    connect(canbtn_, &QPushButton::clicked, this, &ProductScreen::cancel);
+    connect(clsbtn_, &QPushButton::clicked, this, &QDialog::close);
 }
 
 QLineEdit* ProductScreen::addNumber(QGridLayout* grid, const QString& name, const QString& label,
@@ -225,12 +227,12 @@ void ProductScreen::buildPanel(QVBoxLayout* root) {
     addChoice(g, "cmb_ad1", "혼합재료", row, 4);
     addChoice(g, "cmb_ad2", "혼화제", row, 6);
     addChoice(g, "cmb_kong", "공기량", row, 8);
-    auto* bo = new QPushButton("보", panel_);
-    bo->setObjectName("bo");
-    auto* go = new QPushButton("고", panel_);
-    go->setObjectName("go");
+    bo_ = new QPushButton("보", panel_);
+    bo_->setObjectName("bo");
+    go_ = new QPushButton("고", panel_);
+    go_->setObjectName("go");
     auto* boGo = new QHBoxLayout;
-    for (QPushButton* b : {bo, go}) {
+    for (QPushButton* b : {bo_, go_}) {
         b->setAutoDefault(false);
         b->setFocusPolicy(Qt::NoFocus);
         b->setMaximumWidth(30);
@@ -241,11 +243,11 @@ void ProductScreen::buildPanel(QVBoxLayout* root) {
     QComboBox* yeom = addChoice(g, "cmb_yeom", "염화물함량", row, 0);
     root->addWidget(panel_);
 
-    connect(bo, &QPushButton::clicked, this, [this]() {
+    connect(bo_, &QPushButton::clicked, this, [this]() {
         combos_["cmb_kong"]->setCurrentText(kAirCommon);
         combos_["cmb_yeom"]->setCurrentText(kChloride);
     });
-    connect(go, &QPushButton::clicked, this, [this]() {
+    connect(go_, &QPushButton::clicked, this, [this]() {
         combos_["cmb_kong"]->setCurrentText(kAirHigh);
         combos_["cmb_yeom"]->setCurrentText(kChloride);
     });
@@ -260,8 +262,8 @@ void ProductScreen::buildPanel(QVBoxLayout* root) {
     };
     installCodeField(code, prompter_, codeOptions);
     setEnterAction(yeom, [this]() {
-        const char* next = mode_ == AddRow || mode_ == EditRow ? "jeobtn" : "savbtn";
-        findChild<QPushButton*>(next)->setFocus(Qt::OtherFocusReason);
+        QPushButton* next = mode_ == AddRow || mode_ == EditRow ? jeobtn_ : savbtn_;
+        next->setFocus(Qt::OtherFocusReason);
         return EnterOutcome::Stay;
     });
     for (QLineEdit* e : edits_) e->installEventFilter(this);
@@ -273,17 +275,18 @@ void ProductScreen::buildGrids(QVBoxLayout* root) {
     root->addWidget(upper_, 1);
 
     auto* bar = new QHBoxLayout;
-    const std::pair<const char*, const char*> buttons[] = {{"chubtn", "추가"},
-                                                           {"subtn", "수정"},
-                                                           {"sakbtn", "삭제"},
-                                                           {"jeobtn", "저장"},
-                                                           {"BitBtn1", "취소"}};
-    for (const auto& [name, caption] : buttons) {
+    auto button = [&](const char* name, const char* caption) {
         auto* b = new QPushButton(caption, this);
         b->setObjectName(name);
         b->setAutoDefault(false);
         bar->addWidget(b);
-    }
+        return b;
+    };
+    chubtn_ = button("chubtn", "추가");
+    subtn_ = button("subtn", "수정");
+    sakbtn_ = button("sakbtn", "삭제");
+    jeobtn_ = button("jeobtn", "저장");
+    undoRow_ = button("BitBtn1", "취소");
     lowerModel_ = new ProductRowsModel(ProductRowsModel::screenColumns(), this);
     lower_ = makeGrid("gridhord1", lowerModel_, this);
     bar->addWidget(makeNavigator(lower_, this, "nav_"));
@@ -291,14 +294,11 @@ void ProductScreen::buildGrids(QVBoxLayout* root) {
     root->addLayout(bar);
     root->addWidget(lower_, 1);
 
-    auto wire = [this](const char* name, void (ProductScreen::*slot)()) {
-        connect(findChild<QPushButton*>(name), &QPushButton::clicked, this, slot);
-    };
-    wire("chubtn", &ProductScreen::startAdd);
-    wire("subtn", &ProductScreen::startEdit);
-    wire("sakbtn", &ProductScreen::deleteRow);
-    wire("jeobtn", &ProductScreen::saveRow);
-    wire("BitBtn1", &ProductScreen::cancelRow);
+    connect(chubtn_, &QPushButton::clicked, this, &ProductScreen::startAdd);
+    connect(subtn_, &QPushButton::clicked, this, &ProductScreen::startEdit);
+    connect(sakbtn_, &QPushButton::clicked, this, &ProductScreen::deleteRow);
+    connect(jeobtn_, &QPushButton::clicked, this, &ProductScreen::saveRow);
+    connect(undoRow_, &QPushButton::clicked, this, &ProductScreen::cancelRow);
     connect(upper_, &QTableView::clicked, this, [this]() { loadLower(upperCode()); });
     connect(lower_, &QTableView::clicked, this,
             [this](const QModelIndex& i) { lowerClicked(i.row()); });
@@ -363,8 +363,8 @@ void ProductScreen::enableFields(bool on, bool keys) {
     for (QComboBox* c : combos_) c->setEnabled(on);
     date_->setEnabled(on && keys);
     edits_["edt_code"]->setEnabled(on && keys);
-    findChild<QPushButton*>("bo")->setEnabled(on);
-    findChild<QPushButton*>("go")->setEnabled(on);
+    bo_->setEnabled(on);
+    go_->setEnabled(on);
 }
 
 void ProductScreen::fillLists() {
@@ -412,11 +412,11 @@ void ProductScreen::lowerClicked(int row) {
 
 void ProductScreen::setTopButtons(bool newOn, bool deleteOn, bool findOn, bool saveOn,
                                   bool cancelOn) {
-    findChild<QPushButton*>("newbtn")->setEnabled(newOn);
-    findChild<QPushButton*>("delbtn")->setEnabled(deleteOn);
-    findChild<QPushButton*>("fndbtn")->setEnabled(findOn);
-    findChild<QPushButton*>("savbtn")->setEnabled(saveOn);
-    findChild<QPushButton*>("canbtn")->setEnabled(cancelOn);
+    newbtn_->setEnabled(newOn);
+    delbtn_->setEnabled(deleteOn);
+    fndbtn_->setEnabled(findOn);
+    savbtn_->setEnabled(saveOn);
+    canbtn_->setEnabled(cancelOn);
 }
 
 void ProductScreen::setMode(int mode) {
@@ -501,7 +501,7 @@ void ProductScreen::saveNew() {
     loadUpper(r->remi_code);
     fillLists();
     setTopButtons(true, false, false, false, false);
-    findChild<QPushButton*>("newbtn")->setFocus(Qt::OtherFocusReason);
+    newbtn_->setFocus(Qt::OtherFocusReason);
 }
 
 void ProductScreen::deleteProduct() {
@@ -578,7 +578,7 @@ void ProductScreen::saveRow() {
     modeText(msg::ModeBrowse);
     loadUpper(upperCode());
     fillLists();
-    findChild<QPushButton*>("chubtn")->setFocus(Qt::OtherFocusReason);
+    chubtn_->setFocus(Qt::OtherFocusReason);
 }
 
 void ProductScreen::deleteRow() {

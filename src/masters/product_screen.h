@@ -91,6 +91,10 @@ private:
     QMap<QString, QComboBox*> combos_;
     QDateEdit* date_ = nullptr;
     QWidget* panel_ = nullptr;
+    // The product's buttons above, the dated rows' buttons below the upper grid.
+    QPushButton *newbtn_, *delbtn_, *fndbtn_, *prnbtn_, *savbtn_, *canbtn_, *clsbtn_;
+    QPushButton *chubtn_, *subtn_, *sakbtn_, *jeobtn_, *undoRow_;
+    QPushButton *bo_, *go_;
     QTableView* upper_ = nullptr;
     QTableView* lower_ = nullptr;
     ProductRowsModel* upperModel_ = nullptr;

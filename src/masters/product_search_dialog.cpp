@@ -13,6 +13,7 @@
 #include "masters/product_list_dialog.h"
 #include "ui/code_lookup.h"
 #include "ui/entry_keys.h"
+#include "ui/guarded.h"
 #include "ui/prompter.h"
 
 namespace mixdesk {
@@ -95,12 +96,7 @@ void Tsizefind_f::codeEntered() {
 
 void Tsizefind_f::runSearch() {
     std::vector<ProductRow> rows;
-    try {
-        rows = service_.search(choice(), code_->text());
-    } catch (const DbError& e) {
-        prompter_.error(e.userMessage());
-        return;
-    }
+    if (!guarded(prompter_, [&] { rows = service_.search(choice(), code_->text()); })) return;
     auto* list = new Tsizelist_f(choice(), std::move(rows), this);
     list->setAttribute(Qt::WA_DeleteOnClose);
     emit listOpened(list);

@@ -14,6 +14,7 @@
 #include "masters/site_list_report.h"
 #include "ui/code_lookup.h"
 #include "ui/entry_keys.h"
+#include "ui/guarded.h"
 #include "ui/prompter.h"
 #include "ui/report_preview.h"
 
@@ -37,7 +38,8 @@ SiteListDialog::SiteListDialog(ScreenContext& context)
     scopeBox->addWidget(one_);
     root->addWidget(scope);
 
-    auto* customer = new QWidget(this);
+    customer_ = new QWidget(this);
+    QWidget* customer = customer_;
     auto* customerBox = new QHBoxLayout(customer);
     auto* label = new QLabel("거래처명", customer);
     label->setObjectName("prn01_label");
@@ -58,7 +60,7 @@ SiteListDialog::SiteListDialog(ScreenContext& context)
 
     printer_ = ui::addOutputChoice(this, root);
     // Choosing how to print runs the printout at once, like OK.
-    for (QRadioButton* r : findChild<QWidget*>("chul_gubun")->findChildren<QRadioButton*>())
+    for (QRadioButton* r : printer_->parentWidget()->findChildren<QRadioButton*>())
         connect(r, &QRadioButton::clicked, this, [this]() { run(); });
     addDialogButtons(this, root, [this]() { run(); });
 
@@ -69,7 +71,7 @@ SiteListDialog::SiteListDialog(ScreenContext& context)
 }
 
 void SiteListDialog::chooseScope(bool one) {
-    findChild<QWidget*>("prn01_label")->parentWidget()->setVisible(one);
+    customer_->setVisible(one);
     code_->clear();
     name_->clear();
     if (one) code_->setFocus(Qt::OtherFocusReason);
@@ -85,15 +87,13 @@ void SiteListDialog::run() {
         code_->setFocus(Qt::OtherFocusReason);
         return;
     }
-    try {
+    guarded(context_.prompter, [this] {
         QPrinter printer;
         ui::outputReport(
             document(),
             printer_->isChecked() ? ui::ReportOutput::Printer : ui::ReportOutput::Screen, printer,
             this);
-    } catch (const DbError& e) {
-        context_.prompter.error(e.userMessage());
-    }
+    });
 }
 
 void SiteListDialog::keyPressEvent(QKeyEvent* event) {

@@ -29,6 +29,7 @@ private:
 
     ScreenContext context_;
     QRadioButton* one_ = nullptr;
+    QWidget* customer_ = nullptr;  // the customer row, shown for 일부출력
     QRadioButton* printer_ = nullptr;
     QLineEdit* code_ = nullptr;
     QLineEdit* name_ = nullptr;

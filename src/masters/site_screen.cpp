@@ -14,6 +14,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <utility>
 
 #include "core/database.h"
 #include "core/dates.h"
@@ -28,6 +30,7 @@
 #include "report/formats.h"
 #include "ui/code_lookup.h"
 #include "ui/entry_keys.h"
+#include "ui/guarded.h"
 #include "ui/messages.h"
 #include "ui/number_input.h"
 #include "ui/password_panel.h"
@@ -40,25 +43,6 @@ namespace {
 
 // The contract rate: percent with up to two decimals, never below 0.
 const NumberRule kRate{"계약율", 2, false};
-
-// The site fields, code to shipped amount, in entry order.
-const char* const kSiteFields[] = {"hy03", "hy04", "HY05", "hy06", "hy07", "HY08", "hy09",
-                                   "hy10", "hy11", "hy12", "hy13", "hy15", "hy17", "hy18"};
-
-// Which fields a grouping and class leave editable.
-QStringList editableFields(bool whole, bool classK) {
-    if (whole)
-        return classK ? QStringList{"hy03", "hy04", "hy12", "hy13", "hy14", "hy15", "hy20"}
-                      : QStringList{"hy03", "hy04", "hy14", "hy20"};
-    QStringList f = {"hy03", "hy04", "HY05", "hy06", "hy07",
-                     "HY08", "hy09", "hy10", "hy11", "hy20"};
-    if (classK)
-        f << "hy12"
-          << "hy13"
-          << "hy14"
-          << "hy15";
-    return f;
-}
 
 QTableWidget* makeGrid(const char* name, QWidget* parent) {
     auto* g = new QTableWidget(0, 2, parent);
@@ -100,10 +84,7 @@ int loadedIndex(QTableWidget* grid, int row) {
 SiteScreen::SiteScreen(ScreenContext& context)
     : QDialog(context.parent), context_(context), customers_(context.db), sites_(context.db) {
     build();
-}
-
-QLineEdit* SiteScreen::edit(const char* name) const {
-    return findChild<QLineEdit*>(name);
+    wireKeys();
 }
 
 void SiteScreen::build() {
@@ -116,17 +97,23 @@ void SiteScreen::build() {
     auto* title = new QLabel("현장 코드 관리", this);
     title->setObjectName("title_label");
     bar->addWidget(title);
-    const std::pair<const char*, const char*> buttons[] = {
-        {"newbtn", "&1.등록"}, {"edtbtn", "&2.수정"}, {"delbtn", "&3.삭제"},
-        {"prnbtn", "&4.출력"}, {"savbtn", "&5.저장"}, {"canbtn", "&6.취소"},
-        {"hlpbtn", "&7.도움"}, {"clsbtn", "&8.닫기"}, {"Button1", "초기잔액"}};
-    for (const auto& [name, caption] : buttons) {
+    auto button = [&](const char* name, const char* caption) {
         auto* b = new QPushButton(QString::fromUtf8(caption), this);
         b->setObjectName(name);
         b->setAutoDefault(false);
         b->setMinimumSize(45, 40);
         bar->addWidget(b);
-    }
+        return b;
+    };
+    newbtn_ = button("newbtn", "&1.등록");
+    edtbtn_ = button("edtbtn", "&2.수정");
+    delbtn_ = button("delbtn", "&3.삭제");
+    prnbtn_ = button("prnbtn", "&4.출력");
+    savbtn_ = button("savbtn", "&5.저장");
+    canbtn_ = button("canbtn", "&6.취소");
+    hlpbtn_ = button("hlpbtn", "&7.도움");
+    clsbtn_ = button("clsbtn", "&8.닫기");
+    balbtn_ = button("Button1", "초기잔액");
     password_ = new PasswordPanel(context_.db, context_.prompter, this, "610");
     bar->addWidget(password_);
     bar->addStretch(1);
@@ -170,62 +157,68 @@ void SiteScreen::build() {
     panel->setObjectName("field_panel");
     auto* g = new QGridLayout(panel);
     int row = 0;
-    auto line = [&](const char* label, const char* name, int maxLength,
-                    const char* second = nullptr, int secondLength = 0) {
-        if (label) g->addWidget(new QLabel(QString::fromUtf8(label), panel), row, 0);
+    auto field = [&](const char* name, int maxLength, int column) {
         auto* e = new QLineEdit(panel);
         e->setObjectName(name);
         if (maxLength) e->setMaxLength(maxLength);
-        g->addWidget(e, row, 1);
-        if (second) {
-            auto* s = new QLineEdit(panel);
-            s->setObjectName(second);
-            if (secondLength) s->setMaxLength(secondLength);
-            g->addWidget(s, row, 2);
-        }
+        g->addWidget(e, row, column);
+        return e;
+    };
+    auto line = [&](const char* label, const char* name, int maxLength) {
+        g->addWidget(new QLabel(QString::fromUtf8(label), panel), row, 0);
+        QLineEdit* e = field(name, maxLength, 1);
         ++row;
         return e;
     };
-    line("거래처 ", "hy01", 4, "hy02")->setReadOnly(true);
-    edit("hy02")->setReadOnly(true);
-    line("현   장", "hy03", 3, "hy04", 40);
-    line("사무실 전화", "HY05", 20);
-    line("담당자", "hy06", 3, "hy07", 10);
-    edit("hy07")->setReadOnly(true);
-    line("현장    전화", "HY08", 35);
-    line("메모", "hy09", 30);
-    line("계   약   율", "hy10", 12)->setAlignment(Qt::AlignRight);
+    g->addWidget(new QLabel("거래처 ", panel), row, 0);
+    grcd_ = field("hy01", 4, 1);
+    grcdName_ = field("hy02", 0, 2);
+    ++row;
+    g->addWidget(new QLabel("현   장", panel), row, 0);
+    code_ = field("hy03", 3, 1);
+    name_ = field("hy04", 40, 2);
+    ++row;
+    officeTel_ = line("사무실 전화", "HY05", 20);
+    g->addWidget(new QLabel("담당자", panel), row, 0);
+    manCode_ = field("hy06", 3, 1);
+    manName_ = field("hy07", 10, 2);
+    ++row;
+    groundTel_ = line("현장    전화", "HY08", 35);
+    memo_ = line("메모", "hy09", 30);
+    rate_ = NumberField(line("계   약   율", "hy10", 12), context_.prompter, kRate, "#,##0.##");
     g->addWidget(new QLabel("%", panel), row - 1, 2);
-    line("시공자", "hy11", 30);
-    line("수요기관", "hy12", 50);
-    line("수요기관번호", "hy13", 15);
+    build_ = line("시공자", "hy11", 30);
+    gover_ = line("수요기관", "hy12", 50);
+    goverNum_ = line("수요기관번호", "hy13", 15);
     g->addWidget(new QLabel("계약일자", panel), row, 0);
     contractDate_ = new QDateEdit(panel);
     contractDate_->setObjectName("hy14");
     contractDate_->setDisplayFormat("yyyy-MM-dd");
     contractDate_->setCalendarPopup(true);
     g->addWidget(contractDate_, row++, 1);
-    line("기  타", "hy15", 50);
-    line("총  금  액", "hy17", 0)->setReadOnly(true);
-    line("출하금액", "hy18", 0)->setReadOnly(true);
-    line("관급, 사급 구분", "hy19", 0)->setReadOnly(true);
+    gita_ = line("기  타", "hy15", 50);
+    total_ = line("총  금  액", "hy17", 0);
+    shipped_ = line("출하금액", "hy18", 0);
+    classCaption_ = line("관급, 사급 구분", "hy19", 0);
     g->addWidget(new QLabel("미수   구분", panel), row, 0);
     grouping_ = new QComboBox(panel);
     grouping_->setObjectName("hy20");
     grouping_->addItems({"현장별", "현장통합"});
     g->addWidget(grouping_, row++, 1);
-    line("부 가 세    구분", "hy21", 0)->setReadOnly(true);
+    vatCaption_ = line("부 가 세    구분", "hy21", 0);
+    for (QLineEdit* e : {grcd_, grcdName_, manName_, total_, shipped_, classCaption_, vatCaption_})
+        e->setReadOnly(true);
+    for (QLineEdit* e : {total_, shipped_}) e->setAlignment(Qt::AlignRight);
     credit_ = new CreditFields(panel);
     g->addWidget(credit_, row++, 0, 1, 3);
-    for (const char* n : {"hy17", "hy18"}) edit(n)->setAlignment(Qt::AlignRight);
     g->setRowStretch(row, 1);
     body->addWidget(panel, 3);
 
     // The contract lines of government sites.
     contracts_ = new ContractPanel(context_, this);
     connect(contracts_, &ContractPanel::totalsChanged, this, [this](qint64 hap, qint64 chulkum) {
-        edit("hy17")->setText(report::formatNumber(double(hap), "#,##0"));
-        edit("hy18")->setText(report::formatNumber(double(chulkum), "#,##0"));
+        total_->setText(report::formatNumber(double(hap), "#,##0"));
+        shipped_->setText(report::formatNumber(double(chulkum), "#,##0"));
     });
     contracts_->hide();
     body->addWidget(contracts_, 3);
@@ -233,8 +226,45 @@ void SiteScreen::build() {
 
     status_ = new EntryStatusBar(context_.session, context_.settings.pictureFolder(), this);
     root->addWidget(status_);
-
     installEntryKeys(panel);
+
+    // Browsing, 등록 needs a customer and 수정/삭제 a site shown; a row being typed is saved or
+    // cancelled.
+    modes_.addButton(newbtn_, [this](int m) { return m == Browse && customer_.has_value(); });
+    modes_.addButton(edtbtn_, [this](int m) { return m == Browse && siteShown_; });
+    modes_.addButton(delbtn_, [this](int m) { return m == Browse && siteShown_; });
+    modes_.addButton(savbtn_, [](int m) { return m != Browse; });
+    modes_.addButton(canbtn_, [this](int m) { return m != Browse || siteShown_; });
+
+    customerGrid_->installEventFilter(this);
+    siteGrid_->installEventFilter(this);
+    connect(customerGrid_, &QTableWidget::cellClicked, this, [this](int r) { chooseCustomer(r); });
+    connect(siteGrid_, &QTableWidget::cellClicked, this, [this](int r) { chooseSite(r); });
+    connect(find, &QPushButton::clicked, this, [this]() { search(); });
+    connect(newbtn_, &QPushButton::clicked, this, [this]() { startNew(); });
+    connect(edtbtn_, &QPushButton::clicked, this, [this]() { askPassword(Edit); });
+    connect(delbtn_, &QPushButton::clicked, this, [this]() { askPassword(Delete); });
+    connect(savbtn_, &QPushButton::clicked, this, [this]() { save(); });
+    connect(canbtn_, &QPushButton::clicked, this, [this]() { cancel(); });
+    connect(hlpbtn_, &QPushButton::clicked, this,
+            [this]() { status_->setModeText(QString::fromUtf8(msg::ModeHelp)); });
+    connect(clsbtn_, &QPushButton::clicked, this, [this]() { close(); });
+    connect(balbtn_, &QPushButton::clicked, this, [this]() { openInitialBalances(); });
+    connect(prnbtn_, &QPushButton::clicked, this, [this]() {
+        ScreenContext context = context_;
+        context.parent = this;
+        SiteListDialog dialog(context);
+        dialog.exec();
+    });
+    connect(grouping_, &QComboBox::activated, this, [this]() {
+        if (!modes_.browsing()) {
+            disableFields();
+            applyEditable();
+        }
+    });
+}
+
+void SiteScreen::wireKeys() {
     installEntryKeys(search_);
     setEnterAction(search_, [this]() {
         search();
@@ -243,57 +273,27 @@ void SiteScreen::build() {
     CodeField code;
     code.width = 3;
     code.taken = [this](const QString& c) {
-        return mode_ == New && customer_ && sites_.exists(customer_->grcd, c);
+        return modes_.mode() == New && customer_ && sites_.exists(customer_->grcd, c);
     };
-    installCodeField(edit("hy03"), context_.prompter, code);
-    setEnterAction(edit("hy04"), [this]() {
+    installCodeField(code_, context_.prompter, code);
+    setEnterAction(name_, [this]() {
         if (!isWhole()) return EnterOutcome::MoveOn;
-        QWidget* next = isClassK() ? static_cast<QWidget*>(edit("hy12")) : contractDate_;
+        QWidget* next = isClassK() ? static_cast<QWidget*>(gover_) : contractDate_;
         next->setFocus(Qt::OtherFocusReason);
         return EnterOutcome::Stay;
     });
     LookupField salesperson;
     salesperson.kind = lookup_kind::Salesperson;
     salesperson.done = [this](const LookupResult&) {
-        edit("HY08")->setFocus(Qt::OtherFocusReason);
+        groundTel_->setFocus(Qt::OtherFocusReason);
         return false;
     };
-    installLookupField(edit("hy06"), edit("hy07"), context_.db, context_.prompter, salesperson);
-    installNumberField(edit("hy10"), context_.prompter, kRate);
+    installLookupField(manCode_, manName_, context_.db, context_.prompter, salesperson);
     setEnterAction(grouping_, [this]() {
         disableFields();
         applyEditable();
-        findChild<QPushButton*>("savbtn")->setFocus(Qt::OtherFocusReason);
+        savbtn_->setFocus(Qt::OtherFocusReason);
         return EnterOutcome::Stay;
-    });
-    connect(grouping_, &QComboBox::activated, this, [this]() {
-        if (mode_ == New || mode_ == Edit) {
-            disableFields();
-            applyEditable();
-        }
-    });
-
-    customerGrid_->installEventFilter(this);
-    siteGrid_->installEventFilter(this);
-    connect(customerGrid_, &QTableWidget::cellClicked, this, [this](int r) { chooseCustomer(r); });
-    connect(siteGrid_, &QTableWidget::cellClicked, this, [this](int r) { chooseSite(r); });
-    connect(find, &QPushButton::clicked, this, [this]() { search(); });
-    auto wire = [this](const char* name, auto slot) {
-        connect(findChild<QPushButton*>(name), &QPushButton::clicked, this, slot);
-    };
-    wire("newbtn", [this]() { startNew(); });
-    wire("edtbtn", [this]() { askPassword(Edit); });
-    wire("delbtn", [this]() { askPassword(Delete); });
-    wire("savbtn", [this]() { save(); });
-    wire("canbtn", [this]() { cancel(); });
-    wire("hlpbtn", [this]() { status_->setModeText(QString::fromUtf8(msg::ModeHelp)); });
-    wire("clsbtn", [this]() { close(); });
-    wire("Button1", [this]() { openInitialBalances(); });
-    wire("prnbtn", [this]() {
-        ScreenContext context = context_;
-        context.parent = this;
-        SiteListDialog dialog(context);
-        dialog.exec();
     });
 }
 
@@ -326,22 +326,28 @@ bool SiteScreen::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
+std::vector<QLineEdit*> SiteScreen::siteFields() const {
+    return {code_,        name_,  officeTel_, manCode_,  manName_, groundTel_, memo_,
+            rate_.edit(), build_, gover_,     goverNum_, gita_,    total_,     shipped_};
+}
+
+void SiteScreen::clearFields() {
+    for (QLineEdit* e : siteFields()) e->clear();
+    for (QLineEdit* e : {grcd_, grcdName_, classCaption_, vatCaption_}) e->clear();
+    credit_->clear();
+}
+
 void SiteScreen::activate() {
     activated_ = true;
-    for (QLineEdit* e : findChildren<QLineEdit*>())
-        if (e != search_ && e != password_->edit()) e->clear();
+    clearFields();
     customer_.reset();
     whole_.reset();
-    mode_ = Browse;
+    siteShown_ = false;
+    modes_.setMode(Browse);
     tabs_->setCurrentIndex(0);
-    try {
-        listCustomers(customers_.list());
-    } catch (const DbError& e) {
-        context_.prompter.error(e.userMessage());
-    }
+    guarded(context_.prompter, [this] { listCustomers(customers_.list()); });
     search_->clear();
     customerGrid_->setEnabled(true);
-    setButtons(false, false, false, false, false);
     contracts_->hide();
     status_->setModeText(QString::fromUtf8(msg::ModeBrowse));
     disableFields();
@@ -363,7 +369,7 @@ void SiteScreen::listSites(SiteService::Order order) {
 }
 
 void SiteScreen::search() {
-    try {
+    guarded(context_.prompter, [this] {
         if (tabs_->currentIndex() == 0) {
             listCustomers(customers_.search(search_->text()));
             customerGrid_->setFocus(Qt::OtherFocusReason);
@@ -374,25 +380,12 @@ void SiteScreen::search() {
             fillGrid(siteGrid_, rows);
             siteGrid_->setFocus(Qt::OtherFocusReason);
         }
-    } catch (const DbError& e) {
-        context_.prompter.error(e.userMessage());
-    }
-}
-
-void SiteScreen::setButtons(bool fresh, bool edit, bool del, bool save, bool cancel) {
-    findChild<QPushButton*>("newbtn")->setEnabled(fresh);
-    findChild<QPushButton*>("edtbtn")->setEnabled(edit);
-    findChild<QPushButton*>("delbtn")->setEnabled(del);
-    findChild<QPushButton*>("savbtn")->setEnabled(save);
-    findChild<QPushButton*>("canbtn")->setEnabled(cancel);
+    });
 }
 
 void SiteScreen::disableFields() {
-    for (const char* n : kSiteFields) edit(n)->setEnabled(false);
-    edit("hy01")->setEnabled(false);
-    edit("hy02")->setEnabled(false);
-    edit("hy19")->setEnabled(false);
-    edit("hy21")->setEnabled(false);
+    for (QLineEdit* e : siteFields()) e->setEnabled(false);
+    for (QLineEdit* e : {grcd_, grcdName_, classCaption_, vatCaption_}) e->setEnabled(false);
     contractDate_->setEnabled(false);
     grouping_->setEnabled(false);
     credit_->setEditable(false);
@@ -406,57 +399,73 @@ bool SiteScreen::isClassK() const {
     return customer_ && customer_->kawn_sa == "K";
 }
 
+std::vector<QWidget*> SiteScreen::editable() const {
+    // A site held as a whole shares the customer's "000" fields; only class K sites carry their
+    // own buyer and contract fields.
+    std::vector<QWidget*> f = {code_, name_};
+    if (isWhole()) {
+        if (isClassK())
+            f.insert(f.end(), {gover_, goverNum_, contractDate_, gita_});
+        else
+            f.push_back(contractDate_);
+    } else {
+        f.insert(f.end(),
+                 {officeTel_, manCode_, manName_, groundTel_, memo_, rate_.edit(), build_});
+        if (isClassK()) f.insert(f.end(), {gover_, goverNum_, contractDate_, gita_});
+    }
+    f.push_back(grouping_);
+    return f;
+}
+
 void SiteScreen::applyEditable() {
-    for (const QString& n : editableFields(isWhole(), isClassK())) {
+    for (QWidget* w : editable()) {
         // The key of a stored site stays as it is.
-        if (n == "hy03" && mode_ == Edit) continue;
-        if (QWidget* w = findChild<QWidget*>(n)) w->setEnabled(true);
+        if (w == code_ && modes_.mode() == Edit) continue;
+        w->setEnabled(true);
     }
 }
 
 void SiteScreen::clearSiteFields(bool keepWholeDefaults) {
     ledgerSite_ = {};
     for (QAction* a : siteGrid_->actions()) a->setEnabled(false);
-    const QStringList whole = {"hy03", "hy04", "hy12", "hy13", "hy15", "hy17", "hy18"};
-    for (const char* n : kSiteFields)
-        if (!keepWholeDefaults || whole.contains(n)) edit(n)->clear();
+    const std::vector<QLineEdit*> own = {code_, name_, gover_, goverNum_, gita_, total_, shipped_};
+    for (QLineEdit* e : siteFields())
+        if (!keepWholeDefaults || std::find(own.begin(), own.end(), e) != own.end()) e->clear();
     credit_->clear();
     contractDate_->setDate(QDate::currentDate());
 }
 
 void SiteScreen::fillWholeDefaults() {
     if (!whole_) return;
-    edit("HY05")->setText(whole_->office_tel);
-    edit("hy06")->setText(whole_->man_code);
-    edit("hy07")->setText(whole_->man_name);
-    edit("HY08")->setText(whole_->ground_tel);
-    edit("hy09")->setText(whole_->memo);
-    edit("hy10")->setText(report::formatNumber(whole_->order_nul, "#,##0.##"));
-    edit("hy11")->setText(whole_->build);
+    officeTel_->setText(whole_->office_tel);
+    manCode_->setText(whole_->man_code);
+    manName_->setText(whole_->man_name);
+    groundTel_->setText(whole_->ground_tel);
+    memo_->setText(whole_->memo);
+    rate_.edit()->setText(report::formatNumber(whole_->order_nul, "#,##0.##"));
+    build_->setText(whole_->build);
 }
 
 void SiteScreen::chooseCustomer(int row) {
     const int i = loadedIndex(customerGrid_, row);
-    if (mode_ != Browse || i < 0 || i >= int(customerRows_.size())) return;
+    if (busy() || i < 0 || i >= int(customerRows_.size())) return;
     customer_ = customerRows_[i];
-    for (QLineEdit* e : findChildren<QLineEdit*>())
-        if (e != search_ && e != password_->edit()) e->clear();
-    edit("hy01")->setText(customer_->grcd);
-    edit("hy02")->setText(customer_->name);
-    edit("hy19")->setText(customer_captions::classCaption(customer_->kawn_sa));
-    edit("hy21")->setText(customer_captions::vatCaption(customer_->vat));
+    siteShown_ = false;
+    clearFields();
+    grcd_->setText(customer_->grcd);
+    grcdName_->setText(customer_->name);
+    classCaption_->setText(customer_captions::classCaption(customer_->kawn_sa));
+    vatCaption_->setText(customer_captions::vatCaption(customer_->vat));
     grouping_->setCurrentIndex(customer_->misu == "G" ? 1 : 0);
-    try {
+    guarded(context_.prompter, [this] {
         whole_ = customer_->misu == "G" ? customers_.wholeSite(customer_->grcd) : std::nullopt;
         fillWholeDefaults();
         contracts_->clearSite();
         contracts_->setVisible(customer_captions::isPublic(customer_->kawn_sa));
         siteGrid_->setEnabled(true);
-        setButtons(true, false, false, false, false);
+        modes_.refresh();
         listSites(SiteService::Order::CodeDescending);
-    } catch (const DbError& e) {
-        context_.prompter.error(e.userMessage());
-    }
+    });
     tabs_->setCurrentIndex(1);
     search_->clear();
     disableFields();
@@ -464,39 +473,40 @@ void SiteScreen::chooseCustomer(int row) {
 
 void SiteScreen::chooseSite(int row) {
     const int i = loadedIndex(siteGrid_, row);
-    if (mode_ != Browse || i < 0 || i >= int(siteRows_.size())) return;
+    if (busy() || i < 0 || i >= int(siteRows_.size())) return;
     const Site& s = siteRows_[i];
     clearSiteFields(false);
     grouping_->setCurrentIndex(s.misu == "H" ? 0 : 1);
-    const std::pair<const char*, QString> values[] = {
-        {"hy03", s.code},       {"hy04", s.name},
-        {"HY05", s.office_tel}, {"hy06", s.man_code},
-        {"hy07", s.man_name},   {"HY08", s.ground_tel},
-        {"hy09", s.memo},       {"hy10", report::formatNumber(s.order_nul, "#,##0.##")},
-        {"hy11", s.build},      {"hy12", s.gover},
-        {"hy13", s.gover_num},  {"hy15", s.gita},
-        {"hy17", "0"},          {"hy18", "0"}};
-    for (const auto& [name, value] : values) edit(name)->setText(value);
+    const std::pair<QLineEdit*, QString> values[] = {
+        {code_, s.code},          {name_, s.name},        {officeTel_, s.office_tel},
+        {manCode_, s.man_code},   {manName_, s.man_name}, {groundTel_, s.ground_tel},
+        {memo_, s.memo},          {build_, s.build},      {gover_, s.gover},
+        {goverNum_, s.gover_num}, {gita_, s.gita},        {total_, "0"},
+        {shipped_, "0"}};
+    for (const auto& [e, value] : values) e->setText(value);
+    rate_.edit()->setText(report::formatNumber(s.order_nul, "#,##0.##"));
     contractDate_->setDate(QDate::fromString(s.ilja, "yyyy-MM-dd"));
     credit_->show(s.credit.value_or(CreditLimits{}));
     if (customer_ && customer_captions::isPublic(customer_->kawn_sa))
         contracts_->showSite(customer_->grcd, s.code, customer_->kawn_sa);
     disableFields();
     siteGrid_->setEnabled(true);
-    setButtons(true, true, true, false, true);
+    siteShown_ = true;
+    modes_.refresh();
     const bool perSite = grouping_->currentIndex() == 0 && customer_;
     ledgerSite_ = perSite ? std::pair{customer_->grcd, s.code} : std::pair<QString, QString>{};
     for (QAction* a : siteGrid_->actions()) a->setEnabled(perSite && bool(ledgerPrinter()));
 }
 
 void SiteScreen::startNew() {
-    if (mode_ != Browse || !customer_) return;
+    if (busy() || !customer_) return;
     const SiteService::NextCode next = sites_.nextCode(customer_->grcd);
     if (!next.refusal.isEmpty()) {
         context_.prompter.inform(next.refusal);
         return;
     }
-    mode_ = New;
+    siteShown_ = false;
+    modes_.setMode(New);
     status_->showMode(New);
     contracts_->clearSite();
     disableFields();
@@ -506,89 +516,86 @@ void SiteScreen::startNew() {
     } else {
         clearSiteFields(false);
         if (isClassK()) {
-            edit("hy10")->setText("100");
+            rate_.edit()->setText("100");
             LookupRequest request;
             request.kind = lookup_kind::Salesperson;
             request.text = "100";
             const LookupOutcome found = LookupService(context_.db).find(request);
             if (found.single) {
-                edit("hy06")->setText(found.result.code);
-                edit("hy07")->setText(found.result.name);
+                manCode_->setText(found.result.code);
+                manName_->setText(found.result.name);
             }
         }
     }
     applyEditable();
-    edit("hy03")->setText(next.code);
-    edit("hy03")->setFocus(Qt::OtherFocusReason);
+    code_->setText(next.code);
+    code_->setFocus(Qt::OtherFocusReason);
     siteGrid_->setEnabled(false);
     customerGrid_->setEnabled(false);
-    setButtons(false, false, false, true, true);
 }
 
 void SiteScreen::askPassword(Mode mode) {
-    if (mode_ != Browse || edit("hy03")->text().isEmpty()) return;
-    mode_ = mode;
-    password_->request([this]() { granted(); }, [this]() { mode_ = Browse; });
+    if (busy() || code_->text().isEmpty()) return;
+    asked_ = mode;
+    password_->request([this]() { granted(); }, [this]() { asked_ = Browse; });
 }
 
 void SiteScreen::granted() {
-    if (mode_ == Delete) {
+    const int mode = std::exchange(asked_, int(Browse));
+    if (mode == Delete) {
         removeSite();
         return;
     }
+    modes_.setMode(Edit);
     disableFields();
     applyEditable();
     credit_->setEditable(true);
-    edit("hy04")->setFocus(Qt::OtherFocusReason);
+    name_->setFocus(Qt::OtherFocusReason);
     siteGrid_->setEnabled(false);
     customerGrid_->setEnabled(false);
-    setButtons(false, false, false, true, true);
     status_->showMode(Edit);
 }
 
 Site SiteScreen::siteFromFields(const money::Exact& rate) const {
     Site s;
     s.saup = context_.session.cur_saup;
-    s.grcd = edit("hy01")->text();
-    s.code = edit("hy03")->text();
-    s.name = edit("hy04")->text();
-    s.office_tel = edit("HY05")->text();
-    s.man_code = edit("hy06")->text();
-    s.man_name = edit("hy07")->text();
-    s.ground_tel = edit("HY08")->text();
-    s.memo = edit("hy09")->text();
+    s.grcd = grcd_->text();
+    s.code = code_->text();
+    s.name = name_->text();
+    s.office_tel = officeTel_->text();
+    s.man_code = manCode_->text();
+    s.man_name = manName_->text();
+    s.ground_tel = groundTel_->text();
+    s.memo = memo_->text();
     s.order_nul = rate.toDouble();  // the column is double
-    s.build = edit("hy11")->text();
-    s.gover = edit("hy12")->text();
-    s.gover_num = edit("hy13")->text();
+    s.build = build_->text();
+    s.gover = gover_->text();
+    s.gover_num = goverNum_->text();
     s.ilja = dates::day(contractDate_->date());
-    s.gita = edit("hy15")->text();
+    s.gita = gita_->text();
     s.misu = customer_captions::misuLetter(grouping_->currentText());
     return s;
 }
 
 void SiteScreen::save() {
-    if (mode_ != New && mode_ != Edit) return;
+    if (modes_.browsing()) return;
     // A rate that is no number is refused here, never stored as 0.
-    const std::optional<money::Exact> rate =
-        checkNumberField(edit("hy10"), context_.prompter, kRate);
+    const std::optional<money::Exact> rate = rate_.value();
     if (!rate) return;
     std::optional<CreditLimits> credit;
-    if (mode_ == Edit && !(credit = credit_->values(context_.prompter))) return;
+    if (modes_.mode() == Edit && !(credit = credit_->values(context_.prompter))) return;
     MasterOutcome o;
-    try {
+    const bool ran = guarded(context_.prompter, [&] {
         Site site = siteFromFields(*rate);
         site.credit = credit;
-        o = mode_ == New ? sites_.insert(site) : sites_.change(site);
-    } catch (const DbError& e) {
-        context_.prompter.error(e.userMessage());
-        return;
-    }
+        o = modes_.mode() == New ? sites_.insert(site) : sites_.change(site);
+    });
+    if (!ran) return;
     if (!o.ok()) {
         context_.prompter.inform(o.message);
         if (o.clearCode) {
-            edit("hy03")->clear();
-            edit("hy03")->setFocus(Qt::OtherFocusReason);
+            code_->clear();
+            code_->setFocus(Qt::OtherFocusReason);
         }
         return;
     }
@@ -601,34 +608,26 @@ void SiteScreen::cancel() {
 }
 
 void SiteScreen::backToSites() {
-    mode_ = Browse;
+    siteShown_ = false;
+    modes_.setMode(Browse);
     clearSiteFields(isWhole());
     if (isWhole()) fillWholeDefaults();
-    try {
-        listSites(SiteService::Order::CodeAscending);
-    } catch (const DbError& e) {
-        context_.prompter.error(e.userMessage());
-    }
+    guarded(context_.prompter, [this] { listSites(SiteService::Order::CodeAscending); });
     siteGrid_->setEnabled(true);
     customerGrid_->setEnabled(true);
-    setButtons(customer_.has_value(), false, false, false, false);
     status_->setModeText(QString::fromUtf8(msg::ModeBrowse));
     disableFields();
 }
 
 void SiteScreen::removeSite() {
     status_->setModeText(QString::fromUtf8(msg::ModeDelete));
-    MasterOutcome o;
-    try {
-        o = sites_.remove(edit("hy01")->text(), edit("hy03")->text(),
+    MasterOutcome o = MasterOutcome::cancelled();
+    guarded(context_.prompter, [&] {
+        o = sites_.remove(grcd_->text(), code_->text(),
                           [this](const QString& q) { return context_.prompter.confirm(q); });
-    } catch (const DbError& e) {
-        context_.prompter.error(e.userMessage());
-        o = MasterOutcome::cancelled();
-    }
+    });
     if (o.status == MasterOutcome::Status::Refused) context_.prompter.inform(o.message);
     if (!o.ok()) {
-        mode_ = Browse;
         status_->setModeText(QString::fromUtf8(msg::ModeBrowse));
         return;
     }

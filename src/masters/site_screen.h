@@ -2,10 +2,13 @@
 
 #include <QDialog>
 #include <optional>
+#include <vector>
 
 #include "core/money.h"
 #include "masters/customer_service.h"
 #include "masters/site_service.h"
+#include "ui/entry_modes.h"
+#include "ui/number_input.h"
 #include "ui/screen_registry.h"
 
 class QComboBox;
@@ -31,7 +34,8 @@ public:
     enum Mode { Browse = 0, New = 1, Edit = 2, Delete = 3 };
 
     explicit SiteScreen(ScreenContext& context);
-    int mode() const { return mode_; }
+    // While the supervisor password is asked, the mode it was asked for.
+    int mode() const { return asked_ ? asked_ : modes_.mode(); }
     CreditFields* creditFields() const { return credit_; }
 
     // The customer and site lists' actions, as a click or Enter on a row does them.
@@ -45,12 +49,18 @@ protected:
 
 private:
     void build();
-    QLineEdit* edit(const char* name) const;
+    void wireKeys();
     void activate();
     void search();
     void listCustomers(const std::vector<Customer>& customers);
     void listSites(SiteService::Order order);
-    void setButtons(bool fresh, bool edit, bool del, bool save, bool cancel);
+    // A row is being typed, or the password panel is open.
+    bool busy() const { return asked_ != Browse || !modes_.browsing(); }
+    // The site's own line edits, code to shipped amount, in entry order.
+    std::vector<QLineEdit*> siteFields() const;
+    // The fields the grouping and the customer's class leave open in 등록 and 수정.
+    std::vector<QWidget*> editable() const;
+    void clearFields();
     void disableFields();
     void applyEditable();
     void clearSiteFields(bool keepWholeDefaults);
@@ -71,13 +81,21 @@ private:
     std::pair<QString, QString> ledgerSite_;  // the site shown, when its ledger may be printed
     CustomerService customers_;
     SiteService sites_;
-    int mode_ = Browse;
+    EntryModes modes_;
+    int asked_ = Browse;      // Edit or Delete while the password panel is open
+    bool siteShown_ = false;  // a stored site fills the fields
     bool activated_ = false;
     std::optional<Customer> customer_;
     std::optional<WholeCustomerSite> whole_;
     std::vector<Customer> customerRows_;
     std::vector<Site> siteRows_;
 
+    QPushButton *newbtn_, *edtbtn_, *delbtn_, *prnbtn_, *savbtn_, *canbtn_, *hlpbtn_, *clsbtn_,
+        *balbtn_;
+    QLineEdit *grcd_, *grcdName_, *code_, *name_, *officeTel_, *manCode_, *manName_, *groundTel_,
+        *memo_, *build_, *gover_, *goverNum_, *gita_, *total_, *shipped_, *classCaption_,
+        *vatCaption_;
+    NumberField rate_;
     QLineEdit* search_ = nullptr;
     QTabWidget* tabs_ = nullptr;
     QTableWidget* customerGrid_ = nullptr;

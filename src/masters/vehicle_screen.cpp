@@ -54,9 +54,14 @@ EntryField makeField(const char* name, const char* label, const char* column,
 VehicleScreen::VehicleScreen(ScreenContext& context)
     : EntryScreen(context, makeSpec(this)),
       service_(context.db, context.session),
-      companies_(context.db, context.session) {
-    lineEdit("ca5")->setValidator(
-        new QRegularExpressionValidator(QRegularExpression("[0-9]{0,2}"), this));
+      companies_(context.db, context.session),
+      code_(lineEdit("ca1")),
+      driver_(lineEdit("ca2")),
+      company_(lineEdit("ca5")),
+      companyName_(lineEdit("ca6")),
+      kind_(combo("ca7")),
+      costClass_(combo("ca8")) {
+    company_->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,2}"), this));
     fillCostClasses();
 }
 
@@ -138,43 +143,38 @@ EntrySpec VehicleScreen::makeSpec(VehicleScreen* self) {
 }
 
 void VehicleScreen::fillCostClasses() {
-    QComboBox* c = combo("ca8");
-    const QString typed = c->currentText();
+    const QString typed = costClass_->currentText();
     QStringList classes;
-    try {
-        classes = service_.costClasses();
-    } catch (const DbError& e) {
-        prompter().error(e.userMessage());
-    }
-    c->clear();
-    c->addItems(classes);
-    c->setCurrentText(typed);
+    guarded(prompter(), [&] { classes = service_.costClasses(); });
+    costClass_->clear();
+    costClass_->addItems(classes);
+    costClass_->setCurrentText(typed);
 }
 
 void VehicleScreen::cleared() {
-    if (QComboBox* c = combo("ca8")) c->setCurrentText({});
+    // The base screen clears before this screen's fields are taken.
+    if (costClass_) costClass_->setCurrentText({});
     // Typing starts at the first digit of the mask.
-    if (QLineEdit* e = lineEdit("ca1")) e->setCursorPosition(0);
+    if (code_) code_->setCursorPosition(0);
 }
 
 void VehicleScreen::rowShown(const Record& row) {
     const QString carco = row.value("carco").toString();
     const auto company = carco.isEmpty() ? std::nullopt : companies_.find(carco);
-    lineEdit("ca6")->setText(company ? company->name : QString());
+    companyName_->setText(company ? company->name : QString());
 }
 
 void VehicleScreen::enteredMode(int mode) {
     // An edit starts at the driver.
-    if (mode == ModeEdit) lineEdit("ca2")->setFocus(Qt::OtherFocusReason);
+    if (mode == ModeEdit) driver_->setFocus(Qt::OtherFocusReason);
 }
 
 EnterOutcome VehicleScreen::codeEntered() {
-    QLineEdit* e = lineEdit("ca1");
-    if (!VehicleService::isCompleteCode(e->text())) {
+    if (!VehicleService::isCompleteCode(code_->text())) {
         prompter().inform(VehicleService::kEnterCode);
         return EnterOutcome::Stay;
     }
-    if (mode() == ModeNew && service_.exists(e->text())) {
+    if (mode() == ModeNew && service_.exists(code_->text())) {
         prompter().inform(VehicleService::kCodeTaken);
         return EnterOutcome::Stay;
     }
@@ -184,10 +184,10 @@ EnterOutcome VehicleScreen::codeEntered() {
 EnterOutcome VehicleScreen::companyEntered() {
     LookupRequest request;
     request.kind = lookup_kind::Company;
-    request.text = lineEdit("ca5")->text();
+    request.text = company_->text();
     const LookupResult result = code_find(db(), prompter(), request, this);
-    applyLookup(result, lineEdit("ca5"), lineEdit("ca6"));
-    combo("ca7")->setFocus(Qt::OtherFocusReason);
+    applyLookup(result, company_, companyName_);
+    kind_->setFocus(Qt::OtherFocusReason);
     return EnterOutcome::Stay;
 }
 

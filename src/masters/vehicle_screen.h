@@ -5,6 +5,9 @@
 #include "ui/entry_screen.h"
 #include "ui/screen_registry.h"
 
+class QComboBox;
+class QLineEdit;
+
 namespace mixdesk {
 
 // The vehicle screen `TFrm_Car` (menu "차량코드"). 출력 (hlpbtn) prints the vehicle code book.
@@ -28,6 +31,12 @@ private:
 
     VehicleService service_;
     TransportCompanyService companies_;
+    QLineEdit* code_ = nullptr;         // ca1
+    QLineEdit* driver_ = nullptr;       // ca2
+    QLineEdit* company_ = nullptr;      // ca5
+    QLineEdit* companyName_ = nullptr;  // ca6
+    QComboBox* kind_ = nullptr;         // ca7
+    QComboBox* costClass_ = nullptr;    // ca8
 };
 
 }  // namespace mixdesk

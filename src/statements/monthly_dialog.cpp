@@ -20,6 +20,7 @@
 #include "statements/monthly_report.h"
 #include "ui/code_lookup.h"
 #include "ui/entry_keys.h"
+#include "ui/guarded.h"
 #include "ui/main_gauge.h"
 #include "ui/prompter.h"
 #include "ui/report_preview.h"
@@ -37,17 +38,17 @@ MonthlyDialog::MonthlyDialog(ScreenContext& context)
     panel_ = new QFrame(this);
     panel_->setObjectName("range_pan");
     auto* g = new QGridLayout(panel_);
-    auto edit = [this](const char* name, bool readOnly) {
+    auto newField = [this](const char* name, bool readOnly) {
         auto* e = new QLineEdit(panel_);
         e->setObjectName(name);
         e->setReadOnly(readOnly);
         if (readOnly) e->setFocusPolicy(Qt::NoFocus);
         return e;
     };
-    from_ = edit("hy04", false);
-    fromName_ = edit("hy05", true);
-    to_ = edit("hy06", false);
-    toName_ = edit("hy07", true);
+    from_ = newField("hy04", false);
+    fromName_ = newField("hy05", true);
+    to_ = newField("hy06", false);
+    toName_ = newField("hy07", true);
     const bool salesperson = kind_ == 2;
     const bool standard = kind_ == 3 || kind_ == 5;
     auto* start = new QLabel(salesperson ? "시작 담당자"
@@ -150,15 +151,13 @@ report::ReportDocument MonthlyDialog::document() const {
 }
 
 void MonthlyDialog::run() {
-    try {
+    guarded(context_.prompter, [this] {
         const report::ReportDocument doc = document();
         QPrinter printer;
         ui::outputReport(
             doc, printer_->isChecked() ? ui::ReportOutput::Printer : ui::ReportOutput::Screen,
             printer, this);
-    } catch (const DbError& e) {
-        context_.prompter.error(e.userMessage());
-    }
+    });
 }
 
 void registerMonthlyScreens(ScreenRegistry& registry) {

@@ -20,6 +20,7 @@
 #include "statements/monthly_dialog.h"
 #include "ui/code_lookup.h"
 #include "ui/entry_keys.h"
+#include "ui/guarded.h"
 #include "ui/prompter.h"
 #include "ui/report_preview.h"
 
@@ -154,7 +155,7 @@ report::ReportDocument StatementDialog::document() const {
 }
 
 void StatementDialog::run() {
-    try {
+    guarded(context_.prompter, [&] {
         const report::ReportDocument doc = document();
         if (doc.pageCount() > 0) {
             // The sales-only documents are always previewed (printed from there); the others go
@@ -166,21 +167,17 @@ void StatementDialog::run() {
                              printer, this);
         }
         accept();
-    } catch (const DbError& e) {
-        context_.prompter.error(e.userMessage());
-    }
+    });
 }
 
 void printLedger(ScreenContext& context, const QString& grcd, const QString& code,
                  bool siteColumn) {
-    try {
+    guarded(context.prompter, [&] {
         QPrinter printer;
         ui::outputReport(statements::ledgerReport(context.db, context.session, context.settings,
                                                   grcd, code, siteColumn),
                          ui::ReportOutput::Screen, printer, context.parent);
-    } catch (const DbError& e) {
-        context.prompter.error(e.userMessage());
-    }
+    });
 }
 
 void registerStatementScreens(ScreenRegistry& registry) {

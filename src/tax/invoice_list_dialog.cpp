@@ -17,6 +17,7 @@
 #include "tax/etax_invoices.h"
 #include "tax/invoice_list_report.h"
 #include "ui/entry_keys.h"
+#include "ui/guarded.h"
 #include "ui/prompter.h"
 #include "ui/report_preview.h"
 
@@ -110,7 +111,7 @@ InvoiceListDialog::InvoiceListDialog(ScreenContext& context, std::vector<Invoice
 void InvoiceListDialog::exportDocuments() {
     const QString folder = chooseFolder();
     if (folder.isEmpty()) return;
-    try {
+    guarded(context_.prompter, [&] {
         const ETaxOutcome o = ETaxInvoices(context_.db, book_)
                                   .exportAll(invoices_, folder, QDateTime::currentDateTime());
         if (!o.ok) {
@@ -129,9 +130,7 @@ void InvoiceListDialog::exportDocuments() {
         }
         context_.prompter.inform(
             QString("전자세금계산서 %1건을 저장했습니다.").arg(o.files.size()));
-    } catch (const DbError& e) {
-        context_.prompter.error(e.userMessage());
-    }
+    });
 }
 
 void InvoiceListDialog::keyPressEvent(QKeyEvent* event) {

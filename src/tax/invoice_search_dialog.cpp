@@ -16,6 +16,7 @@
 #include "tax/invoice_list_dialog.h"
 #include "ui/code_lookup.h"
 #include "ui/entry_keys.h"
+#include "ui/guarded.h"
 #include "ui/prompter.h"
 
 namespace mixdesk {
@@ -30,7 +31,7 @@ QDateEdit* dateEdit(const char* name, QWidget* parent) {
     return d;
 }
 
-QLineEdit* edit(const char* name, QWidget* parent, bool display) {
+QLineEdit* newField(const char* name, QWidget* parent, bool display) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);
     if (display) {
@@ -64,10 +65,10 @@ InvoiceSearchDialog::InvoiceSearchDialog(ScreenContext& context, BookKind book)
     panel_ = new QFrame(this);
     panel_->setObjectName("grpan");
     auto* p = new QGridLayout(panel_);
-    hy03_ = edit("hy03", panel_, false);
-    hy03_1_ = edit("hy03_1", panel_, true);
-    hy04_ = edit("hy04", panel_, false);
-    hy04_1_ = edit("hy04_1", panel_, true);
+    hy03_ = newField("hy03", panel_, false);
+    hy03_1_ = newField("hy03_1", panel_, true);
+    hy04_ = newField("hy04", panel_, false);
+    hy04_1_ = newField("hy04_1", panel_, true);
     p->addWidget(new QLabel("거래처명 ", panel_), 0, 0);
     p->addWidget(hy03_, 0, 1);
     p->addWidget(hy03_1_, 0, 2);
@@ -137,17 +138,14 @@ InvoiceSearch InvoiceSearchDialog::search() const {
 
 void InvoiceSearchDialog::run() {
     chosen_.reset();
-    try {
+    const bool ran = guarded(context_.prompter, [this] {
         ScreenContext c = context_;
         c.parent = this;
         InvoiceListDialog list(c, InvoiceService(context_.db, book_).search(search()), book_);
         showList(list);
         chosen_ = list.chosen();
-    } catch (const DbError& e) {
-        context_.prompter.error(e.userMessage());
-        return;
-    }
-    accept();
+    });
+    if (ran) accept();
 }
 
 }  // namespace mixdesk

@@ -60,6 +60,45 @@ private slots:
         QCOMPARE(f.focused(), QString("newbtn"));
     }
 
+    // A typed amount that is no whole number is refused on Enter and at 저장, never read as
+    // another number ("9,5" used to be stored as 95).
+    void amountThatIsNoNumberIsRefused_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("letter") << "12t"
+                                << "금액을 숫자로 입력하시오.";
+        QTest::newRow("decimal comma") << "9,5"
+                                       << "금액을 숫자로 입력하시오.";
+        QTest::newRow("fraction") << "12.5"
+                                  << "금액을 소수점 없이 입력하시오.";
+    }
+
+    void amountThatIsNoNumberIsRefused() {
+        QFETCH(QString, typed);
+        QFETCH(QString, refusal);
+        Fixture f;
+        f.click("newbtn");
+        f.type("hy01", "B001");
+        f.enter("hy01");
+        f.type("hy03", "000");
+        f.enter("hy03");
+        f.get("hy05")->setCursorPosition(0);
+        QTest::keyClicks(f.get("hy05"), "202601");
+        f.enter("hy05");
+        f.type("hy06", typed);
+        f.enter("hy06");
+        QCOMPARE(f.prompter.last(), refusal);
+        QCOMPARE(f.focused(), QString("hy06"));
+        f.prompter.shown.clear();
+        f.prompter.answers = {true};
+        f.click("savbtn");
+        QCOMPARE(f.prompter.shown, QStringList{refusal});
+        QCOMPARE(f.focused(), QString("hy06"));
+        QCOMPARE(f.get("hy06")->text(), typed);
+        QCOMPARE(test::count(f.db(), "r_misu", "grcd = 'B001' and code = '000' and kum = 50000"),
+                 1);
+    }
+
     void untouchedMonthIsRefused() {
         Fixture f;
         f.click("newbtn");

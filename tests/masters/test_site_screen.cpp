@@ -25,6 +25,14 @@ QStringList codes(Fixture& f) {
     return out;
 }
 
+// The buttons of the top row that work now.
+QStringList enabledButtons(Fixture& f) {
+    QStringList out;
+    for (const char* n : {"newbtn", "edtbtn", "delbtn", "savbtn", "canbtn"})
+        if (f.get<QWidget>(n)->isEnabled()) out << n;
+    return out;
+}
+
 QStringList enabledFields(Fixture& f) {
     QStringList out;
     for (const char* n : {"hy01", "hy03", "hy04", "HY05", "hy06", "HY08", "hy09", "hy10", "hy11",
@@ -379,6 +387,30 @@ private slots:
         f.click("newbtn");
         QVERIFY(credit->limitEdit()->isReadOnly());
         QCOMPARE(credit->limitEdit()->text(), QString());
+    }
+
+    // Each step leaves only the buttons that can act: 등록 needs a customer, 수정/삭제 a site
+    // shown; while the password is asked nothing changes; a row being typed is saved or cancelled.
+    void buttonsFollowTheClerksSteps() {
+        Fixture f;
+        QCOMPARE(enabledButtons(f), QStringList());
+        f.choose("cust_grid", "A001");
+        QCOMPARE(enabledButtons(f), QStringList{"newbtn"});
+        f.choose("hyun_grid", "001");
+        QCOMPARE(enabledButtons(f), (QStringList{"newbtn", "edtbtn", "delbtn", "canbtn"}));
+        f.click("edtbtn");
+        QCOMPARE(enabledButtons(f), (QStringList{"newbtn", "edtbtn", "delbtn", "canbtn"}));
+        f.choose("hyun_grid", "002");  // ignored while the password is asked
+        QCOMPARE(f.get("hy03")->text(), QString("001"));
+        f.password("6100");
+        QCOMPARE(enabledButtons(f), (QStringList{"savbtn", "canbtn"}));
+        f.click("canbtn");
+        QCOMPARE(enabledButtons(f), QStringList{"newbtn"});
+        f.click("newbtn");
+        QCOMPARE(enabledButtons(f), (QStringList{"savbtn", "canbtn"}));
+        f.click("canbtn");
+        QCOMPARE(enabledButtons(f), QStringList{"newbtn"});
+        QCOMPARE(f.screen->mode(), int(SiteScreen::Browse));
     }
 
     void wrongPasswordStaysInBrowse() {
