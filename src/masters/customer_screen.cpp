@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTableView>
 
@@ -15,6 +16,7 @@
 #include "core/session.h"
 #include "core/zipcodes.h"
 #include "masters/credit_widgets.h"
+#include "masters/customer_code_book.h"
 #include "masters/ledger_hook.h"
 #include "masters/site_screen.h"
 #include "report/formats.h"
@@ -23,14 +25,8 @@
 #include "ui/number_input.h"
 #include "ui/postal_finder.h"
 #include "ui/prompter.h"
-#include "ui/status_bar.h"
-
-#ifdef MIXDESK_HAVE_MASTERS_REPORTS
-#include <QPrinter>
-
-#include "masters/customer_code_book.h"
 #include "ui/report_preview.h"
-#endif
+#include "ui/status_bar.h"
 
 namespace mixdesk {
 
@@ -225,9 +221,6 @@ CustomerScreen::CustomerScreen(ScreenContext& context)
     connect(class_, &QComboBox::activated, this, [this]() { classChosen(false); });
     connect(grouping_, &QComboBox::activated, this, [this]() { modeChosen(false); });
     connect(button("BitBtn1"), &QPushButton::clicked, this, [this]() { openSites(); });
-#ifndef MIXDESK_HAVE_MASTERS_REPORTS
-    button("prnbtn")->hide();
-#endif
 }
 
 void CustomerScreen::buildWholePanel() {
@@ -424,13 +417,11 @@ void CustomerScreen::openSites() {
 }
 
 void CustomerScreen::print() {
-#ifdef MIXDESK_HAVE_MASTERS_REPORTS
     guarded(prompter(), [this] {
         QPrinter printer;
         ui::outputReport(customerCodeBook(db(), session()), ui::ReportOutput::Screen, printer,
                          this);
     });
-#endif
 }
 
 }  // namespace mixdesk
