@@ -14,14 +14,14 @@ inline void costSale(Database& db, const QString& ilja, const QString& remi,
                         .grcd = "A001",
                         .code = "001",
                         .remiCode = remi,
+                        .grcdName = "한빛건설",
+                        .codeName = "강남 오피스텔",
+                        .kind = "레미콘",
+                        .standard = standard,
                         .m3 = m3,
                         .danga = 60000.0,
                         .misu = "H",
-                        .kawnSa = kawnSa,
-                        .more = {{"grcd_name", "한빛건설"},
-                                 {"code_name", "강남 오피스텔"},
-                                 {"kind", "레미콘"},
-                                 {"standard", standard}}});
+                        .kawnSa = kawnSa});
 }
 
 // The current mix of a product: cement 1, sand 3 (the fourth gravel), water 1, admixture 1.

@@ -18,16 +18,16 @@ inline void yearSale(Database& db, const QString& table, const QString& ilja,
                         .grcd = "A001",
                         .code = "001",
                         .remiCode = "0101",
+                        .grcdName = "한빛건설",
+                        .codeName = "강남 오피스텔",
+                        .kind = "레미콘",
+                        .standard = standard,
                         .m3 = m3,
                         .kum = kum,
                         .vatkum = vatkum,
                         .hap = hap,
                         .misu = "H",
-                        .kawnSa = kawnSa,
-                        .more = {{"grcd_name", "한빛건설"},
-                                 {"code_name", "강남 오피스텔"},
-                                 {"kind", "레미콘"},
-                                 {"standard", standard}}});
+                        .kawnSa = kawnSa});
 }
 
 inline void ksProduct(Database& db, const QString& remi, const QString& standard,

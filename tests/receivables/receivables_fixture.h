@@ -12,20 +12,21 @@ namespace mixdesk::test {
 inline void sale(Database& db, const QString& grcd, const QString& code, const QString& misu,
                  const QString& ilja, const QString& seq, double hap,
                  const QString& standard = "25-24-150", double m3 = 1.0) {
-    TestPlant(db).sale(
-        {.ilja = ilja,
-         .seq = seq,
-         .grcd = grcd,
-         .code = code,
-         .remiCode = "0101",
-         .m3 = m3,
-         .danga = std::round(hap / 1.1 / m3),
-         .kum = std::round(hap / 1.1),
-         .hap = hap,
-         .misu = misu,
-         .manCode = "101",
-         .manName = "김영업",
-         .more = {{"code_name", "현장" + code}, {"kind", "레미콘"}, {"standard", standard}}});
+    TestPlant(db).sale({.ilja = ilja,
+                        .seq = seq,
+                        .grcd = grcd,
+                        .code = code,
+                        .remiCode = "0101",
+                        .codeName = "현장" + code,
+                        .kind = "레미콘",
+                        .standard = standard,
+                        .m3 = m3,
+                        .danga = std::round(hap / 1.1 / m3),
+                        .kum = std::round(hap / 1.1),
+                        .hap = hap,
+                        .misu = misu,
+                        .manCode = "101",
+                        .manName = "김영업"});
 }
 
 // A receipt: cash, and a bill with its maturity when `au` is not 0.

@@ -19,14 +19,14 @@ inline void sale(Database& db, const QString& table, const QString& ilja, const 
                         .grcd = grcd,
                         .code = code,
                         .remiCode = "0101",
+                        .grcdName = grcd + "상사",
+                        .codeName = codeName,
+                        .kind = "레미콘",
+                        .standard = standard,
                         .m3 = m3,
                         .danga = danga,
                         .misu = misu,
-                        .kawnSa = kawnSa,
-                        .more = {{"grcd_name", grcd + "상사"},
-                                 {"code_name", codeName},
-                                 {"kind", "레미콘"},
-                                 {"standard", standard}}});
+                        .kawnSa = kawnSa});
 }
 
 // A receipt: cash, bill, other, discount, transfer.

@@ -53,6 +53,7 @@ struct SalespersonRow {
 struct SaleLine {
     QString table = "r_mast";
     QString ilja{}, seq{}, grcd{}, code{}, remiCode{};
+    QString grcdName{}, codeName{}, kind{}, standard{};  // the names the line carries
     std::optional<double> m3{}, danga{}, kum{}, vatkum{}, hap{};
     QString vat{}, misu{}, kawnSa{}, manCode{}, manName{};
     RowValues more = {};
@@ -146,6 +147,10 @@ public:
                       {"grcd", r.grcd},
                       {"code", r.code},
                       {"remi_code", r.remiCode},
+                      {"grcd_name", r.grcdName},
+                      {"code_name", r.codeName},
+                      {"kind", r.kind},
+                      {"standard", r.standard},
                       {"m3", number(r.m3)},
                       {"danga", number(r.danga)},
                       {"vat", r.vat},

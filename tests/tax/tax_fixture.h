@@ -53,6 +53,10 @@ inline void bookRow(Database& db, const QString& table, const QString& ilja, con
                         .grcd = grcd,
                         .code = code,
                         .remiCode = "0101",
+                        .grcdName = grcd == "A001" ? "한빛건설" : "대한토건",
+                        .codeName = q.text(0),
+                        .kind = "레미콘",
+                        .standard = standard,
                         .m3 = m3,
                         .danga = danga,
                         .kum = kum,
@@ -60,11 +64,7 @@ inline void bookRow(Database& db, const QString& table, const QString& ilja, con
                         .vat = "V",
                         .misu = q.text(1),
                         .kawnSa = "S",
-                        .more = {{"grcd_name", grcd == "A001" ? "한빛건설" : "대한토건"},
-                                 {"code_name", q.text(0)},
-                                 {"kind", "레미콘"},
-                                 {"standard", standard},
-                                 {"tax_ilja", taxIlja.isEmpty() ? QVariant() : QVariant(taxIlja)},
+                        .more = {{"tax_ilja", taxIlja.isEmpty() ? QVariant() : QVariant(taxIlja)},
                                  {"tax_seq", taxIlja.isEmpty() ? QVariant() : QVariant(taxSeq)}}});
 }
 
