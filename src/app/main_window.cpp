@@ -107,7 +107,7 @@ void MainWindow::run(const QString& name) {
         const MenuRow* row = findMenuRow(name);
         if (!row || !db_) return;
         applyModeValues(*row, session_);
-        ScreenContext ctx{session_, *db_, prompter_, settings_, this};
+        ScreenContext ctx{session_, *db_, prompter_, settings_, this, registry_.ledgerPrinter()};
         try {
             (*command)(ctx);
         } catch (const DbError& e) {
@@ -123,7 +123,7 @@ void MainWindow::run(const QString& name) {
 void MainWindow::openScreen(const QString& name) {
     const MenuRow* row = findMenuRow(name);
     if (!row || !db_) return;
-    ScreenContext ctx{session_, *db_, prompter_, settings_, this};
+    ScreenContext ctx{session_, *db_, prompter_, settings_, this, registry_.ledgerPrinter()};
     std::unique_ptr<QDialog, void (*)(QDialog*)> screen(nullptr, releaseScreen);
     try {
         screen.reset(createScreen(registry_, *row, ctx));

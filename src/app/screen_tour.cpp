@@ -72,7 +72,7 @@ int runScreenTour(Session& session, Database& db, Settings& settings,
             err << "mixdesk: screen " << name << " (" << caption << ") failed: " << why << "\n";
             return 1;
         };
-        ScreenContext ctx{session, db, prompter, settings, &main};
+        ScreenContext ctx{session, db, prompter, settings, &main, registry.ledgerPrinter()};
         prompter.errors.clear();
         QDialog* screen = nullptr;
         try {

@@ -17,7 +17,6 @@
 #include "core/zipcodes.h"
 #include "masters/credit_widgets.h"
 #include "masters/customer_code_book.h"
-#include "masters/ledger_hook.h"
 #include "masters/site_screen.h"
 #include "report/formats.h"
 #include "ui/code_lookup.h"
@@ -212,8 +211,8 @@ CustomerScreen::CustomerScreen(ScreenContext& context)
         a->setEnabled(false);
         const bool siteColumn = QString(objectName) == "N2";
         connect(a, &QAction::triggered, this, [this, siteColumn]() {
-            if (!ledgerCustomer_.isEmpty() && ledgerPrinter())
-                ledgerPrinter()(context_, ledgerCustomer_, "000", siteColumn);
+            if (!ledgerCustomer_.isEmpty() && context_.printLedger)
+                context_.printLedger(context_, ledgerCustomer_, "000", siteColumn);
         });
         list()->addAction(a);
     }
@@ -309,7 +308,7 @@ void CustomerScreen::rowShown(const Record& row) {
     ledgerCustomer_ =
         grouping_->currentText() != "현장별" ? row.value("grcd").toString() : QString();
     for (QAction* a : list()->actions())
-        a->setEnabled(!ledgerCustomer_.isEmpty() && bool(ledgerPrinter()));
+        a->setEnabled(!ledgerCustomer_.isEmpty() && bool(context_.printLedger));
 }
 
 void CustomerScreen::enteredMode(int mode) {

@@ -25,7 +25,6 @@
 #include "masters/contract_panel_widgets.h"
 #include "masters/credit_widgets.h"
 #include "masters/initial_balance_screen.h"
-#include "masters/ledger_hook.h"
 #include "masters/site_list_dialog.h"
 #include "report/formats.h"
 #include "ui/code_lookup.h"
@@ -145,8 +144,8 @@ void SiteScreen::build() {
         a->setEnabled(false);
         const bool siteColumn = QString::fromUtf8(caption) == "원장(현장)";
         connect(a, &QAction::triggered, this, [this, siteColumn]() {
-            if (!ledgerSite_.first.isEmpty() && ledgerPrinter())
-                ledgerPrinter()(context_, ledgerSite_.first, ledgerSite_.second, siteColumn);
+            if (!ledgerSite_.first.isEmpty() && context_.printLedger)
+                context_.printLedger(context_, ledgerSite_.first, ledgerSite_.second, siteColumn);
         });
         siteGrid_->addAction(a);
     }
@@ -495,7 +494,7 @@ void SiteScreen::chooseSite(int row) {
     modes_.refresh();
     const bool perSite = grouping_->currentIndex() == 0 && customer_;
     ledgerSite_ = perSite ? std::pair{customer_->grcd, s.code} : std::pair<QString, QString>{};
-    for (QAction* a : siteGrid_->actions()) a->setEnabled(perSite && bool(ledgerPrinter()));
+    for (QAction* a : siteGrid_->actions()) a->setEnabled(perSite && bool(context_.printLedger));
 }
 
 void SiteScreen::startNew() {

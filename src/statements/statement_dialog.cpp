@@ -16,7 +16,6 @@
 #include "core/database.h"
 #include "core/session.h"
 #include "core/settings.h"
-#include "masters/ledger_hook.h"
 #include "statements/monthly_dialog.h"
 #include "ui/code_lookup.h"
 #include "ui/entry_keys.h"
@@ -184,7 +183,7 @@ void registerStatementScreens(ScreenRegistry& registry) {
     for (const char* item : {"N91", "N101", "B1", "N14", "N16"})
         registry.add(item, [](ScreenContext& c) -> QDialog* { return new StatementDialog(c); });
     registerMonthlyScreens(registry);
-    setLedgerPrinter(printLedger);
+    registry.setLedgerPrinter(printLedger);
 }
 
 }  // namespace mixdesk

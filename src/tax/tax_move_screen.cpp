@@ -625,7 +625,8 @@ void TaxMoveScreen::invoice(bool fourLines) {
     }
     // The buyer's name as the customer panel shows it.
     d.invoice.grcd_name = cu02_->text().isEmpty() ? d.invoice.grcd_name : cu02_->text();
-    ScreenContext c{context_.session, context_.db, context_.prompter, context_.settings, this};
+    ScreenContext c = context_;
+    c.parent = this;
     TaxInvoiceScreen screen(c);
     screen.prefill(d);
     runInvoice(screen);

@@ -14,6 +14,13 @@ class Prompter;
 class Settings;
 struct Session;
 
+struct ScreenContext;
+
+// Prints the customer ledger of a site, or of a whole customer on site "000"; `siteColumn` for
+// "원장(현장)". The statements library offers it; where it is empty the ledger items stay off.
+using LedgerPrinter = std::function<void(ScreenContext& context, const QString& grcd,
+                                         const QString& code, bool siteColumn)>;
+
 // What a screen gets when a menu command opens it.
 struct ScreenContext {
     Session& session;
@@ -21,6 +28,7 @@ struct ScreenContext {
     Prompter& prompter;
     Settings& settings;
     QWidget* parent = nullptr;
+    LedgerPrinter printLedger = {};
 };
 
 // Creates the screen of one menu item; the menu shows it modally and frees it afterwards.
@@ -59,10 +67,15 @@ public:
     }
     const std::map<QString, ScreenFactory>& tourStops() const { return stops_; }
 
+    // The ledger printout that screens of other subsystems open (customer and site screens).
+    void setLedgerPrinter(LedgerPrinter printer) { ledger_ = std::move(printer); }
+    const LedgerPrinter& ledgerPrinter() const { return ledger_; }
+
 private:
     std::map<QString, ScreenFactory> factories_;
     std::map<QString, ScreenFactory> stops_;
     std::map<QString, MenuCommand> commands_;
+    LedgerPrinter ledger_;
 };
 
 }  // namespace mixdesk

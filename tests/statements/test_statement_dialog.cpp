@@ -8,7 +8,6 @@
 #include <QTest>
 
 #include "masters/customer_screen.h"
-#include "masters/ledger_hook.h"
 #include "masters/screen_fixture.h"
 #include "masters/site_screen.h"
 #include "report/output.h"
@@ -128,13 +127,18 @@ private slots:
     // The customer screen's ledgers are of the customer shown, on "000", and only while it is
     // held as a whole; the site screen's of the site shown while it is kept per site.
     void ledgerButtons() {
+        // The shell hands every screen the ledger printout the statements library registers.
+        ScreenRegistry registry;
+        registerStatementScreens(registry);
+        QVERIFY(registry.ledgerPrinter());
+
         QString printed;
-        setLedgerPrinter([&printed](ScreenContext& c, const QString& grcd, const QString& code,
-                                    bool siteColumn) {
+        const LedgerPrinter printer = [&printed](ScreenContext& c, const QString& grcd,
+                                                 const QString& code, bool siteColumn) {
             printed = grcd + " " + code + (siteColumn ? " 현장 " : " 메모 ") +
                       report::documentText(statements::ledgerReport(c.db, c.session, c.settings,
                                                                     grcd, code, siteColumn));
-        });
+        };
         {
             test::ScreenFixture<CustomerScreen> f;
             test::seedStatementPlant(f.db());
@@ -143,6 +147,7 @@ private slots:
             test::sale(f.db(), "r_mast", "2026-03-02", "01", "B001", "001", "다현장", "25-21-120",
                        1, 50000, "G");
             f.session.first_misu_date = "2026-01";
+            f.context.printLedger = printer;
             f.open();
             auto* memo = f.screen->findChild<QAction*>("N1");
             auto* withSite = f.screen->findChild<QAction*>("N2");
@@ -163,6 +168,7 @@ private slots:
             test::seedStatementPlant(f.db());
             f.db().exec("update customer set misu = 'H'");
             f.session.first_misu_date = "2026-01";
+            f.context.printLedger = printer;
             f.open();
             f.selectRow("cust_grid", 0);
             auto* grid = f.get<QTableWidget>("hyun_grid");
@@ -178,7 +184,6 @@ private slots:
                 printed.startsWith("A001 " + code + " 메모 ") && printed.contains("[이월미수]"),
                 qPrintable(printed));
         }
-        setLedgerPrinter({});
     }
 };
 
