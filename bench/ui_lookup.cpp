@@ -18,7 +18,7 @@
 #include "core/schema.h"
 #include "core/settings.h"
 #include "staff/plan_screen.h"
-#include "staff/target_grid_widgets.h"
+#include "ui/target_grid.h"
 #include "ui/code_lookup.h"
 #include "ui/prompter.h"
 

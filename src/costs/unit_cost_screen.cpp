@@ -12,10 +12,10 @@
 
 #include "core/database.h"
 #include "core/session.h"
-#include "staff/target_grid_widgets.h"
 #include "ui/entry_keys.h"
 #include "ui/messages.h"
 #include "ui/prompter.h"
+#include "ui/target_grid.h"
 
 namespace mixdesk {
 

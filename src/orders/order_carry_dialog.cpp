@@ -9,7 +9,7 @@
 
 #include "core/database.h"
 #include "orders/order_carry.h"
-#include "orders/order_carry_widgets.h"
+#include "ui/class_price_row.h"
 #include "ui/entry_keys.h"
 #include "ui/prompter.h"
 

@@ -11,9 +11,9 @@
 #include "core/database.h"
 #include "core/session.h"
 #include "staff/staff_numbers.h"
-#include "staff/target_grid_widgets.h"
 #include "ui/entry_keys.h"
 #include "ui/prompter.h"
+#include "ui/target_grid.h"
 
 namespace mixdesk {
 

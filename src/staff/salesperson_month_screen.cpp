@@ -17,10 +17,10 @@
 #include "report/frame.h"
 #include "staff/salesperson_month_report.h"
 #include "staff/staff_numbers.h"
-#include "staff/target_grid_widgets.h"
 #include "ui/entry_keys.h"
 #include "ui/prompter.h"
 #include "ui/report_preview.h"
+#include "ui/target_grid.h"
 
 namespace mixdesk {
 

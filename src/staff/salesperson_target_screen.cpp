@@ -13,11 +13,11 @@
 #include "core/session.h"
 #include "staff/salesperson_month_screen.h"
 #include "staff/staff_numbers.h"
-#include "staff/target_grid_widgets.h"
 #include "ui/code_lookup.h"
 #include "ui/entry_keys.h"
 #include "ui/messages.h"
 #include "ui/prompter.h"
+#include "ui/target_grid.h"
 
 namespace mixdesk {
 

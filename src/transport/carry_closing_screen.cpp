@@ -18,11 +18,11 @@
 
 #include "core/database.h"
 #include "core/settings.h"
-#include "orders/order_carry_widgets.h"
 #include "report/formats.h"
 #include "report/frame.h"
 #include "transport/carry_list_report.h"
 #include "transport/carry_list_screen.h"
+#include "ui/class_price_row.h"
 #include "ui/entry_keys.h"
 #include "ui/main_gauge.h"
 #include "ui/prompter.h"

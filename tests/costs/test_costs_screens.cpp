@@ -9,7 +9,7 @@
 #include "costs/unit_cost_screen.h"
 #include "masters/screen_fixture.h"
 #include "report/output.h"
-#include "staff/target_grid_widgets.h"
+#include "ui/target_grid.h"
 
 using namespace mixdesk;
 using namespace mixdesk::test;

@@ -15,7 +15,7 @@
 #include "staff/salesperson_screen.h"
 #include "staff/salesperson_target_screen.h"
 #include "staff/staff_fixture.h"
-#include "staff/target_grid_widgets.h"
+#include "ui/target_grid.h"
 
 using namespace mixdesk;
 using namespace mixdesk::test;

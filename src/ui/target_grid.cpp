@@ -1,4 +1,4 @@
-#include "staff/target_grid_widgets.h"
+#include "ui/target_grid.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "orders/order_carry_widgets.h"
+#include "ui/class_price_row.h"
 
 #include <QGridLayout>
 #include <QLabel>
