@@ -15,12 +15,12 @@
 #include <QTextStream>
 #include <memory>
 
+#include "books/daily_sales_report.h"
 #include "core/database.h"
 #include "core/schema.h"
 #include "core/session.h"
 #include "demo/demo_plant.h"
 #include "orders/shipment_inquiry.h"
-#include "reports/daily_sales_report.h"
 
 using namespace mixdesk;
 

@@ -9,9 +9,9 @@
 #include "core/balances.h"
 #include "core/codes.h"
 #include "core/database.h"
+#include "core/level_filter.h"
 #include "core/money.h"
 #include "core/session.h"
-#include "reports/report_filters.h"
 
 namespace mixdesk::aging {
 
@@ -139,7 +139,7 @@ std::vector<AgingRow> readSites(Database& db, const AgingRequest& request, int* 
                    << request.toCustomer + request.toSite;
         }
     }
-    const reports::SqlCondition level = reports::levelCondition(request.level, "h.kawn_sa");
+    const SqlCondition level = levelCondition(request.level, "h.kawn_sa");
     sql += level.sql;
     params += level.params;
     Query q = db.query(sql, params);

@@ -4,8 +4,8 @@
 
 #include "core/balances.h"
 #include "core/database.h"
+#include "core/level_filter.h"
 #include "core/session.h"
-#include "reports/report_filters.h"
 
 namespace mixdesk::daily {
 
@@ -102,7 +102,7 @@ BalanceSplit balanceSplit(Database& db, const QString& firstMisuDate, const QStr
     const balances::Balances b(db, firstMisuDate);
     const std::vector<balances::SiteBalance> all =
         b.allSites({balances::Span::ThroughDay, date}, balances::Book::Sales);
-    const reports::SqlCondition level = reports::levelCondition(loginLevel);
+    const SqlCondition level = levelCondition(loginLevel);
     Query q =
         db.query("select grcd, code, kawn_sa from r_hyunjang where misu in ('H', 'T')" + level.sql,
                  level.params);

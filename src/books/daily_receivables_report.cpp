@@ -8,13 +8,13 @@
 #include "core/database.h"
 #include "core/dates.h"
 #include "core/iso.h"
+#include "core/level_filter.h"
 #include "core/session.h"
 #include "core/settings.h"
 #include "report/engine.h"
 #include "report/frame.h"
 #include "report/layout.h"
 #include "report/rows.h"
-#include "reports/report_filters.h"
 
 namespace mixdesk {
 
@@ -125,7 +125,7 @@ report::ReportDocument dailyReceivablesReport(Database& db, const Session& sessi
     const bool noBalances =
         !session.first_misu_date.isEmpty() && date.left(7) < session.first_misu_date;
 
-    const reports::SqlCondition level = reports::levelCondition(session.login_level);
+    const SqlCondition level = levelCondition(session.login_level);
     Query sites = db.query(
         "select grcd, code, grcd_name, name, man_name, ground_tel from r_hyunjang "
         "where (misu <> 'G' or misu is null)" +

@@ -1,7 +1,7 @@
 #include "books/receipts_list.h"
 
 #include "core/database.h"
-#include "reports/report_filters.h"
+#include "core/level_filter.h"
 
 namespace mixdesk {
 
@@ -51,7 +51,7 @@ std::vector<Dated> select(Database& db, const ReceiptListRequest& r) {
         // A null letter is not 'G' either.
         sql += " and coalesce(i.misu, '') <> 'G'";
     }
-    const reports::SqlCondition level = reports::levelCondition(r.level, "i.kawn_sa");
+    const SqlCondition level = levelCondition(r.level, "i.kawn_sa");
     sql += level.sql;
     params += level.params;
     sql += byCustomer ? " order by i.kawn_sa, i.grcd_name, i.grcd, i.code, i.ilja, i.jun"
@@ -82,7 +82,7 @@ std::vector<Dated> select(Database& db, const ReceiptListRequest& r) {
 Sums bookSums(Database& db, const ReceiptListRequest& r, const QString& first,
               const QString& last) {
     const QString upper = last < r.to ? last : r.to;
-    const reports::SqlCondition level = reports::levelCondition(r.level);
+    const SqlCondition level = levelCondition(r.level);
     Query q = db.query(
         "select coalesce(sum(hyun), 0), coalesce(sum(au), 0), "
         "coalesce(sum(gi), 0), coalesce(sum(hal), 0), coalesce(sum(dea), 0), "

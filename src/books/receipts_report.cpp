@@ -3,13 +3,13 @@
 #include "core/database.h"
 #include "core/dates.h"
 #include "core/iso.h"
+#include "core/level_filter.h"
 #include "core/settings.h"
 #include "report/engine.h"
 #include "report/formats.h"
 #include "report/frame.h"
 #include "report/layout.h"
 #include "report/rows.h"
-#include "reports/report_filters.h"
 
 namespace mixdesk {
 
@@ -197,7 +197,7 @@ report::ReportDocument dailyReceiptsReport(Database& db, const Session& session,
                                            const QString& date, const QImage& approval,
                                            const QDateTime& printedAt, bool sheet) {
     const QString table = receiptsTable(book);
-    const reports::SqlCondition level = reports::levelCondition(session.login_level);
+    const SqlCondition level = levelCondition(session.login_level);
     // The daily sheet's 입금액 leaves the discount out.
     const QString received = "hyun + au + dea + gi";
     Query q = db.query("select grcd_name, code_name, hyun, au, hal, " + received +

@@ -3,8 +3,8 @@
 #include <functional>
 
 #include "core/database.h"
+#include "core/level_filter.h"
 #include "core/session.h"
-#include "reports/report_filters.h"
 
 namespace mixdesk {
 
@@ -76,7 +76,7 @@ private:
         if (siteRange) sql += " join r_hyunjang h on h.grcd = m.grcd and h.code = m.code";
         sql += " where m.ilja >= ? and m.ilja <= ?";
         params << r_.from << r_.to;
-        const reports::SqlCondition level = reports::levelCondition(r_.level, "m.kawn_sa");
+        const SqlCondition level = levelCondition(r_.level, "m.kawn_sa");
         sql += level.sql;
         params += level.params;
         if (siteRange) {
@@ -129,7 +129,7 @@ private:
         QString sql = "select m3, kum, vatkum, hap from " + bookTable(r_.book) +
                       " where ilja >= ? and ilja <= ?";
         QVariantList params{first, upper};
-        const reports::SqlCondition level = reports::levelCondition(r_.level);
+        const SqlCondition level = levelCondition(r_.level);
         sql += level.sql;
         params += level.params;
         Query q = db_.query(sql, params);

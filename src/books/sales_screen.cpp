@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "books/daily_sales_report.h"
 #include "books/day_sheet_widgets.h"
 #include "books/sales_list_report.h"
 #include "books/sales_search_dialog.h"
@@ -22,7 +23,6 @@
 #include "masters/site_screen.h"
 #include "report/formats.h"
 #include "report/frame.h"
-#include "reports/daily_sales_report.h"
 #include "ui/guarded.h"
 #include "ui/messages.h"
 #include "ui/number_input.h"

@@ -2,8 +2,8 @@
 
 #include "core/balances.h"
 #include "core/database.h"
+#include "core/level_filter.h"
 #include "core/session.h"
-#include "reports/report_filters.h"
 
 namespace mixdesk {
 
@@ -13,7 +13,7 @@ std::vector<ConfirmationRow> confirmationList(Database& db, const Session& sessi
     QString sql =
         "select h.grcd, c.name, h.code, h.name from r_hyunjang h join customer c on "
         "c.grcd = h.grcd where (h.misu is null or h.misu <> 'G')";
-    const reports::SqlCondition level = reports::levelCondition(session.login_level, "c.kawn_sa");
+    const SqlCondition level = levelCondition(session.login_level, "c.kawn_sa");
     sql += level.sql;
     QVariantList params = level.params;
     if (!grcd.isEmpty() && !code.isEmpty()) {

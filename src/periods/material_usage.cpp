@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/database.h"
-#include "reports/report_filters.h"
+#include "core/level_filter.h"
 
 namespace mixdesk {
 
@@ -42,7 +42,7 @@ std::vector<MaterialUsageLine> materialUsage(Database& db, const QString& from, 
             mixes.insert(q.text(0), mix);
         }
     }
-    const reports::SqlCondition level = reports::levelCondition(loginLevel);
+    const SqlCondition level = levelCondition(loginLevel);
     QVariantList params{from, to};
     params += level.params;
     Query q = db.query(

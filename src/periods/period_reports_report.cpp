@@ -3,6 +3,7 @@
 #include "core/database.h"
 #include "core/dates.h"
 #include "core/iso.h"
+#include "core/level_filter.h"
 #include "core/session.h"
 #include "core/settings.h"
 #include "periods/material_usage.h"
@@ -10,7 +11,6 @@
 #include "report/frame.h"
 #include "report/layout.h"
 #include "report/rows.h"
-#include "reports/report_filters.h"
 
 namespace mixdesk {
 
@@ -214,7 +214,7 @@ constexpr Col kBDay{0, 20, "일자"}, kBGrcd{20, 10, "거래처"}, kBGrcdName{30
 report::ReportDocument billsReceivedReport(Database& db, const Session& session,
                                            const PeriodReportRequest& r) {
     requireSalesBook(session);
-    const reports::SqlCondition level = reports::levelCondition(session.login_level);
+    const SqlCondition level = levelCondition(session.login_level);
     QVariantList params{r.from, r.to};
     params += level.params;
     const report::Rows rows = report::Rows::fromQuery(
@@ -353,7 +353,7 @@ constexpr Col kSStandard{0, 40, "규   격"}, kSKind{40, 30, ""}, kSClass{70, 20
 report::ReportDocument salesByStandardReport(Database& db, const Session& session,
                                              const PeriodReportRequest& r) {
     requireSalesBook(session);
-    const reports::SqlCondition level = reports::levelCondition(session.login_level);
+    const SqlCondition level = levelCondition(session.login_level);
     QString sql =
         "select standard, kind, kawn_sa, coalesce(sum(danga), 0), count(danga), "
         "coalesce(sum(m3), 0), coalesce(sum(kum), 0), coalesce(sum(vatkum), 0), "

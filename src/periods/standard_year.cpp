@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "core/database.h"
+#include "core/level_filter.h"
 #include "core/session.h"
-#include "reports/report_filters.h"
 
 namespace mixdesk {
 
@@ -77,15 +77,14 @@ StandardYear standardYear(Database& db, const QString& standard, int year, int b
     // Class T has a line of its own that only levels Q and R may see; at P (or no level) it is
     // filtered out here like anywhere else the level hides it.
     const bool withT = loginLevel == Session::kLevelQ || loginLevel == Session::kLevelR;
-    const reports::SqlCondition level =
-        withT ? reports::SqlCondition{} : reports::levelCondition(Session::kLevelP);
+    const SqlCondition level = withT ? SqlCondition{} : levelCondition(Session::kLevelP);
     QVariantList params{y + "-01-01", y + "-12-31", y + "-01", y + "-12", standard};
     params += level.params;
     Query q = db.query(QString("select ul, kawn_sa, coalesce(sum(m3), 0), coalesce(sum(kum), 0), "
                                "coalesce(sum(vatkum), 0), coalesce(sum(hap), 0) from %1 "
                                "where ilja >= ? and ilja <= ? and ul >= ? and ul <= ? "
                                "and standard = ?")
-                               .arg(reports::salesTable(out.bookKind)) +
+                               .arg(salesTable(out.bookKind)) +
                            level.sql + " group by ul, kawn_sa",
                        params);
     while (q.next()) {

@@ -2,8 +2,8 @@
 
 #include "core/balances.h"
 #include "core/database.h"
+#include "core/level_filter.h"
 #include "core/session.h"
-#include "reports/report_filters.h"
 
 namespace mixdesk {
 
@@ -29,7 +29,7 @@ Exact performanceRate(const Exact& month, const Exact& target) {
 DailyPerformance DailyPerformanceService::compute(const QString& date) {
     DailyPerformance p;
     p.date = date;
-    const reports::SqlCondition level = reports::levelCondition(session_.login_level);
+    const SqlCondition level = levelCondition(session_.login_level);
     // One pass per book over the year up to D, summed per sector and part of the period: the
     // day (2), the month before it (1), the year before that (0); the periods add the parts up.
     // The public sector is never restricted by the level.
@@ -90,7 +90,7 @@ std::pair<qint64, qint64> DailyPerformanceService::receivables(balances::Span sp
     const balances::Balances b(db_, session_);
     const std::vector<balances::SiteBalance> all =
         b.allSites({span, period}, balances::Book::Sales);
-    const reports::SqlCondition level = reports::levelCondition(session_.login_level);
+    const SqlCondition level = levelCondition(session_.login_level);
     // Sites that keep their own balance, and the customer rows '000' of grouped sites; the
     // grouped sites themselves are counted through those.
     Query q = db_.query(

@@ -3,8 +3,8 @@
 #include <QHash>
 
 #include "core/database.h"
+#include "core/level_filter.h"
 #include "core/session.h"
-#include "reports/report_filters.h"
 
 namespace mixdesk {
 
@@ -82,7 +82,7 @@ Actual totalActual(const std::vector<TargetLine>& lines) {
 }
 
 std::vector<TargetLine> TargetService::year(const QString& man, const QString& year) {
-    const reports::SqlCondition level = reports::levelCondition(session_.login_level);
+    const SqlCondition level = levelCondition(session_.login_level);
     const QHash<QString, Actual> actuals =
         actualsBy(db_, "ul", "man_code = ? and ul >= ? and ul <= ?" + level.sql,
                   QVariantList{man, year + "-01", year + "-12"} + level.params);
@@ -101,7 +101,7 @@ std::vector<TargetLine> TargetService::year(const QString& man, const QString& y
 }
 
 std::vector<TargetLine> TargetService::month(const QString& month) {
-    const reports::SqlCondition level = reports::levelCondition(session_.login_level);
+    const SqlCondition level = levelCondition(session_.login_level);
     const QHash<QString, Actual> actuals =
         actualsBy(db_, "man_code", "ul = ?" + level.sql, QVariantList{month} + level.params);
     QHash<QString, Target> targets;
@@ -164,7 +164,7 @@ std::vector<PlanMonth> TargetService::plan(const QString& year) {
     // The public sector is never restricted by the data level; the private sector is.
     const QHash<QString, Actual> govActual =
         actualsBy(db_, "ul", "kawn_sa = ? and ul >= ? and ul <= ?", {"K", first, last});
-    const reports::SqlCondition level = reports::levelCondition(session_.login_level);
+    const SqlCondition level = levelCondition(session_.login_level);
     const QHash<QString, Actual> priActual =
         actualsBy(db_, "ul", "kawn_sa <> ? and ul >= ? and ul <= ?" + level.sql,
                   QVariantList{"K", first, last} + level.params);

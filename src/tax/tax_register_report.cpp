@@ -5,6 +5,7 @@
 #include "core/database.h"
 #include "core/dates.h"
 #include "core/iso.h"
+#include "core/level_filter.h"
 #include "core/money.h"
 #include "core/session.h"
 #include "core/settings.h"
@@ -12,7 +13,6 @@
 #include "report/formats.h"
 #include "report/frame.h"
 #include "report/rows.h"
-#include "reports/report_filters.h"
 #include "tax/etax_invoices.h"
 
 namespace mixdesk {
@@ -96,7 +96,7 @@ QVariant unitPrice(const Context& c) {
 
 report::ReportDocument invoiceSummaryReport(Database& db, const Session& session,
                                             const TaxRegisterPeriod& p) {
-    const reports::SqlCondition level = reports::levelCondition(session.login_level, "cu.kawn_sa");
+    const SqlCondition level = levelCondition(session.login_level, "cu.kawn_sa");
     // The invoices are summed per customer and names first, and only those lines meet the
     // customer table; lines equal in every printed text are then joined here, which gives the
     // groups of grouping by all six texts without the database sorting on them twice.
@@ -177,7 +177,7 @@ report::ReportDocument invoiceSummaryReport(Database& db, const Session& session
 
 report::ReportDocument issuedStatementsReport(Database& db, const Session& session,
                                               const TaxRegisterPeriod& p) {
-    const reports::SqlCondition level = reports::levelCondition(session.login_level);
+    const SqlCondition level = levelCondition(session.login_level);
     const report::Rows rows = report::Rows::fromQuery(
         db,
         "select ilja, seq, grcd_name, code_name, standard, m3, danga, kum, vatkum, hap, "

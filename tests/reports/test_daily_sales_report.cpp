@@ -2,10 +2,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "books/daily_sales_report.h"
 #include "core/database.h"
 #include "core/session.h"
 #include "report/output.h"
-#include "reports/daily_sales_report.h"
 #include "support/test_database.h"
 
 using namespace mixdesk;

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "books/daily_receivables_report.h"
+#include "books/daily_sales_report.h"
 #include "books/government_contracts_report.h"
 #include "core/balances.h"
 #include "core/session.h"
@@ -17,7 +18,6 @@
 #include "orders/shipment_inquiry.h"
 #include "periods/material_usage.h"
 #include "receivables/statistics.h"
-#include "reports/daily_sales_report.h"
 #include "staff/target_service.h"
 #include "statements/monthly_service.h"
 #include "support/test_database.h"

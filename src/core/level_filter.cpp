@@ -1,8 +1,8 @@
-#include "reports/report_filters.h"
+#include "core/level_filter.h"
 
 #include "core/session.h"
 
-namespace mixdesk::reports {
+namespace mixdesk {
 
 SqlCondition levelCondition(const QString& loginLevel, const QString& column) {
     if (loginLevel == Session::kLevelP) return {" and " + column + " <> ?", {"T"}};
@@ -23,4 +23,4 @@ QString salesTable(int bookKind) {
     }
 }
 
-}  // namespace mixdesk::reports
+}  // namespace mixdesk

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QVariantList>
 
-namespace mixdesk::reports {
+namespace mixdesk {
 
 // A condition to append to a WHERE clause, with its bound values.
 struct SqlCondition {
@@ -19,4 +19,4 @@ SqlCondition levelCondition(const QString& loginLevel, const QString& column = "
 // the sales book. The one place a table name is chosen for these reports.
 QString salesTable(int bookKind);
 
-}  // namespace mixdesk::reports
+}  // namespace mixdesk

@@ -1,12 +1,12 @@
-#include "reports/daily_sales_report.h"
+#include "books/daily_sales_report.h"
 
 #include "core/database.h"
 #include "core/dates.h"
 #include "core/iso.h"
+#include "core/level_filter.h"
 #include "core/settings.h"
 #include "report/engine.h"
 #include "report/frame.h"
-#include "reports/report_filters.h"
 
 namespace mixdesk::reports {
 
