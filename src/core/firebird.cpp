@@ -195,6 +195,11 @@ void setLockWait(const QSqlDatabase& db, int seconds) {
     if (auto m = modes().find(attachment(db)); m != modes().end()) m->lockWaitSeconds = seconds;
 }
 
+int lockWait(const QSqlDatabase& db) {
+    const QMutexLocker lock(&modesLock());
+    return modes().value(attachment(db)).lockWaitSeconds;
+}
+
 void nextTransactionIsSnapshot() {
     snapshotNext = true;
 }
