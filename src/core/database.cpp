@@ -2,6 +2,7 @@
 
 #include <QAtomicInt>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHash>
 #include <QSqlDriver>
@@ -408,6 +409,11 @@ bool Database::lockFirebirdRow(const QString& name) {
     // is simply run again and now finds the row free. Inserting the row the first time
     // meets a second inserter the same way, as a clash on its key.
     const QString key = name.left(kLockNameWidth);
+    // The engine answers a wait that ran out with the same update conflict as a holder that
+    // committed; only the time spent tells them apart (a holder's commit ends the wait early).
+    const qint64 waitMs = qint64(firebird::lockWait(handle())) * 900;
+    QElapsedTimer waited;
+    waited.start();
     for (;;) {
         try {
             if (exec("update mixdesk_lock set taken = taken + 1 where name = ?", {key}) > 0)
@@ -421,7 +427,7 @@ bool Database::lockFirebirdRow(const QString& name) {
                 !e.dbMessage().contains("time-out") &&
                 (e.isUniqueViolation() ||
                  (e.code() == "-913" && e.dbMessage().contains("update conflicts")));
-            if (!holderCommitted) throw;
+            if (!holderCommitted || waited.hasExpired(waitMs)) throw;
             // A snapshot began before the holder committed and would never see the row free.
             if (snapshot_) return false;
         }

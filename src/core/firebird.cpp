@@ -1,6 +1,7 @@
 #include "core/firebird.h"
 
 #include <ibase.h>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +11,7 @@
 #include <QSqlDriver>
 #include <QStandardPaths>
 #include <cstdarg>
+#include <cstdio>
 
 namespace mixdesk::firebird {
 
@@ -119,13 +121,35 @@ void prepareEmbedded() {
     if (base.isEmpty()) base = QDir::tempPath();
     const QString root = base + "/mixdesk-firebird";
     const QString conf = root + "/firebird.conf";
-    if (!QFileInfo::exists(conf)) {
-        QDir().mkpath(root);
-        // The engine finds its messages, character sets and plugins beside its configuration.
+    const QString intl = root + "/intl";
+    // A symlinked character-set library loads, but the engine then finds none of its character
+    // sets (KSC_5601: "not installed"), so the library is copied. An older folder is rebuilt.
+    const QFileInfo intlLibrary(intl + "/libfbintl.so");
+    const bool intlLinked = QFileInfo(intl).isSymLink();
+    if (!QFileInfo::exists(conf) || intlLinked || !intlLibrary.exists() ||
+        intlLibrary.isSymLink()) {
+        if (intlLinked) QFile::remove(intl);
+        QDir().mkpath(intl);
+        // The engine finds its messages and plugins beside its configuration.
         for (const QFileInfo& entry :
              QDir(system).entryInfoList(QDir::NoDotAndDotDot | QDir::AllEntries))
-            if (entry.fileName() != "firebird.conf")
+            if (entry.fileName() != "firebird.conf" && entry.fileName() != "intl")
                 QFile::link(entry.absoluteFilePath(), root + "/" + entry.fileName());
+        for (const QFileInfo& entry :
+             QDir(system + "/intl").entryInfoList(QDir::NoDotAndDotDot | QDir::Files)) {
+            const QString target = intl + "/" + entry.fileName();
+            if (!entry.fileName().endsWith(".so")) {
+                QFile::link(entry.absoluteFilePath(), target);
+                continue;
+            }
+            // Copied under a private name and renamed, so a process starting beside this one
+            // never loads half a file.
+            const QString part = target + "." + QString::number(QCoreApplication::applicationPid());
+            QFile::remove(part);
+            if (QFile::copy(entry.canonicalFilePath(), part))
+                std::rename(QFile::encodeName(part).constData(),
+                            QFile::encodeName(target).constData());
+        }
         QFile f(conf + ".new");
         if (f.open(QIODevice::WriteOnly)) {
             // Classic: each process runs its own engine over shared lock tables, so several
@@ -169,6 +193,11 @@ void forgetConnection(const QSqlDatabase& db) {
 void setLockWait(const QSqlDatabase& db, int seconds) {
     const QMutexLocker lock(&modesLock());
     if (auto m = modes().find(attachment(db)); m != modes().end()) m->lockWaitSeconds = seconds;
+}
+
+int lockWait(const QSqlDatabase& db) {
+    const QMutexLocker lock(&modesLock());
+    return modes().value(attachment(db)).lockWaitSeconds;
 }
 
 void nextTransactionIsSnapshot() {

@@ -23,6 +23,7 @@ void createDatabase(const DbUrl& url, const QString& password);
 void registerConnection(const QSqlDatabase& db, bool readOnly, int lockWaitSeconds);
 void forgetConnection(const QSqlDatabase& db);
 void setLockWait(const QSqlDatabase& db, int seconds);
+int lockWait(const QSqlDatabase& db);
 // The next transaction started on this thread sees one moment (a snapshot), for the closings.
 void nextTransactionIsSnapshot();
 

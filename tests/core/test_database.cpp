@@ -316,8 +316,6 @@ private slots:
 
     // A clerk whose wait for a held lock runs out gets a Korean message asking to retry.
     void aLockWaitThatRunsOutAsksToRetry() {
-        if (test::backendUnderTest() == Backend::Firebird)
-            QSKIP("Firebird's lock time-out of a waiting lock row is not verified yet");
         test::TestDatabase t;
         {
             // The date's numbers were taken before (Firebird keeps a lock row per name).

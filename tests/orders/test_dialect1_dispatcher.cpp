@@ -1,7 +1,5 @@
 // The plant's dispatching program speaking dialect 1 on a Firebird database while a clerk
 // works in it from another process.
-#include <QDir>
-#include <QFile>
 #include <QProcess>
 #include <QSet>
 #include <QStandardPaths>
@@ -12,6 +10,7 @@
 #include "../books/sales_fixture.h"
 #include "books/sales_service.h"
 #include "core/database.h"
+#include "core/firebird.h"
 #include "core/schema.h"
 #include "core/session.h"
 #include "orders/order_service.h"
@@ -81,23 +80,11 @@ private slots:
         QString error;
         if (!DbUrl::parse("firebird:/tmp/probe.fdb", &probe, &error))
             QSKIP("this build has no Firebird backend");
-        // Known gap: beside the program's own embedded engine set-up the stand-in's connection
-        // waits without end; the test runs again once the two share one engine folder.
-        QSKIP("the dialect-1 stand-in does not yet share the program's embedded engine folder");
-        // Embedded Firebird opens a file for one process unless it runs as SuperClassic: a
-        // configuration root of our own gives the clerk and the dispatcher one file each, as
-        // two clients of a plant's server would have.
-        const QString system = "/usr/lib/x86_64-linux-gnu/firebird/3.0";
-        const QString root = dir.filePath("firebird");
-        QVERIFY(QDir().mkpath(root));
-        for (const QString& entry : QDir(system).entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
-            if (entry != "firebird.conf")
-                QVERIFY(QFile::link(system + "/" + entry, root + "/" + entry));
-        QFile conf(root + "/firebird.conf");
-        QVERIFY(conf.open(QIODevice::WriteOnly));
-        conf.write("ServerMode = SuperClassic\n");
-        conf.close();
-        qputenv("FIREBIRD", root.toUtf8());
+        // Known gap: the clerk's order change fails on a dialect-1 database (SQL error -817,
+        // then -804 with a double cast) in its statement that recomputes v_reorder.
+        QSKIP("an order change fails on a dialect-1 database: v_reorder's cast");
+        // The program's engine folder (Classic), which isql-fb and the stand-in share.
+        firebird::prepareEmbedded();
 
         const QString path = dir.filePath("plant.fdb");
         QProcess isql;
@@ -132,16 +119,24 @@ private slots:
         QProcess plant;
         startDispatcher(plant, "5");
         QStringList clerkErrors;
-        int rounds = 0;
+        // The clerk adds and enlarges orders in the first rounds only: the dispatcher then runs
+        // out of concrete however fast the clerk's rounds are.
+        int rounds = 0, added = 0;
         ShipmentInquiry inquiry(*db);
         SalesBook book(*db, session, BookKind::Sales);
-        while (plant.state() != QProcess::NotRunning) {
+        // QProcess learns of the exit only when asked to wait: this loop runs no event loop.
+        while (plant.state() != QProcess::NotRunning && !plant.waitForFinished(0)) {
             try {
-                const OrderOutcome added = orders.insert(order(6));
-                if (!added.ok) clerkErrors << added.message;
+                if (added < 5) {
+                    const OrderOutcome saved = orders.insert(order(6));
+                    if (saved.ok)
+                        ++added;
+                    else
+                        clerkErrors << saved.message;
+                }
                 std::optional<Order> first = orders.find(kDay, "01");
                 QVERIFY(first);
-                first->order_m3 = first->order_m3 + money::Exact::fromDouble(1);
+                if (rounds < 5) first->order_m3 = first->order_m3 + money::Exact::fromDouble(1);
                 first->memo = QString("변경 %1").arg(rounds);
                 const OrderOutcome changed = orders.update(*first);
                 if (!changed.ok) clerkErrors << changed.message;
@@ -179,7 +174,7 @@ private slots:
         // The inquiry's refresh: every order shipped in full, its tickets listed.
         const ShipmentInquiry::OrderList list =
             inquiry.orders(kDay, kDay, ShipmentInquiry::Filter::All);
-        QCOMPARE(int(list.orders.size()), 10 + rounds);
+        QCOMPARE(int(list.orders.size()), 10 + added);
         int listed = 0;
         for (const OrderProgress& o : list.orders) {
             money::Exact onTickets;

@@ -3,6 +3,7 @@
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QDir>
+#include <QProcess>
 #include <QProcessEnvironment>
 
 #include "core/firebird.h"
@@ -40,8 +41,15 @@ TestDatabase::TestDatabase(bool withSchema) {
     } else if (backendUnderTest() == Backend::Firebird) {
         const QString server = qEnvironmentVariable("MIXDESK_TEST_FB_SERVER");
         if (server.isEmpty()) {
-            // Embedded: the first open creates the file.
+            // Embedded. A throwaway file needs no flush to disk after every commit: the schema's
+            // many committed steps would otherwise take seconds per test.
             url_ = "firebird:" + dir_.filePath("test.fdb");
+            DbUrl u;
+            QString error;
+            DbUrl::parse(url_, &u, &error);
+            firebird::prepareEmbedded();
+            firebird::createDatabase(u, {});
+            QProcess::execute("gfix", {"-write", "async", u.path, "-user", "SYSDBA"});
         } else {
             // A throwaway server on this machine (scripts/fb_virtualenv) keeps the file here.
             url_ = "firebird://SYSDBA@" + server + dir_.filePath("test.fdb");

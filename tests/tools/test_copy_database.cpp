@@ -2,6 +2,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
 #include <memory>
 
@@ -22,10 +23,13 @@ QString isql(const QString& script, const QString& encoding = "UTF-8") {
     iconv.write(script.toUtf8());
     iconv.closeWriteChannel();
     if (!iconv.waitForFinished(30000) || iconv.exitCode() != 0) return "iconv failed";
+    // From a file: isql's line editor drops the 8-bit bytes of text read from its input.
+    QTemporaryFile input;
+    if (!input.open()) return "no script file";
+    input.write(iconv.readAllStandardOutput());
+    input.close();
     QProcess p;
-    p.start(QStandardPaths::findExecutable("isql-fb"), {"-q", "-b"});
-    p.write(iconv.readAllStandardOutput());
-    p.closeWriteChannel();
+    p.start(QStandardPaths::findExecutable("isql-fb"), {"-q", "-b", "-i", input.fileName()});
     p.waitForFinished(60000);
     const QString err = QString::fromUtf8(p.readAllStandardError()).trimmed();
     if (p.exitCode() != 0 && err.isEmpty()) return "isql-fb failed";
@@ -210,9 +214,6 @@ private slots:
     // in that encoding, it opens and copies as the same Korean text.
     void legacyKoreanTextArrivesAsUnicode() {
         if (!firebirdBuilt()) QSKIP("this build has no Firebird backend");
-        // Known gap: the private engine folder Mixdesk sets up for embedded use has no
-        // character-set library yet, so opening a KSC_5601 database fails there.
-        QSKIP("KSC_5601 databases do not open yet through the private embedded engine folder");
         const QString fdb = dir.filePath("legacy.fdb");
         QCOMPARE(createFirebird(fdb, "KSC_5601"), QString());
         {

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "core/database.h"
+#include "core/firebird.h"
 #include "core/settings.h"
 #include "dialect1_dispatcher.h"
 #include "dispatcher.h"
@@ -103,6 +104,8 @@ int main(int argc, char** argv) {
         const QString target = firebirdTarget(url, &user);
         if (target.isEmpty())
             return fail("--dialect1 needs a firebird: or firebird:// database URL");
+        // The program's engine folder: both processes then open the file in Classic mode.
+        firebird::prepareEmbedded();
         try {
             dispatch::Dialect1Session session(target, user, settings.databasePassword());
             dispatch::Dialect1Dispatcher dispatcher(session, date, quint32(seed));
