@@ -18,9 +18,9 @@
 #include "core/schema.h"
 #include "core/settings.h"
 #include "staff/plan_screen.h"
-#include "ui/target_grid.h"
 #include "ui/code_lookup.h"
 #include "ui/prompter.h"
+#include "ui/target_grid.h"
 
 using namespace mixdesk;
 
