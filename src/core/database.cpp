@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -317,7 +318,12 @@ QSqlQuery Database::run(const QString& sql, const QVariantList& params, bool for
 }
 
 int Database::exec(const QString& sql, const QVariantList& params) {
-    return run(sql, params, true).numRowsAffected();
+    QSqlQuery q = run(sql, params, true);
+    // Firebird's driver counts no rows for a schema statement and says so on standard error.
+    static const QRegularExpression schemaStatement("^\\s*(create|alter|drop|recreate)\\b",
+                                                    QRegularExpression::CaseInsensitiveOption);
+    if (backend_ == Backend::Firebird && schemaStatement.match(sql).hasMatch()) return 0;
+    return q.numRowsAffected();
 }
 
 Query Database::query(const QString& sql, const QVariantList& params) {
