@@ -64,7 +64,9 @@ QString lockRowsClause(const Database& db) {
         case Backend::Postgres:
             return QStringLiteral(" for update");
         case Backend::Firebird:
-            return QStringLiteral(" for update with lock");
+            // Without "for update": the client driver returns no rows for a statement of that
+            // kind, and "with lock" alone locks every selected row as the statement runs.
+            return QStringLiteral(" with lock");
         case Backend::Sqlite:
             break;
     }

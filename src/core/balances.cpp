@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "core/database.h"
+#include "core/firebird.h"
 #include "core/money.h"
 #include "core/session.h"
 
@@ -129,7 +130,8 @@ std::vector<QVariant> Balances::row(const QString& sql, const QVariantList& para
     if (found == statements_->prepared.end()) {
         QSqlQuery q(db_.handle());
         q.setForwardOnly(true);
-        if (!q.prepare(sql)) throw DbError(sql, q.lastError().text());
+        if (!q.prepare(db_.backend() == Backend::Firebird ? firebird::translate(sql) : sql))
+            throw DbError(sql, q.lastError().text());
         found = statements_->prepared.emplace(sql, std::move(q)).first;
     }
     QSqlQuery& q = found->second;

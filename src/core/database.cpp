@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -289,22 +290,40 @@ QSqlQuery Database::run(const QString& sql, const QVariantList& params, bool for
     QSqlQuery q(handle());
     q.setForwardOnly(forwardOnly);
     const QString text = backend_ == Backend::Firebird ? firebird::translate(sql) : sql;
-    bool ok;
-    if (params.isEmpty()) {
-        ok = q.exec(text);
-    } else {
+    QElapsedTimer waited;
+    waited.start();
+    const auto execute = [&] {
+        if (params.isEmpty()) return q.exec(text);
+        return q.exec();
+    };
+    bool ok = true;
+    if (!params.isEmpty()) {
         ok = q.prepare(text);
-        if (ok) {
-            for (const QVariant& p : params) q.addBindValue(p);
-            ok = q.exec();
-        }
+        for (const QVariant& p : params) q.addBindValue(p);
+    }
+    if (ok) ok = execute();
+    // Firebird 3 ends a write that waited on a row with an update conflict when the holder
+    // commits, where PostgreSQL's read committed goes on with the new row. Read committed here
+    // too, the failed statement left nothing behind and is run again against the committed row;
+    // a snapshot would never see it. A wait that ran out comes as the same conflict: only the
+    // time spent tells it apart.
+    if (!ok && backend_ == Backend::Firebird && !snapshot_) {
+        const qint64 waitMs = qint64(firebird::lockWait(handle())) * 900;
+        while (!ok && q.lastError().nativeErrorCode() == "-913" &&
+               errorText(q.lastError()).contains("update conflicts") && !waited.hasExpired(waitMs))
+            ok = execute();
     }
     if (!ok) throw DbError(sql, errorText(q.lastError()), q.lastError().nativeErrorCode());
     return q;
 }
 
 int Database::exec(const QString& sql, const QVariantList& params) {
-    return run(sql, params, true).numRowsAffected();
+    QSqlQuery q = run(sql, params, true);
+    // Firebird's driver counts no rows for a schema statement and says so on standard error.
+    static const QRegularExpression schemaStatement("^\\s*(create|alter|drop|recreate)\\b",
+                                                    QRegularExpression::CaseInsensitiveOption);
+    if (backend_ == Backend::Firebird && schemaStatement.match(sql).hasMatch()) return 0;
+    return q.numRowsAffected();
 }
 
 Query Database::query(const QString& sql, const QVariantList& params) {

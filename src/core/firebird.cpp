@@ -35,6 +35,36 @@ QHash<isc_db_handle, ConnectionMode>& modes() {
 
 thread_local bool snapshotNext = false;
 
+// Whether a select names a table at its own level: words inside parentheses (subqueries) and
+// quoted text do not count.
+bool selectsFromNothing(const QString& sql) {
+    static const QRegularExpression select("^\\s*select\\b",
+                                           QRegularExpression::CaseInsensitiveOption);
+    if (!select.match(sql).hasMatch()) return false;
+    const auto inWord = [&](qsizetype i) {
+        return i >= 0 && i < sql.size() &&
+               (sql[i].isLetterOrNumber() || sql[i] == '_' || sql[i] == '$');
+    };
+    int depth = 0;
+    QChar quote;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql[i];
+        if (!quote.isNull()) {
+            if (c == quote) quote = QChar();
+        } else if (c == '\'' || c == '"') {
+            quote = c;
+        } else if (c == '(') {
+            ++depth;
+        } else if (c == ')') {
+            --depth;
+        } else if (depth == 0 && !inWord(i - 1) && !inWord(i + 4) &&
+                   sql.mid(i, 4).compare("from", Qt::CaseInsensitive) == 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
 isc_db_handle attachment(const QSqlDatabase& db) {
     const QVariant v = db.driver()->handle();
     if (!v.isValid() || v.metaType().sizeOf() != int(sizeof(isc_db_handle))) return 0;
@@ -217,9 +247,13 @@ QString translate(const QString& sql) {
     if (s.contains("limit ", Qt::CaseInsensitive)) s.replace(limit, "rows \\1");
     static const QRegularExpression strpos("\\bstrpos\\(([\\w.]+), \\?\\)");
     if (s.contains("strpos(")) s.replace(strpos, "position(?, \\1)");
-    // A bare numeric is numeric(9,0) in Firebird, which would drop the decimals.
+    // A bare numeric is numeric(9,0) in Firebird, which would drop the decimals, and a dialect-1
+    // database refuses a wider one in a statement. Firebird rounds a double itself, and double
+    // is what the number columns hold.
     if (s.contains(" as numeric)", Qt::CaseInsensitive))
-        s.replace(" as numeric)", " as numeric(18,4))", Qt::CaseInsensitive);
+        s.replace(" as numeric)", " as double precision)", Qt::CaseInsensitive);
+    // Firebird has no select without a table; its one-row system table stands in.
+    if (selectsFromNothing(s)) s += " from rdb$database";
     return s;
 }
 

@@ -223,9 +223,11 @@ OrderOutcome OrderService::update(const Order& o) {
         params << value;
     }
     // The dispatching program raises v_outorder at any moment: the remaining quantity is
-    // computed by the database from the stored value in this same statement.
-    sets << "v_reorder = case when ? > coalesce(v_outorder, 0) "
-            "then round(cast(? - coalesce(v_outorder, 0) as numeric), 2) else 0 end";
+    // computed by the database from the stored value in this same statement. The bound value
+    // is typed so that Firebird need not guess it inside the arithmetic.
+    sets << "v_reorder = case when cast(? as double precision) > coalesce(v_outorder, 0) "
+            "then round(cast(cast(? as double precision) - coalesce(v_outorder, 0) as numeric), "
+            "2) else 0 end";
     params << o.order_m3.toDouble() << o.order_m3.toDouble() << o.ilja << o.seq;
     const int n =
         db_.exec("update r_suju set " + sets.join(", ") + " where ilja = ? and seq = ?", params);

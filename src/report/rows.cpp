@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "core/database.h"
+#include "core/firebird.h"
 
 namespace mixdesk::report {
 
@@ -16,7 +17,8 @@ Rows::Rows(QStringList columns) : columns_(std::move(columns)) {
 Rows Rows::fromQuery(Database& db, const QString& sql, const QVariantList& params) {
     QSqlQuery q(db.handle());
     q.setForwardOnly(true);
-    if (!q.prepare(sql)) throw DbError(sql, q.lastError().text());
+    if (!q.prepare(db.backend() == Backend::Firebird ? firebird::translate(sql) : sql))
+        throw DbError(sql, q.lastError().text());
     for (const QVariant& p : params) q.addBindValue(p);
     if (!q.exec()) throw DbError(sql, q.lastError().text());
     const QSqlRecord rec = q.record();

@@ -21,6 +21,25 @@ Exact exactOf(const QVariant& v) {
     return v.isNull() ? Exact() : Exact::fromDouble(v.toDouble());
 }
 
+const char* kMoveKeysColumns = "pos integer, ilja varchar(10), seq varchar(2)";
+
+// Firebird has no table that lives for one transaction only but a global temporary one whose
+// rows do; it is made once, committed on its own, since a table made inside a transaction
+// cannot take rows before that transaction commits.
+void ensureFirebirdMoveKeys(Database& db) {
+    const auto present = [&] {
+        return db.exists("select 1 from rdb$relations where rdb$relation_name = 'MOVE_KEYS'");
+    };
+    if (present()) return;
+    try {
+        db.exec(QString("create global temporary table move_keys (%1) on commit delete rows")
+                    .arg(kMoveKeysColumns));
+    } catch (const DbError&) {
+        // A second clerk made it a moment earlier.
+        if (!present()) throw;
+    }
+}
+
 SalesRow readRow(const Query& q) {
     SalesRow r;
     QString* texts[] = {&r.ilja,      &r.seq,       &r.grcd, &r.grcd_name, &r.code,
@@ -114,12 +133,14 @@ std::vector<SalesRow> TaxMoves::targetRows(const MoveFilter& f) {
 MoveOutcome TaxMoves::move(const std::vector<RowKey>& keys, bool allStyle) {
     if (keys.empty()) return {false, 0, kNoneSelected};
     const QString from = bookTable(source()), to = bookTable(target_);
+    const bool firebird = db_.backend() == Backend::Firebird;
+    if (firebird) ensureFirebirdMoveKeys(db_);
     Transaction t(db_);
     // A second clerk moving the same rows waits here, then finds them in the target book.
     db_.lockNumbers("move " + to);
     // The keys are staged once, so that the checks and the copy are a few statements over
     // them whatever the number of rows; `pos` keeps the caller's order for the refusal.
-    db_.exec("create temporary table move_keys (pos integer, ilja varchar(10), seq varchar(2))");
+    if (!firebird) db_.exec(QString("create temporary table move_keys (%1)").arg(kMoveKeysColumns));
     {
         BulkInsert staged(db_, "move_keys", {"pos", "ilja", "seq"});
         QSet<QString> seen;
@@ -174,7 +195,7 @@ MoveOutcome TaxMoves::move(const std::vector<RowKey>& keys, bool allStyle) {
                 " from move_keys k join " + from + " s on s.ilja = k.ilja and s.seq = k.seq",
             {session_.cur_saup});
     }
-    db_.exec("drop table move_keys");
+    db_.exec(firebird ? "delete from move_keys" : "drop table move_keys");
     if (out.ok) t.commit();
     return out;
 }

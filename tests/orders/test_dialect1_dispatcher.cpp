@@ -80,9 +80,6 @@ private slots:
         QString error;
         if (!DbUrl::parse("firebird:/tmp/probe.fdb", &probe, &error))
             QSKIP("this build has no Firebird backend");
-        // Known gap: the clerk's order change fails on a dialect-1 database (SQL error -817,
-        // then -804 with a double cast) in its statement that recomputes v_reorder.
-        QSKIP("an order change fails on a dialect-1 database: v_reorder's cast");
         // The program's engine folder (Classic), which isql-fb and the stand-in share.
         firebird::prepareEmbedded();
 
