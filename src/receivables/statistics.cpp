@@ -192,6 +192,37 @@ int misu_ilja(Database& db, const QString& firstMisuDate, const QDate& date,
         "oemae_receive", "sil_receive", "year_maechul",    "year_sukum",     "mido_au",
         "jun_year_misu", "pan_bu",      "sukum_bu"};
     const QStringList dates = {"first_sale_date", "last_sale_date", "last_sukum_date"};
+    const auto valuesOf = [](const SiteStatistics& s) {
+        return QVariantList{double(s.misu_kum),
+                            double(s.sil_misukum),
+                            dateOrNull(s.first_sale_date),
+                            dateOrNull(s.last_sale_date),
+                            dateOrNull(s.last_sukum_date),
+                            double(s.oemae_receive),
+                            double(s.sil_receive),
+                            double(s.year_maechul),
+                            double(s.year_sukum),
+                            double(s.mido_au),
+                            double(s.jun_year_misu),
+                            double(s.pan_bu),
+                            double(s.sukum_bu)};
+    };
+    if (db.backend() == Backend::Firebird) {
+        // Firebird's update names one table only: one prepared update a site, in this transaction.
+        QStringList sets;
+        for (const QString& f : figures) sets << f + " = ?";
+        Statement update = db.prepare("update r_hyunjang set " + sets.join(", ") +
+                                      ", job_date = ? where grcd = ? and code = ?");
+        const int total = int(sites.size());
+        int done = 0, updated = 0;
+        for (const SiteStatistics& s : sites) {
+            updated += update.exec(valuesOf(s) << date.toString(kDay) << s.grcd << s.code);
+            ++done;
+            if (progress && (done % 50 == 0 || done == total)) progress(done, total);
+        }
+        t.commit();
+        return updated;
+    }
     QStringList columns = {"grcd varchar(4)", "code varchar(3)"};
     for (const QString& f : figures)
         columns << f + (dates.contains(f) ? " varchar(10)" : " double precision");
@@ -201,12 +232,7 @@ int misu_ilja(Database& db, const QString& firstMisuDate, const QDate& date,
         const int total = int(sites.size());
         int done = 0;
         for (const SiteStatistics& s : sites) {
-            stage.add({s.grcd, s.code, double(s.misu_kum), double(s.sil_misukum),
-                       dateOrNull(s.first_sale_date), dateOrNull(s.last_sale_date),
-                       dateOrNull(s.last_sukum_date), double(s.oemae_receive),
-                       double(s.sil_receive), double(s.year_maechul), double(s.year_sukum),
-                       double(s.mido_au), double(s.jun_year_misu), double(s.pan_bu),
-                       double(s.sukum_bu)});
+            stage.add(QVariantList{s.grcd, s.code} + valuesOf(s));
             ++done;
             if (progress && (done % 50 == 0 || done == total)) progress(done, total);
         }
