@@ -93,18 +93,7 @@ void yearClosing(benchmark::State& state, Plant* p) {
 // The least a closing of every site reads: the year's sales and receipts per site and month,
 // and the openings.
 void closingFloor(benchmark::State& state, Plant* p) {
-    const QString y = QString::number(p->year);
-    for (auto _ : state)
-        bench::runSums(
-            *p->db,
-            {{"select misu, grcd, code from makam where ilja = ?",
-              {QString::number(p->year - 1) + "-13"}},
-             {"select sum(hap), grcd, code, misu, ul, sum(m3), sum(kum), sum(vatkum) from r_mast "
-              "where yun = ? group by grcd, code, misu, ul",
-              {y}},
-             {"select sum(hyun), grcd, code, ul, sum(au), sum(gi), sum(hal), sum(dea), sum(lee) "
-              "from r_ipkum where yun = ? group by grcd, code, ul",
-              {y}}});
+    for (auto _ : state) bench::readClosingSums(*p->db, p->year);
 }
 
 }  // namespace

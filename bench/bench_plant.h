@@ -86,6 +86,20 @@ inline void runSums(Database& db, const SumQueries& queries) {
 }
 
 // Reads every column of every row: the floor of a printout that lists rows.
+// The least a year-end closing of every site reads: the openings of `year`, and its sales and
+// receipts summed per site and month.
+inline void readClosingSums(Database& db, int year) {
+    const QString y = QString::number(year);
+    runSums(db, {{"select misu, grcd, code from makam where ilja = ?",
+                  {QString::number(year - 1) + "-13"}},
+                 {"select sum(hap), grcd, code, misu, ul, sum(m3), sum(kum), sum(vatkum) from "
+                  "r_mast where yun = ? group by grcd, code, misu, ul",
+                  {y}},
+                 {"select sum(hyun), grcd, code, ul, sum(au), sum(gi), sum(hal), sum(dea), "
+                  "sum(lee) from r_ipkum where yun = ? group by grcd, code, ul",
+                  {y}}});
+}
+
 inline void readRows(Database& db, const QString& sql, const QVariantList& params, int columns) {
     qsizetype size = 0;
     Query q = db.query(sql, params);
